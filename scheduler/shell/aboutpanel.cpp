@@ -1,0 +1,69 @@
+#include "aboutpanel.h"
+
+#include "about.h"
+#include "crlabel.h"
+#include "fonts.h"
+#include "helplauncher.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace kirimo {
+
+namespace {
+const QString kHelpFile = QStringLiteral("ヘルプ.txt");
+constexpr QSize kIconSize(32, 32); // the size a window icon is shown at
+} // namespace
+
+AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+    : QObject(parent), m_ctx(ctx)
+{
+    m_picture = new QLabel(mainWindow);
+    m_picture->setObjectName(QStringLiteral("Picabo"));
+    m_picture->setCursor(Qt::PointingHandCursor);
+    m_picture->hide();
+    m_picture->installEventFilter(this);
+
+    m_text = new CrLabel(mainWindow);
+    m_text->setObjectName(QStringLiteral("LabAbo"));
+    m_text->setAutoFillBackground(false);
+    m_text->setAttribute(Qt::WA_TranslucentBackground);
+    m_text->setFont(pGothic(9));
+    m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_text->hide();
+}
+
+void AboutPanel::setIcon(const QIcon &icon) { m_icon = icon; }
+
+void AboutPanel::fill()
+{
+    const QIcon icon = m_icon.isNull() ? QApplication::windowIcon() : m_icon;
+    const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(icon.actualSize(kIconSize));
+    m_picture->setPixmap(pixmap);
+    m_picture->resize(pixmap.isNull() ? QSize(0, 0) : pixmap.deviceIndependentSize().toSize());
+
+    m_text->setCrText(aboutText(m_ctx.skin.skinS[Author]));
+    m_text->adjustSize();
+}
+
+QString AboutPanel::helpFilePath() const
+{
+    return QDir(m_ctx.programFolder).filePath(kHelpFile);
+}
+
+bool AboutPanel::openHelp() { return openHelpFile(helpFilePath()); }
+
+bool AboutPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click: the button let go over the picture it was pressed on.
+    if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && m_picture->rect().contains(mouse->position().toPoint()))
+            openHelp();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kirimo

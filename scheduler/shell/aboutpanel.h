@@ -1,0 +1,42 @@
+#pragma once
+// The About panel of the main window: the program's icon, which opens the help
+// file when clicked, and the About text with the skin's author.
+
+#include "appcontext.h"
+
+#include <QIcon>
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace kirimo {
+
+class CrLabel;
+
+class AboutPanel : public QObject
+{
+    Q_OBJECT
+public:
+    AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+
+    // The program's icon; without one the application's window icon is used.
+    void setIcon(const QIcon &icon);
+    // Start-up: the icon into "Picabo", the About text of the skin's author
+    // into "LabAbo".
+    void fill();
+    // What a click on the icon does: the help file of the program folder.
+    bool openHelp();
+    QString helpFilePath() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    AppContext &m_ctx;
+    QLabel *m_picture;
+    CrLabel *m_text;
+    QIcon m_icon;
+};
+
+} // namespace kirimo

@@ -1,0 +1,130 @@
+#include "settingspanel.h"
+
+#include "crlabel.h"
+#include "fonts.h"
+#include "notify.h"
+#include "settings.h"
+#include "sounddevice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QWidget>
+
+namespace kirimo {
+
+namespace {
+const QString kCaption = QStringLiteral("アラーム音\r\r\rスキン＊次回起動時有効\r\r\r起動時に最小化する");
+
+QComboBox *makeList(QWidget *parent, const QString &name)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setEditable(false);
+    combo->setFont(pGothic(9));
+    combo->setFixedWidth(97);
+    combo->hide();
+    return combo;
+}
+} // namespace
+
+SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx)
+{
+    m_caption = new CrLabel(mainWindow);
+    m_caption->setObjectName(QStringLiteral("Labcon"));
+    m_caption->setAutoFillBackground(false);
+    m_caption->setAttribute(Qt::WA_TranslucentBackground);
+    m_caption->setFont(pGothic(8.25));
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_caption->resize(185, 201);
+    m_caption->hide();
+
+    m_sounds = makeList(mainWindow, QStringLiteral("Comoto"));
+    for (const SoundChoice &choice : soundChoices())
+        m_sounds->addItem(choice.entry);
+    m_sounds->setCurrentIndex(-1);
+    m_skins = makeList(mainWindow, QStringLiteral("Comskin"));
+
+    for (int i = 0; i < int(m_checks.size()); ++i) {
+        auto *check = new QCheckBox(mainWindow);
+        check->setObjectName(QStringLiteral("Check(%1)").arg(i));
+        check->setFixedSize(13, 13); // the caption is a line of Labcon
+        check->hide();
+        connect(check, &QCheckBox::clicked, this, &SettingsPanel::checkClicked);
+        m_checks[i] = check;
+    }
+
+    m_preview = new SoundDevice(this);
+    m_preview->setObjectName(QStringLiteral("MMControl1"));
+
+    // Activation is a user's choice; start-up's own selections stay silent.
+    connect(m_sounds, &QComboBox::activated, this, &SettingsPanel::soundChosen);
+    connect(m_skins, &QComboBox::activated, this, &SettingsPanel::skinChosen);
+}
+
+QString SettingsPanel::settingsFilePath() const { return m_ctx.dataFile(kSettingsFileName); }
+
+bool SettingsPanel::readSettings()
+{
+    const Settings s = readSettingsFile(settingsFilePath());
+    m_ctx.soundFile = s.soundFile;
+    m_ctx.skinName = s.skinName;
+    m_checks[0]->setChecked(s.startMinimised == 1);
+    m_sounds->setCurrentIndex(soundChoiceIndex(s.soundFile));
+    m_nextSkin = s.skinName;
+    return s.startMinimised == 1;
+}
+
+void SettingsPanel::listSkins()
+{
+    m_skins->clear();
+    m_skins->addItems(kirimo::listSkins(m_ctx.skinRootPath));
+    const QString inUse = skinFolderName(m_ctx.skinName);
+    m_skins->setCurrentIndex(inUse.isEmpty() ? -1 : m_skins->findText(inUse, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_caption->setCrText(kCaption);
+}
+
+bool SettingsPanel::inisave()
+{
+    std::array<int, 3> values{};
+    for (int i = 0; i < int(values.size()); ++i)
+        values[i] = m_checks[i]->isChecked() ? 1 : 0;
+    const WriteResult result = writeSettingsFile(settingsFilePath(), m_ctx.soundFile, m_nextSkin, values);
+    if (!result)
+        notifyUser(QStringLiteral("設定を保存できませんでした（%1）。\n%2").arg(kSettingsFileName, result.error));
+    return result.ok;
+}
+
+bool SettingsPanel::mainWindowVisible() const { return m_mainWindow && m_mainWindow->isVisible(); }
+
+void SettingsPanel::soundChosen(int index)
+{
+    if (!mainWindowVisible())
+        return;
+    const auto &choices = soundChoices();
+    if (index < 0 || index >= int(choices.size()))
+        return;
+    m_ctx.soundFile = choices[index].fileName;
+    m_preview->setFileName(m_ctx.dataFile(m_ctx.soundFile));
+    m_preview->command(QStringLiteral("Open"));
+    m_preview->command(QStringLiteral("Prev"));
+    m_preview->command(QStringLiteral("Sound"));
+    inisave();
+}
+
+void SettingsPanel::skinChosen(int index)
+{
+    if (!mainWindowVisible() || index < 0)
+        return;
+    m_nextSkin = skinNameWithSeparator(m_skins->itemText(index));
+    inisave();
+}
+
+void SettingsPanel::checkClicked()
+{
+    if (!mainWindowVisible())
+        return;
+    inisave();
+}
+
+} // namespace kirimo

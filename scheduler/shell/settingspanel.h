@@ -1,0 +1,58 @@
+#pragma once
+// The settings panel of the main window: alarm sound, skin for the next start
+// and the start-minimised option, each saved to Yomelo.ini as soon as the user
+// changes it.
+
+#include "appcontext.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QWidget;
+
+namespace kirimo {
+
+class CrLabel;
+class SoundDevice;
+
+class SettingsPanel : public QObject
+{
+    Q_OBJECT
+public:
+    SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+
+    // Start-up: reads the settings file into the context and the controls.
+    // Returns true when the main window must start hidden.
+    bool readSettings();
+    // Start-up: fills "Comskin" with the installed skins, selects the skin in
+    // use and sets the captions.
+    void listSkins();
+    // Rewrites the settings file from the current settings. A failed write is
+    // told to the user; the settings stay as they are and the next change
+    // writes again.
+    bool inisave();
+
+    QString nextSkin() const { return m_nextSkin; }
+    QString settingsFilePath() const;
+    SoundDevice *previewDevice() const { return m_preview; }
+
+private:
+    void soundChosen(int index);
+    void skinChosen(int index);
+    void checkClicked();
+    bool mainWindowVisible() const;
+
+    QWidget *m_mainWindow;
+    AppContext &m_ctx;
+    CrLabel *m_caption;
+    QComboBox *m_sounds;
+    QComboBox *m_skins;
+    std::array<QCheckBox *, 3> m_checks{};
+    SoundDevice *m_preview;
+    QString m_nextSkin;
+};
+
+} // namespace kirimo

@@ -1,0 +1,460 @@
+#include "sounddevice.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// All SDL_mixer work runs on one worker thread shared by every device: opening
+// the audio output, loading a soundfont for MIDI and decoding a file can each
+// take a noticeable time, and none of it may hold up the user interface. A
+// command only queues a job; the worker carries the jobs out in order.
+//
+// Each device owns one mixer channel for its WAV sounds, so several devices
+// (preview, bell, notice) sound side by side. SDL_mixer has one music stream
+// only; MIDI files go there, and the device that plays music last owns it.
+
+namespace kirimo {
+
+namespace {
+
+constexpr int kMaxChannels = 64;
+constexpr int kChannelsAtOpen = 16;
+
+enum class Op { Open, Prev, Play, Sound, Stop, Close, Release };
+
+enum class Kind { Chunk, Music };
+
+// What the user-interface thread may read of a device while the worker runs.
+struct SharedState {
+    int id = 0;
+    int channel = -1;
+    std::atomic<int> pendingStarts{0};   // "Play"/"Sound" queued, not yet carried out
+};
+
+struct Job {
+    std::shared_ptr<SharedState> device;
+    Op op;
+    QString fileName;
+    QString deviceType;
+};
+
+// Set on the worker when a channel starts, cleared by SDL_mixer (audio
+// thread) when it ends or is halted, and on pause.
+std::array<std::atomic<bool>, kMaxChannels> g_channelSounding{};
+std::atomic<int> g_musicOwner{0};
+std::atomic<bool> g_musicSounding{false};
+
+void SDLCALL channelFinished(int channel)
+{
+    if (channel >= 0 && channel < kMaxChannels)
+        g_channelSounding[channel] = false;
+}
+
+void SDLCALL musicFinished()
+{
+    g_musicSounding = false;
+}
+
+Kind kindFor(const QString &deviceType, const QString &fileName)
+{
+    if (deviceType.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0)
+        return Kind::Music;
+    if (deviceType.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0)
+        return Kind::Chunk;
+    static const QStringList midi{QStringLiteral("mid"), QStringLiteral("midi"), QStringLiteral("rmi"),
+                                  QStringLiteral("kar")};
+    return midi.contains(QFileInfo(fileName).suffix().toLower()) ? Kind::Music : Kind::Chunk;
+}
+
+// Worker-side state of one device.
+struct Voice {
+    bool open = false;
+    QString fileName;
+    Kind kind = Kind::Chunk;
+    Mix_Chunk *chunk = nullptr;
+    Mix_Music *music = nullptr;
+    bool loadTried = false;
+    bool paused = false;
+};
+
+class AudioEngine
+{
+public:
+    static AudioEngine &instance()
+    {
+        static AudioEngine engine;
+        return engine;
+    }
+
+    std::shared_ptr<SharedState> addDevice()
+    {
+        auto state = std::make_shared<SharedState>();
+        std::lock_guard lock(m_mutex);
+        state->id = ++m_lastId;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            if (!m_channelInUse[c]) {
+                m_channelInUse[c] = true;
+                state->channel = c;
+                break;
+            }
+        }
+        return state;
+    }
+
+    void post(Job job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable()) {
+                if (job.op == Op::Release) {
+                    // A device that never sounded has nothing to release.
+                    if (job.device->channel >= 0)
+                        m_channelInUse[job.device->channel] = false;
+                    return;
+                }
+                m_thread = std::thread([this] { run(); });
+            }
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    AudioEngine() = default;
+
+    ~AudioEngine()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void run()
+    {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+                if (m_jobs.empty())
+                    break;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            carryOut(job);
+        }
+        for (auto &[id, voice] : m_voices)
+            release(id, voice);
+        m_voices.clear();
+        if (m_audioOpen) {
+            Mix_CloseAudio();
+            Mix_Quit();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    // Opens the audio output on the first sound. A failed attempt is not
+    // repeated for a while, so a machine without audio does not pile up
+    // slow attempts behind a bell that rings twice a second.
+    bool ensureAudio()
+    {
+        if (m_audioOpen)
+            return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_audioTried && now - m_lastAttempt < std::chrono::seconds(10))
+            return false;
+        m_audioTried = true;
+        m_lastAttempt = now;
+
+        SDL_SetMainReady();
+        // Qt handles SIGINT/SIGTERM; SDL must not turn them into quit events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        Mix_Init(MIX_INIT_MID);
+        // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
+        if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
+            static const char *const places[] = {
+                "/usr/share/sounds/sf2/default-GM.sf2",
+                "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+                "/usr/share/soundfonts/default.sf2",
+                "/usr/share/soundfonts/FluidR3_GM.sf2",
+                "/usr/local/share/soundfonts/default.sf2",
+            };
+            for (const char *place : places) {
+                if (QFileInfo::exists(QString::fromLatin1(place))) {
+                    Mix_SetSoundFonts(place);
+                    break;
+                }
+            }
+        }
+        Mix_AllocateChannels(kChannelsAtOpen);
+        Mix_ChannelFinished(channelFinished);
+        Mix_HookMusicFinished(musicFinished);
+        m_channelsAllocated = kChannelsAtOpen;
+        m_audioOpen = true;
+        return true;
+    }
+
+    bool ensureChannel(int channel)
+    {
+        if (channel < 0)
+            return false;
+        if (channel >= m_channelsAllocated) {
+            m_channelsAllocated = std::min(kMaxChannels, std::max(channel + 1, 2 * m_channelsAllocated));
+            Mix_AllocateChannels(m_channelsAllocated);
+        }
+        return true;
+    }
+
+    bool load(Voice &v)
+    {
+        if (v.chunk || v.music)
+            return true;
+        if (v.loadTried || !ensureAudio())
+            return false;
+        v.loadTried = true;
+        const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
+        if (v.kind == Kind::Chunk)
+            v.chunk = Mix_LoadWAV(path.constData());
+        else
+            v.music = Mix_LoadMUS(path.constData());
+        return v.chunk || v.music;
+    }
+
+    void halt(int id, Voice &v, int channel)
+    {
+        if (!m_audioOpen)
+            return;
+        if (v.chunk && channel >= 0 && channel < m_channelsAllocated)
+            Mix_HaltChannel(channel);
+        if (v.music && g_musicOwner == id) {
+            Mix_HaltMusic();
+            g_musicSounding = false;
+        }
+        v.paused = false;
+    }
+
+    void release(int id, Voice &v, int channel = -1)
+    {
+        halt(id, v, channel);
+        if (v.chunk)
+            Mix_FreeChunk(v.chunk);
+        if (v.music) {
+            Mix_FreeMusic(v.music);
+            if (g_musicOwner == id)
+                g_musicOwner = 0;
+        }
+        v = Voice();
+    }
+
+    bool start(int id, Voice &v, int channel)
+    {
+        if (!load(v))
+            return false;
+        halt(id, v, channel);
+        if (v.chunk) {
+            if (!ensureChannel(channel))
+                return false;
+            g_channelSounding[channel] = true;
+            if (Mix_PlayChannel(channel, v.chunk, 0) < 0) {
+                g_channelSounding[channel] = false;
+                return false;
+            }
+            return true;
+        }
+        // Taking the one music stream from another device silences it. Halt
+        // first, so its finished hook cannot clear the flag set below.
+        Mix_HaltMusic();
+        g_musicOwner = id;
+        g_musicSounding = true;
+        if (Mix_PlayMusic(v.music, 0) != 0) {
+            g_musicSounding = false;
+            return false;
+        }
+        return true;
+    }
+
+    bool sounding(int id, const Voice &v, int channel) const
+    {
+        if (v.chunk)
+            return channel >= 0 && g_channelSounding[channel];
+        return v.music && g_musicOwner == id && g_musicSounding;
+    }
+
+    void openVoice(int id, Voice &v, int channel, const Job &job)
+    {
+        release(id, v, channel);
+        // Opening a file that is not there fails, as the device would.
+        if (job.fileName.isEmpty() || !QFileInfo(job.fileName).isFile())
+            return;
+        v.open = true;
+        v.fileName = job.fileName;
+        v.kind = kindFor(job.deviceType, job.fileName);
+        // Decoding waits for the first sound, which also opens the output.
+        if (m_audioOpen)
+            load(v);
+    }
+
+    void carryOut(const Job &job)
+    {
+        const int id = job.device->id;
+        const int channel = job.device->channel;
+        Voice &v = m_voices[id];
+        switch (job.op) {
+        case Op::Open:
+            openVoice(id, v, channel, job);
+            break;
+        case Op::Close:
+            release(id, v, channel);
+            break;
+        case Op::Release:
+            release(id, v, channel);
+            m_voices.erase(id);
+            {
+                std::lock_guard lock(m_mutex);
+                if (channel >= 0)
+                    m_channelInUse[channel] = false;
+            }
+            return;
+        case Op::Prev:
+            // Seeking to the start stops the sound, as with the platform device.
+            if (v.open)
+                halt(id, v, channel);
+            break;
+        case Op::Play:
+            if (!v.open)
+                break;
+            if (v.paused) {
+                // Go on where "Stop" left off.
+                v.paused = false;
+                if (v.chunk) {
+                    g_channelSounding[channel] = true;
+                    Mix_Resume(channel);
+                } else if (v.music && g_musicOwner == id) {
+                    g_musicSounding = true;
+                    Mix_ResumeMusic();
+                } else {
+                    start(id, v, channel);
+                }
+            } else if (!sounding(id, v, channel)) {
+                start(id, v, channel);
+            }
+            break;
+        case Op::Sound:
+            // The preview: the file named now, once, from its start.
+            if (!v.open || v.fileName != job.fileName)
+                openVoice(id, v, channel, job);
+            if (v.open)
+                start(id, v, channel);
+            break;
+        case Op::Stop:
+            if (v.open && sounding(id, v, channel)) {
+                if (v.chunk) {
+                    Mix_Pause(channel);
+                    g_channelSounding[channel] = false;
+                } else {
+                    Mix_PauseMusic();
+                    g_musicSounding = false;
+                }
+                v.paused = true;
+            }
+            break;
+        }
+        if (job.op == Op::Play || job.op == Op::Sound)
+            --job.device->pendingStarts;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::thread m_thread;
+    bool m_quit = false;
+    int m_lastId = 0;
+    std::array<bool, kMaxChannels> m_channelInUse{};
+
+    // Worker thread only.
+    std::map<int, Voice> m_voices;
+    bool m_audioOpen = false;
+    bool m_audioTried = false;
+    std::chrono::steady_clock::time_point m_lastAttempt;
+    int m_channelsAllocated = 0;
+
+public:
+    bool isSounding(const SharedState &s)
+    {
+        // Read without the worker: only atomics that the worker and the mixer set.
+        if (s.pendingStarts > 0)
+            return true;
+        if (s.channel >= 0 && g_channelSounding[s.channel])
+            return true;
+        return g_musicOwner == s.id && g_musicSounding;
+    }
+};
+
+} // namespace
+
+struct SoundDevice::Impl {
+    std::shared_ptr<SharedState> state;
+};
+
+SoundDevice::SoundDevice(QObject *parent) : QObject(parent), d(new Impl)
+{
+    // Only bookkeeping here: nothing of SDL is touched before the first sound.
+    d->state = AudioEngine::instance().addDevice();
+}
+
+SoundDevice::~SoundDevice()
+{
+    AudioEngine::instance().post(Job{d->state, Op::Release, QString(), QString()});
+    delete d;
+}
+
+void SoundDevice::setDeviceType(const QString &type) { m_deviceType = type; }
+void SoundDevice::setFileName(const QString &path) { m_fileName = path; }
+
+void SoundDevice::command(const QString &name)
+{
+    emit commandSent(name, m_fileName);
+    static const std::map<QString, Op> ops{
+        {QStringLiteral("Open"), Op::Open}, {QStringLiteral("Prev"), Op::Prev},
+        {QStringLiteral("Play"), Op::Play}, {QStringLiteral("Sound"), Op::Sound},
+        {QStringLiteral("Stop"), Op::Stop}, {QStringLiteral("Close"), Op::Close},
+    };
+    const auto it = ops.find(name);
+    if (it == ops.end())
+        return; // an unknown command fails silently
+    if (it->second == Op::Play || it->second == Op::Sound)
+        ++d->state->pendingStarts;
+    AudioEngine::instance().post(Job{d->state, it->second, m_fileName, m_deviceType});
+}
+
+bool SoundDevice::isPlaying() const
+{
+    return AudioEngine::instance().isSounding(*d->state);
+}
+
+} // namespace kirimo

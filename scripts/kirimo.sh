@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Set-up, build and start Kirimo, or run the whole test suite.
+#   scripts/kirimo.sh run    install what is missing, build, stage build/stage/, start Kirimo
+#   scripts/kirimo.sh test   install what is missing, build, run every test through CTest
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build="$here/build"
+mode=${1:-run}
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
+  # run
+  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
+  # test
+  xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_all() {
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$build" --parallel
+}
+
+install_missing
+build_all
+
+case "$mode" in
+  run)
+    if [ -x "$build/stage/Kirimo" ]; then
+      exec "$build/stage/Kirimo"
+    fi
+    echo "The program folder is staged at $build/stage/ (Kirimo itself is not built yet)."
+    ;;
+  test)
+    cd "$build"
+    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,212 @@
+#include "skin.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QPalette>
+
+#include <cmath>
+
+namespace kirimo {
+
+QString folderBeside(const QString &programFolder, const QString &name)
+{
+    QString base = programFolder;
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
+        base += QLatin1Char('/');
+    return base + name + QLatin1Char('/');
+}
+
+QString skinNameWithSeparator(const QString &folderName)
+{
+    return folderName.isEmpty() ? QString() : folderName + QLatin1Char('\\');
+}
+
+QString skinFolderName(const QString &skinName)
+{
+    QString n = skinName;
+    while (n.endsWith(QLatin1Char('\\')) || n.endsWith(QLatin1Char('/')))
+        n.chop(1);
+    return n;
+}
+
+QString skinFolder(const QString &skinRoot, const QString &skinName)
+{
+    return skinRoot + skinFolderName(skinName) + QLatin1Char('/');
+}
+
+bool isBarePictureName(const QString &fileName)
+{
+    if (fileName.isEmpty() || fileName == QStringLiteral(".") || fileName == QStringLiteral(".."))
+        return false;
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')))
+        return false;
+    // A drive letter ("C:x.bmp") also names another folder on Windows.
+    if (fileName.contains(QLatin1Char(':')))
+        return false;
+    return !fileName.contains(QChar(u'\0'));
+}
+
+QString skinFilePath(const QString &skinRoot, const QString &skinName, const QString &fileName)
+{
+    if (!isBarePictureName(fileName) || skinFolderName(skinName).isEmpty())
+        return {};
+    return skinFolder(skinRoot, skinName) + fileName;
+}
+
+std::optional<qint16> parseSkinNumber(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    // Rounding to nearest, an exact half to the even neighbour.
+    const double r = std::nearbyint(v);
+    if (r < -32768.0 || r > 32767.0)
+        return std::nullopt;
+    return qint16(r);
+}
+
+QString formatSkinNumber(qint16 value)
+{
+    return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value)) + QLatin1Char(' ');
+}
+
+bool loadSkin(const QString &setIniPath, SkinModel &model)
+{
+    const std::optional<QStringList> lines = readLines(setIniPath);
+    if (!lines)
+        return false;
+    const QStringList &l = *lines;
+    int at = 0;
+    auto next = [&]() -> std::optional<QString> {
+        if (at >= l.size() || at >= kSetIniLines)
+            return std::nullopt;
+        return l.at(at++);
+    };
+    if (auto s = next())
+        model.backPicture = *s;
+    for (int slot = 0; slot < kSkinXYSlots; ++slot) {
+        const auto s = next();
+        if (!s)
+            break;
+        if (const auto v = parseSkinNumber(*s))
+            model.skinXY[slot] = *v;
+    }
+    for (int slot = 0; slot < kSkinSStored; ++slot) {
+        const auto s = next();
+        if (!s)
+            break;
+        model.skinS[slot] = *s;
+    }
+    return true;
+}
+
+QByteArray skinFileBytes(const SkinModel &model)
+{
+    QStringList lines;
+    lines.reserve(kSetIniLines);
+    lines.append(model.backPicture);
+    for (qint16 v : model.skinXY)
+        lines.append(formatSkinNumber(v));
+    for (int slot = 0; slot < kSkinSStored; ++slot)
+        lines.append(model.skinS[slot]);
+    return encodeLines(lines);
+}
+
+WriteResult saveSkin(const QString &setIniPath, const SkinModel &model)
+{
+    return writeBytes(setIniPath, skinFileBytes(model));
+}
+
+QStringList listSkins(const QString &skinRoot)
+{
+    QStringList names;
+    QDirIterator it(skinRoot, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isDir() || info.fileName().startsWith(QLatin1Char('.')))
+            continue;
+        names.append(info.fileName());
+    }
+    return names;
+}
+
+std::optional<qint32> parseColourNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong v = t.toLongLong(&ok);
+    if (!ok || v < qlonglong(INT32_MIN) || v > qlonglong(UINT32_MAX))
+        return std::nullopt;
+    return qint32(quint32(v));
+}
+
+namespace {
+// Windows' default system colours, for indexes without a palette role here.
+constexpr QRgb kSystemDefaults[31] = {
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0,
+    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7, 0xF0F0F0,
+};
+
+QColor systemColour(int index)
+{
+    const bool havePalette = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (havePalette) {
+        const QPalette pal = QGuiApplication::palette();
+        switch (index) {
+        case 5: return pal.color(QPalette::Base);            // window background
+        case 8: return pal.color(QPalette::Text);            // window text
+        case 13: return pal.color(QPalette::Highlight);
+        case 14: return pal.color(QPalette::HighlightedText);
+        case 15: return pal.color(QPalette::Button);         // button face
+        case 16: return pal.color(QPalette::Dark);           // button shadow
+        case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+        case 18: return pal.color(QPalette::ButtonText);
+        case 20: return pal.color(QPalette::Light);          // button highlight
+        case 21: return pal.color(QPalette::Shadow);
+        case 22: return pal.color(QPalette::Midlight);
+        case 23: return pal.color(QPalette::ToolTipText);
+        case 24: return pal.color(QPalette::ToolTipBase);
+        default: break;
+        }
+    }
+    if (index >= 0 && index < int(std::size(kSystemDefaults)))
+        return QColor(kSystemDefaults[index]);
+    return QColor(Qt::black);
+}
+} // namespace
+
+QColor colourFromNumber(qint32 number)
+{
+    const quint32 u = quint32(number);
+    if (u & 0x80000000u)
+        return systemColour(int(u & 0xFF));
+    // Only the low three bytes carry the colour.
+    return QColor(int(u & 0xFF), int((u >> 8) & 0xFF), int((u >> 16) & 0xFF));
+}
+
+qint32 colourNumber(const QColor &colour)
+{
+    return qint32(colour.red() + 256 * colour.green() + 65536 * colour.blue());
+}
+
+std::optional<QColor> skinColour(const QString &slotText)
+{
+    const auto n = parseColourNumber(slotText);
+    if (!n)
+        return std::nullopt;
+    return colourFromNumber(*n);
+}
+
+} // namespace kirimo

@@ -1,0 +1,264 @@
+#include "textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+namespace kirimo {
+
+namespace {
+
+// Bytes that are not valid code page 932 are carried as these private code
+// points (never produced by the code page itself), one per byte.
+constexpr char16_t kRawByteBase = 0xF700;
+constexpr bool isRawByteChar(char16_t c) { return c >= 0xF780 && c <= 0xF7FF; }
+
+// Conversion tables, built once from ICU's windows-31j converter. Bytes below
+// 0x80 are taken as ASCII, as Windows does (ICU swaps 0x1A, 0x1C and 0x7F).
+struct Cp932Tables {
+    std::array<char16_t, 256> single{};                  // 0 = not a single-byte character
+    std::array<bool, 256> lead{};
+    std::unique_ptr<std::array<char16_t, 65536>> pair;   // lead << 8 | trail -> char, 0 = invalid
+    std::unique_ptr<std::array<quint16, 65536>> encode;  // char -> bytes (one byte: 0x01XX flag), 0 = none
+};
+
+constexpr quint16 kOneByteFlag = 0x0100; // no double-byte code has a lead byte 0x01
+
+const Cp932Tables &tables()
+{
+    static Cp932Tables t;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        t.pair = std::make_unique<std::array<char16_t, 65536>>();
+        t.encode = std::make_unique<std::array<quint16, 65536>>();
+        t.pair->fill(0);
+        t.encode->fill(0);
+        for (int b = 0; b < 0x80; ++b)
+            t.single[b] = char16_t(b);
+
+        // Each candidate after a line feed, which never occurs inside a
+        // character, so a decoding failure cannot spill into the next one.
+        auto decodeCandidates = [](const QByteArray &in) {
+            QStringDecoder dec("windows-31j", QStringDecoder::Flag::Stateless);
+            return QString(dec.decode(in)).split(QChar(u'\n'));
+        };
+        // ICU marks what it cannot convert with U+FFFD or with SUB (U+001A);
+        // a real 0x1A byte is ASCII and never comes here.
+        auto isDecoded = [](const QString &c) {
+            return c.size() == 1 && c.at(0) != QChar::ReplacementCharacter && c.at(0) != QChar(u'\x1A');
+        };
+        QByteArray singles;
+        for (int b = 0x80; b < 0x100; ++b) {
+            singles.append('\n');
+            singles.append(char(b));
+        }
+        const QStringList s = decodeCandidates(singles);
+        for (int b = 0x80; b < 0x100; ++b) {
+            const QString &c = s.at(b - 0x80 + 1);
+            if (isDecoded(c))
+                t.single[b] = c.at(0).unicode();
+        }
+        QByteArray pairs;
+        for (int l = 0x81; l < 0x100; ++l) {
+            if (t.single[l])
+                continue;
+            for (int tr = 0x40; tr < 0x100; ++tr) {
+                pairs.append('\n');
+                pairs.append(char(l));
+                pairs.append(char(tr));
+            }
+        }
+        const QStringList p = decodeCandidates(pairs);
+        int k = 1;
+        for (int l = 0x81; l < 0x100; ++l) {
+            if (t.single[l])
+                continue;
+            for (int tr = 0x40; tr < 0x100; ++tr, ++k) {
+                const QString &c = p.at(k);
+                if (isDecoded(c)) {
+                    (*t.pair)[(l << 8) | tr] = c.at(0).unicode();
+                    t.lead[l] = true;
+                }
+            }
+        }
+
+        // Encoding: ask the converter for every character of the basic plane,
+        // so duplicates come out as the one code the converter (and Windows) writes.
+        QString all;
+        all.reserve(2 * 65536);
+        for (int c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            all.append(QChar(u'\n'));
+            all.append(QChar(char16_t(c)));
+        }
+        QStringEncoder enc("windows-31j", QStringEncoder::Flag::Stateless);
+        const QByteArray bytes = enc.encode(all);
+        const QList<QByteArray> parts = bytes.split('\n');
+        int idx = 1;
+        for (int c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QByteArray &e = parts.at(idx++);
+            quint16 code = 0;
+            // ICU's substitutes are '?', SUB and the unassigned code 0xFCFC.
+            if (e.size() == 1 && e.at(0) != '?' && e.at(0) != '\x1A')
+                code = kOneByteFlag | quint8(e.at(0));
+            else if (e.size() == 2 && e != QByteArrayLiteral("\xFC\xFC"))
+                code = quint16(quint8(e.at(0)) << 8 | quint8(e.at(1)));
+            (*t.encode)[c] = code;
+        }
+    });
+    return t;
+}
+
+} // namespace
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    const Cp932Tables &t = tables();
+    const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
+    char16_t *const start = o;
+    for (qsizetype i = 0; i < n;) {
+        const quint8 b = p[i];
+        if (b < 0x80) {
+            *o++ = b;
+            ++i;
+        } else if (t.single[b]) {
+            *o++ = t.single[b];
+            ++i;
+        } else if (t.lead[b] && i + 1 < n && (*t.pair)[(b << 8) | p[i + 1]]) {
+            *o++ = (*t.pair)[(b << 8) | p[i + 1]];
+            i += 2;
+        } else {
+            *o++ = char16_t(kRawByteBase + b);
+            ++i;
+        }
+    }
+    out.truncate(o - start);
+    return out;
+}
+
+QByteArray encodeCp932(const QString &text)
+{
+    const Cp932Tables &t = tables();
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char *o = out.data();
+    char *const start = o;
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *o++ = char(c);
+        } else if (isRawByteChar(c)) {
+            *o++ = char(c - kRawByteBase);
+        } else if (const quint16 code = (*t.encode)[c]) {
+            if (code & 0xFF00 && (code & 0xFF00) != kOneByteFlag)
+                *o++ = char(code >> 8);
+            *o++ = char(code & 0xFF);
+        } else {
+            // Not in the code page: Windows writes its default character. A
+            // surrogate pair is one character.
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+                ++i;
+            *o++ = '?';
+        }
+    }
+    out.truncate(o - start);
+    return out;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype from = 0;
+    const qsizetype n = text.size();
+    while (from < n) {
+        qsizetype lf = text.indexOf(QChar(u'\n'), from);
+        if (lf < 0) {
+            lines.append(text.mid(from));
+            break;
+        }
+        qsizetype end = lf;
+        if (end > from && text.at(end - 1) == QChar(u'\r'))
+            --end;
+        lines.append(text.mid(from, end - from));
+        from = lf + 1;
+    }
+    return lines;
+}
+
+std::optional<QStringList> readLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return splitLines(decodeCp932(bytes));
+}
+
+QByteArray encodeLines(const QStringList &lines)
+{
+    qsizetype total = 0;
+    for (const QString &l : lines)
+        total += l.size() + 1;
+    QString joined;
+    joined.reserve(total + lines.size());
+    for (const QString &l : lines) {
+        joined.append(l);
+        joined.append(QLatin1String("\r\n"));
+    }
+    return encodeCp932(joined);
+}
+
+WriteResult writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile f(path);
+    // Never fall back to writing in place: a failed write must leave the old file whole.
+    f.setDirectWriteFallback(false);
+    auto fail = [&](const QString &stage) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした (%2: %3)")
+                                      .arg(QDir::toNativeSeparators(path), stage, why)};
+    };
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("open"));
+    if (f.write(bytes) != bytes.size())
+        return fail(QStringLiteral("write"));
+    if (!f.commit())
+        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした (commit: %2)")
+                                      .arg(QDir::toNativeSeparators(path), f.errorString())};
+    return {};
+}
+
+WriteResult writeLines(const QString &path, const QStringList &lines)
+{
+    return writeBytes(path, encodeLines(lines));
+}
+
+WriteResult removeFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists() && !QFileInfo(path).isSymLink())
+        return {};
+    if (f.remove())
+        return {};
+    return WriteResult{false, QStringLiteral("「%1」を削除できませんでした (%2)")
+                                  .arg(QDir::toNativeSeparators(path), f.errorString())};
+}
+
+} // namespace kirimo

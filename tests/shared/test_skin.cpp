@@ -1,0 +1,241 @@
+#include "skin.h"
+#include "about.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kirimo;
+
+namespace {
+void writeRaw(const QString &path, const QByteArray &b)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+SkinModel sampleModel()
+{
+    SkinModel m;
+    m.backPicture = QStringLiteral("背景.bmp");
+    for (int i = 0; i < kSkinXYSlots; ++i)
+        m.skinXY[i] = qint16((i % 3 == 0) ? -i * 7 : i * 11);
+    m.skinXY[0] = 32767;
+    m.skinXY[1] = -32768;
+    for (int i = 0; i < kSkinSStored; ++i)
+        m.skinS[i] = QStringLiteral("pic%1.bmp").arg(i);
+    m.skinS[TextColour] = QString::number(kSystemButtonText);
+    m.skinS[BackgroundColour] = QStringLiteral("16777215");
+    m.skinS[Author] = QStringLiteral("作者 abc");
+    return m;
+}
+} // namespace
+
+class TestSkin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.ini"));
+        SkinModel m = sampleModel();
+        m.skinS[19] = QStringLiteral("never stored");
+        QVERIFY(saveSkin(path, m));
+        const QByteArray bytes = readAll(path);
+        QCOMPARE(bytes.count("\r\n"), kSetIniLines);
+        QVERIFY(bytes.endsWith("\r\n"));
+        QVERIFY(!bytes.contains("never stored"));
+        SkinModel back;
+        QVERIFY(loadSkin(path, back));
+        SkinModel expected = m;
+        expected.skinS[19].clear();
+        QCOMPARE(back, expected);
+        // Number lines: blank or minus, digits, blank.
+        const QList<QByteArray> lines = bytes.split('\n');
+        QCOMPARE(lines.at(1), QByteArray(" 32767 \r"));
+        QCOMPARE(lines.at(2), QByteArray("-32768 \r"));
+        QCOMPARE(lines.at(4), QByteArray("-21 \r"));
+    }
+
+    void numberLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("value"); // -99999: slot keeps its value
+        QTest::newRow("written form") << " 12 " << 12;
+        QTest::newRow("bare digits") << "12" << 12;
+        QTest::newRow("negative") << "-3 " << -3;
+        QTest::newRow("half to even, down") << "12.5" << 12;
+        QTest::newRow("half to even, up") << "13.5" << 14;
+        QTest::newRow("nearest") << " 7.6 " << 8;
+        QTest::newRow("out of range") << "40000" << -99999;
+        QTest::newRow("lowest") << "-32768" << -32768;
+        QTest::newRow("below range") << "-32769" << -99999;
+        QTest::newRow("not a number") << "abc" << -99999;
+        QTest::newRow("empty") << "" << -99999;
+        QTest::newRow("blanks only") << "   " << -99999;
+    }
+    void numberLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, value);
+        const auto v = parseSkinNumber(line);
+        if (value == -99999)
+            QVERIFY(!v);
+        else
+            QCOMPARE(int(v.value_or(-1)), value);
+    }
+
+    void damagedFileKeepsSlotsAndReadsOn()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.ini"));
+        QByteArray b = "back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n";
+        writeRaw(path, b);
+        SkinModel m;
+        m.skinXY[1] = 77;
+        m.skinXY[3] = 88;
+        m.skinS[0] = QStringLiteral("kept");
+        QVERIFY(loadSkin(path, m));
+        QCOMPARE(m.backPicture, QStringLiteral("back.bmp"));
+        QCOMPARE(m.skinXY[0], qint16(10));
+        QCOMPARE(m.skinXY[1], qint16(77)); // "abc"
+        QCOMPARE(m.skinXY[2], qint16(30));
+        QCOMPARE(m.skinXY[3], qint16(88)); // out of range
+        QCOMPARE(m.skinXY[4], qint16(50));
+        QCOMPARE(m.skinXY[5], qint16(0));  // missing line
+        QCOMPARE(m.skinS[0], QStringLiteral("kept"));
+    }
+
+    void linesAfter76AreNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.ini"));
+        QByteArray b = skinFileBytes(sampleModel());
+        b += "extra line\r\n";
+        writeRaw(path, b);
+        SkinModel m;
+        QVERIFY(loadSkin(path, m));
+        QCOMPARE(m.skinS[19], QString());
+        QCOMPARE(m, sampleModel());
+    }
+
+    void missingFileLeavesModel()
+    {
+        SkinModel m = sampleModel();
+        QVERIFY(!loadSkin(QStringLiteral("/nonexistent/set.ini"), m));
+        QCOMPARE(m, sampleModel());
+    }
+
+    void listing()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(root + QStringLiteral("Standard")));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("空のスキン")));   // no set.ini: still listed
+        QVERIFY(QDir().mkpath(root + QStringLiteral(".hidden")));
+        writeRaw(root + QStringLiteral("Standard/set.ini"), "x\r\n");
+        writeRaw(root + QStringLiteral("readme.txt"), "x");
+        QVERIFY(QFile::link(root + QStringLiteral("readme.txt"), root + QStringLiteral("link")));
+        QStringList names = listSkins(root);
+        names.sort();
+        QCOMPARE(names, (QStringList{QStringLiteral("Standard"), QStringLiteral("空のスキン")}));
+        QVERIFY(listSkins(root + QStringLiteral("missing/")).isEmpty());
+    }
+
+    void folders_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("root");
+        QTest::newRow("plain") << "/opt/kirimo" << "/opt/kirimo/skin/";
+        QTest::newRow("root of the file system") << "/" << "/skin/";
+        QTest::newRow("drive root") << "C:\\" << "C:\\skin/";
+        QTest::newRow("blanks") << "/home/a b/Kirimo 2" << "/home/a b/Kirimo 2/skin/";
+    }
+    void folders()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, root);
+        QCOMPARE(skinRoot(program), root);
+    }
+
+    void pictureNamesStayInTheirPackage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("bare") << "back.bmp" << true;
+        QTest::newRow("japanese with blank") << "背景 1.bmp" << true;
+        QTest::newRow("dots inside") << "a..b.bmp" << true;
+        QTest::newRow("parent") << ".." << false;
+        QTest::newRow("up and out") << "../other/x.bmp" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("windows folder") << "sub\\x.bmp" << false;
+        QTest::newRow("drive") << "C:x.bmp" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void pictureNamesStayInTheirPackage()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, allowed);
+        const QString p = skinFilePath(QStringLiteral("/opt/k/skin/"), QStringLiteral("blue\\"), name);
+        if (allowed)
+            QCOMPARE(p, QStringLiteral("/opt/k/skin/blue/") + name);
+        else
+            QCOMPARE(p, QString());
+    }
+
+    void colours_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("red") << "255" << QColor(255, 0, 0);
+        QTest::newRow("blue") << "16711680" << QColor(0, 0, 255);
+        QTest::newRow("mixed") << "1193046" << QColor(0x56, 0x34, 0x12);
+        QTest::newRow("button face") << QString::number(kSystemButtonFace) << QGuiApplication::palette().color(QPalette::Button);
+        QTest::newRow("button text") << QString::number(kSystemButtonText) << QGuiApplication::palette().color(QPalette::ButtonText);
+    }
+    void colours()
+    {
+        QFETCH(QString, text);
+        QFETCH(QColor, colour);
+        const auto c = skinColour(text);
+        QVERIFY(c);
+        QCOMPARE(*c, colour);
+    }
+
+    void colourNumbers()
+    {
+        QCOMPARE(colourNumber(QColor(0x12, 0x34, 0x56)), 0x563412);
+        QCOMPARE(QString::number(kSystemButtonFace), QStringLiteral("-2147483633"));
+        QVERIFY(!skinColour(QString()));
+        QVERIFY(!skinColour(QStringLiteral("blue")));
+        QCOMPARE(parseColourNumber(QStringLiteral("-2147483630")).value(), kSystemButtonText);
+    }
+
+    void aboutTextLines()
+    {
+        for (const QString &author : {QStringLiteral("abc"), QString()}) {
+            const QStringList lines = aboutText(author).split(QChar(u'\r'));
+            QCOMPARE(lines.size(), 8);
+            QCOMPARE(lines.at(0), QStringLiteral("Kirimo"));
+            QCOMPARE(lines.at(1), QStringLiteral("Ver.2.00"));
+            QVERIFY(lines.at(3).startsWith(QStringLiteral("E-Mail : ")));
+            QVERIFY(lines.at(4).isEmpty());
+            QVERIFY(lines.at(6).isEmpty());
+            QCOMPARE(lines.at(7), QStringLiteral("Skin/") + author);
+            QVERIFY(!aboutText(author).contains(QChar(u'\n')));
+        }
+    }
+};
+
+QTEST_MAIN(TestSkin)
+#include "test_skin.moc"
