@@ -1,1 +1,350 @@
 #include "mainwindow.h"
+
+#include "aboutpanel.h"
+// Full types for the accessors of the subsystem headers.
+#include "formberu.h"
+#include "formkarenda.h"
+#include "formosi.h"
+#include "formsunadokei.h"
+#include "formtokei.h"
+#include "alarmpanel.h"
+#include "appicon.h"
+#include "picturebutton.h"
+#include "schedulebook.h"
+#include "settingspanel.h"
+#include "todopanel.h"
+#include "windowroutines.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QWindow>
+
+namespace kirimo {
+
+namespace {
+const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
+
+// Used where a skin gives no background: the window must still be usable.
+constexpr QSize kUnskinnedSize(420, 340);
+} // namespace
+
+Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
+    : QWidget(parent), m_trayAvailable(trayAvailable)
+{
+    setObjectName(QStringLiteral("Formsukejyuru"));
+    setWindowTitle(QStringLiteral("Kirimo"));
+    setWindowIcon(programIcon());
+
+    // The subsystems create their controls; applySkin places them by name.
+    m_schedule = new ScheduleBook(this, m_ctx, this);
+    m_todo = new TodoPanel(this, m_ctx, this);
+    m_alarms = new AlarmPanel(this, m_ctx, this);
+    m_settings = new SettingsPanel(this, m_ctx, this);
+    m_about = new AboutPanel(this, m_ctx, this);
+    m_about->setIcon(programIcon());
+    createChrome();
+
+    // The schedule book is the panel showing when the window is created.
+    for (int p = 1; p < 5; ++p) {
+        for (const QString &name : panelControls(Panel(p))) {
+            if (name == QLatin1String("taima"))
+                continue;
+            if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+                w->hide();
+        }
+    }
+    for (const char *name : {"Check(1)", "Check(2)"}) {
+        if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            w->hide();
+    }
+    resize(kUnskinnedSize);
+}
+
+Formsukejyuru::~Formsukejyuru() = default;
+
+void Formsukejyuru::createChrome()
+{
+    m_minimise = new PictureButton(this);
+    m_minimise->setObjectName(QStringLiteral("Picsyou"));
+    m_minimise->setToolTip(QStringLiteral("最小化"));
+    connect(m_minimise, &PictureButton::activated, this, &Formsukejyuru::minimise);
+
+    m_close = new PictureButton(this);
+    m_close->setObjectName(QStringLiteral("Picdai"));
+    m_close->setToolTip(QStringLiteral("終了"));
+    connect(m_close, &PictureButton::activated, this, &QWidget::close);
+
+    for (int p = 0; p < 5; ++p) {
+        for (int i = 0; i < 2; ++i) {
+            auto *b = new PictureBox(this);
+            b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(kPanelButtons[p])).arg(i));
+            b->setToolTip(QString::fromUtf8(kPanelTips[p]));
+            b->setCursor(Qt::PointingHandCursor);
+            b->setVisible(i == 0 || p == Schedule);
+            connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
+            m_panelButtons[p][i] = b;
+        }
+    }
+
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("mnuTray"));
+    QAction *end = m_trayMenu->addAction(QStringLiteral("終了"));
+    end->setObjectName(QStringLiteral("mnuEnd"));
+    connect(end, &QAction::triggered, this, [this] { shutDown(true); });
+}
+
+QStringList Formsukejyuru::panelControls(Panel panel)
+{
+    switch (panel) {
+    case Schedule:
+        return {QStringLiteral("Listhiniti"), QStringLiteral("Textsukejyuru"), QStringLiteral("Textmemo"),
+                QStringLiteral("Labeltuki"), QStringLiteral("UpDowntuki"), QStringLiteral("Labelnen"),
+                QStringLiteral("taima")};
+    case Todo:
+        return {QStringLiteral("ListToDomi"), QStringLiteral("ListToDosumi")};
+    case Alarm:
+        return {QStringLiteral("ListAla"), QStringLiteral("taima")};
+    case Settings:
+        return {QStringLiteral("Labcon"), QStringLiteral("Comoto"), QStringLiteral("Comskin"), QStringLiteral("Check(0)")};
+    case About:
+        return {QStringLiteral("LabAbo"), QStringLiteral("Picabo")};
+    }
+    return {};
+}
+
+int Formsukejyuru::shownPanel() const
+{
+    for (int p = 0; p < 5; ++p) {
+        if (!m_panelButtons[p][1]->isHidden())
+            return p;
+    }
+    return -1;
+}
+
+void Formsukejyuru::hidePanel()
+{
+    const int p = shownPanel();
+    if (p < 0)
+        return;
+    m_panelButtons[p][1]->hide();
+    for (const QString &name : panelControls(Panel(p))) {
+        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+            w->hide();
+    }
+    if (p == Schedule) {
+        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+            if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                w->setFocusPolicy(Qt::ClickFocus);
+        }
+    }
+}
+
+void Formsukejyuru::switchPanel(Panel panel)
+{
+    if (!m_panelButtons[panel][1]->isHidden())
+        return;
+    hidePanel();
+    m_panelButtons[panel][1]->show();
+    for (const QString &name : panelControls(panel)) {
+        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+            w->show();
+    }
+    if (panel == Schedule) {
+        QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly);
+        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+            if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+                w->setFocusPolicy(Qt::StrongFocus);
+        }
+        if (entry)
+            entry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Formsukejyuru::startUp(const QString &programFolder)
+{
+    // 1. Folders beside the program.
+    m_ctx.programFolder = programFolder;
+    m_ctx.dataFolder = folderBeside(programFolder, QStringLiteral("データファイル"));
+    m_ctx.skinRootPath = skinRoot(programFolder);
+
+    // 2. The current month in the labels; 4. its rows into the day list.
+    m_schedule->showCurrentMonth();
+    m_schedule->loadMonth();
+
+    // 5, 6. Settings and the installed skins.
+    m_startHidden = m_settings->readSettings();
+    m_settings->listSkins();
+
+    // 7, 8. The skin in use.
+    if (!m_ctx.skinName.isEmpty())
+        loadSkin(skinFolder(m_ctx.skinRootPath, m_ctx.skinName) + QStringLiteral("set.ini"), m_ctx.skin);
+    m_layout = applySkin(this, m_ctx);
+    setWindowShape();
+
+    // 9. The clock; 10. today's row, entry and memo.
+    m_alarms->setClockLabel();
+    m_schedule->selectToday();
+
+    // 11, 12. ToDo lists and alarms; 13. About.
+    m_todo->load();
+    m_alarms->load();
+    m_about->fill();
+
+    // 14. The tray icon.
+    addTrayIcon();
+
+    // Without a notification area the window must never become unreachable.
+    if (!m_trayAvailable)
+        m_startHidden = false;
+
+    // 15. Today's notice, shown before the main window and above it.
+    m_alarms->showNotice(m_schedule->entryText());
+    m_alarms->start();
+
+    // 16. The window appears, unless it starts in the tray.
+    if (!m_startHidden) {
+        show();
+        if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
+            entry->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Formsukejyuru::setWindowShape()
+{
+    if (m_layout.usable()) {
+        // Borderless, and no taskbar button while the tray brings it back.
+        Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
+        setWindowFlags(flags);
+    } else {
+        // No usable skin: a normal frame, so it can still be moved and closed.
+        setWindowFlags(Qt::Window);
+        setMinimumSize(kUnskinnedSize);
+        resize(kUnskinnedSize);
+    }
+    // Centred on the screen when first shown.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Formsukejyuru::addTrayIcon()
+{
+    if (!m_trayAvailable)
+        return;
+    QIcon icon;
+    const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
+    if (!trayPicture.isEmpty()) {
+        const QPixmap pix(trayPicture);
+        if (!pix.isNull())
+            icon = QIcon(pix);
+    }
+    if (icon.isNull())
+        icon = programIcon();
+    m_tray = new QSystemTrayIcon(icon, this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    m_tray->setToolTip(QStringLiteral("Kirimo"));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            restoreFromTray();
+    });
+    m_tray->show();
+}
+
+void Formsukejyuru::restoreFromTray()
+{
+    if (m_shutDown)
+        return;
+    if (isMinimized())
+        showNormal();
+    show();
+    setTopmost(this, 1);
+    setTopmost(this, 0);
+}
+
+void Formsukejyuru::minimise()
+{
+    if (m_trayAvailable)
+        hide();
+    else
+        showMinimized();
+}
+
+void Formsukejyuru::saveNow()
+{
+    if (!m_shutDown)
+        m_schedule->shutDownSave();
+}
+
+void Formsukejyuru::shutDown(bool quit)
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    // 1, 2. The month file and the shown day's memo; a failure has been told
+    // and does not stop the rest.
+    m_schedule->shutDownSave();
+    // 3. The tray icon.
+    if (m_tray)
+        m_tray->hide();
+    // 4. The secondary windows, in this order.
+    m_alarms->closeHourglass();
+    m_schedule->closeCalendar();
+    m_alarms->closeNotice();
+    m_todo->closeDialog();
+    m_alarms->closeAlarmDialog();
+    m_alarms->closeBell();
+    hide();
+    if (quit)
+        QCoreApplication::quit();
+}
+
+void Formsukejyuru::closeEvent(QCloseEvent *event)
+{
+    shutDown(true);
+    event->accept();
+}
+
+void Formsukejyuru::paintEvent(QPaintEvent *)
+{
+    if (m_layout.background.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_layout.background);
+}
+
+void Formsukejyuru::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Let the window manager move it as by a title bar; by hand where it cannot.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+}
+
+void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        move(event->globalPosition().toPoint() - m_dragOffset);
+}
+
+void Formsukejyuru::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+} // namespace kirimo

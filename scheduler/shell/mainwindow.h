@@ -1,1 +1,103 @@
 #pragma once
+// Formsukejyuru, Kirimo's main window: a borderless skinned window showing one
+// of five panels, with its icon in the notification area. It runs the whole
+// start-up before it is first shown and the shut-down once, on either road.
+
+#include "appcontext.h"
+#include "skinapply.h"
+
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace kirimo {
+
+class AboutPanel;
+class AlarmPanel;
+class PictureBox;
+class PictureButton;
+class ScheduleBook;
+class SettingsPanel;
+class TodoPanel;
+
+class Formsukejyuru : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Panel { Schedule = 0, Todo, Alarm, Settings, About };
+
+    // `trayAvailable`: whether a notification area exists (tests pass false).
+    explicit Formsukejyuru(bool trayAvailable, QWidget *parent = nullptr);
+    ~Formsukejyuru() override;
+
+    // The start-up sequence; the window is then shown, or stays hidden with only
+    // the tray icon when the start-minimised option is on.
+    void startUp(const QString &programFolder);
+    // The shut-down steps, run at most once. `quit` ends the program afterwards.
+    void shutDown(bool quit = true);
+    // Saves what is typed without ending (session end, autosave on signals).
+    void saveNow();
+
+    const AppContext &context() const { return m_ctx; }
+    AppContext &context() { return m_ctx; }
+    ScheduleBook *scheduleBook() const { return m_schedule; }
+    TodoPanel *todoPanel() const { return m_todo; }
+    AlarmPanel *alarmPanel() const { return m_alarms; }
+    SettingsPanel *settingsPanel() const { return m_settings; }
+    AboutPanel *aboutPanel() const { return m_about; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    bool skinUsable() const { return m_layout.usable(); }
+    bool startsHidden() const { return m_startHidden; }
+    bool isShutDown() const { return m_shutDown; }
+
+    // Panels: switching as the panel buttons do; which one shows.
+    void switchPanel(Panel panel);
+    int shownPanel() const;
+    static QStringList panelControls(Panel panel);
+
+    // What the tray's double click does: shown, and in front of all windows.
+    void restoreFromTray();
+    // The minimise button: into the tray, or to the taskbar without a tray.
+    void minimise();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void hidePanel();
+    void createChrome();
+    void addTrayIcon();
+    void setWindowShape();
+
+    AppContext m_ctx;
+    bool m_trayAvailable;
+    bool m_startHidden = false;
+    bool m_shutDown = false;
+    SkinLayout m_layout;
+
+    ScheduleBook *m_schedule = nullptr;
+    TodoPanel *m_todo = nullptr;
+    AlarmPanel *m_alarms = nullptr;
+    SettingsPanel *m_settings = nullptr;
+    AboutPanel *m_about = nullptr;
+
+    PictureButton *m_minimise = nullptr;
+    PictureButton *m_close = nullptr;
+    PictureBox *m_panelButtons[5][2] = {};
+
+    QSystemTrayIcon *m_tray = nullptr;
+    QMenu *m_trayMenu = nullptr;
+
+    // Moving the borderless window by hand when the window manager cannot.
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};
+
+} // namespace kirimo

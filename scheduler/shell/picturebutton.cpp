@@ -1,1 +1,95 @@
 #include "picturebutton.h"
+
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace kirimo {
+
+PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setMargin(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    resize(0, 0);
+}
+
+bool PictureBox::loadPicture(const QString &path)
+{
+    QPixmap pix;
+    if (!path.isEmpty())
+        pix.load(path);
+    setPixmap(pix);
+    resize(pix.size());
+    return !pix.isNull();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    event->accept();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (click)
+        emit clicked();
+}
+
+PictureButton::PictureButton(QWidget *parent) : PictureBox(parent) {}
+
+void PictureButton::setPictures(const QString &normalPath, const QString &pressedPath)
+{
+    m_normal = normalPath;
+    m_pressed = pressedPath;
+    showPicture(false);
+}
+
+void PictureButton::showPicture(bool pressed)
+{
+    m_showsPressed = pressed;
+    QPixmap pix;
+    const QString &path = pressed ? m_pressed : m_normal;
+    if (!path.isEmpty())
+        pix.load(path);
+    setPixmap(pix);
+    // The button keeps the size of its normal picture, as placed by the skin.
+    if (!pressed)
+        resize(pix.size());
+}
+
+void PictureButton::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && insideForPress(p.x(), p.y(), width(), height()))
+        showPicture(true);
+    event->accept();
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (leftTheButton(p.x(), p.y(), width(), height())) {
+        if (m_showsPressed)
+            showPicture(false);
+    } else if (event->buttons() & Qt::LeftButton) {
+        if (!m_showsPressed)
+            showPicture(true);
+    }
+    event->accept();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    event->accept();
+    if (event->button() == Qt::LeftButton && insideForPress(p.x(), p.y(), width(), height())) {
+        showPicture(false);
+        emit activated();
+    }
+}
+
+} // namespace kirimo

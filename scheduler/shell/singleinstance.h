@@ -1,1 +1,38 @@
 #pragma once
+// One Kirimo per program folder: two copies on one data folder would overwrite
+// each other's files. A lock file decides who runs; a local socket lets a second
+// start bring the running one to the front.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QLocalServer;
+class QLockFile;
+
+namespace kirimo {
+
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when this process is the one that runs. Otherwise the running one
+    // has been asked to come to the front, and this process should exit.
+    bool claim();
+
+    static QString keyFor(const QString &programFolder);
+
+signals:
+    void raiseRequested();
+
+private:
+    bool askRunningToRaise();
+    QString m_key;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+};
+
+} // namespace kirimo

@@ -1,0 +1,72 @@
+// Kirimo: the organiser in the notification area.
+
+#include "fonts.h"
+#include "mainwindow.h"
+#include "appicon.h"
+#include "singleinstance.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP (a logout, a kill) run the shut-down saves in the
+// event loop instead of losing what was typed.
+void catchEndSignals(kirimo::Formsukejyuru &window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
+        window.shutDown(true);
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kirimo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(kirimo::programIcon());
+    kirimo::installFontSubstitutions();
+
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    kirimo::SingleInstance instance(programFolder);
+    if (!instance.claim())
+        return 0;
+
+    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    QObject::connect(&instance, &kirimo::SingleInstance::raiseRequested, &window,
+                     &kirimo::Formsukejyuru::restoreFromTray);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager &) { window.saveNow(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
+    catchEndSignals(window);
+
+    window.startUp(programFolder);
+    return app.exec();
+}
