@@ -9,7 +9,7 @@ QString aboutText(const QString &author)
     const QStringList lines{
         QStringLiteral("Kirimo"),
         QStringLiteral("Ver.2.00"),
-        QStringLiteral("(C) 2026 The Kirimo Project"),
+        QStringLiteral("(C)2026 Kirimo"),
         QStringLiteral("E-Mail : kirimo@example.org"),
         QString(),
         QStringLiteral("https://kirimo.example.org/"),

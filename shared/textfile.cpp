@@ -23,6 +23,8 @@ constexpr bool isRawByteChar(char16_t c) { return c >= 0xF780 && c <= 0xF7FF; }
 // Conversion tables, built once from ICU's windows-31j converter. Bytes below
 // 0x80 are taken as ASCII, as Windows does (ICU swaps 0x1A, 0x1C and 0x7F).
 struct Cp932Tables {
+    std::once_flag encodeOnce;
+    std::array<std::once_flag, 256> blockOnce;
     std::array<char16_t, 256> single{};                  // 0 = not a single-byte character
     std::array<bool, 256> lead{};
     std::unique_ptr<std::array<char16_t, 65536>> pair;   // lead << 8 | trail -> char, 0 = invalid
@@ -37,9 +39,7 @@ const Cp932Tables &tables()
     static std::once_flag once;
     std::call_once(once, [] {
         t.pair = std::make_unique<std::array<char16_t, 65536>>();
-        t.encode = std::make_unique<std::array<quint16, 65536>>();
         t.pair->fill(0);
-        t.encode->fill(0);
         for (int b = 0; b < 0x80; ++b)
             t.single[b] = char16_t(b);
 
@@ -89,34 +89,51 @@ const Cp932Tables &tables()
             }
         }
 
-        // Encoding: ask the converter for every character of the basic plane,
-        // so duplicates come out as the one code the converter (and Windows) writes.
-        QString all;
-        all.reserve(2 * 65536);
-        for (int c = 0x80; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                continue;
-            all.append(QChar(u'\n'));
-            all.append(QChar(char16_t(c)));
-        }
-        QStringEncoder enc("windows-31j", QStringEncoder::Flag::Stateless);
-        const QByteArray bytes = enc.encode(all);
-        const QList<QByteArray> parts = bytes.split('\n');
-        int idx = 1;
-        for (int c = 0x80; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF)
-                continue;
-            const QByteArray &e = parts.at(idx++);
-            quint16 code = 0;
-            // ICU's substitutes are '?', SUB and the unassigned code 0xFCFC.
-            if (e.size() == 1 && e.at(0) != '?' && e.at(0) != '\x1A')
-                code = kOneByteFlag | quint8(e.at(0));
-            else if (e.size() == 2 && e != QByteArrayLiteral("\xFC\xFC"))
-                code = quint16(quint8(e.at(0)) << 8 | quint8(e.at(1)));
-            (*t.encode)[c] = code;
-        }
     });
     return t;
+}
+
+// The encoder's table is filled one block of 256 characters at a time, when a
+// character of that block is first written, so no write pays for all of it.
+void fillEncodeBlock(Cp932Tables &t, int block)
+{
+    QString chars;
+    chars.reserve(512);
+    for (int c = block << 8; c < (block + 1) << 8; ++c) {
+        chars.append(QChar(u'\n'));
+        chars.append(QChar(char16_t(c)));
+    }
+    QStringEncoder enc("windows-31j", QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = enc.encode(chars);
+    const QList<QByteArray> parts = bytes.split('\n');
+    for (int i = 0; i < 256; ++i) {
+        const int c = (block << 8) | i;
+        const QByteArray &e = parts.value(i + 1);
+        quint16 code = 0;
+        // ICU's substitutes are '?', SUB and the unassigned code 0xFCFC.
+        if (e.size() == 1 && e.at(0) != '?' && e.at(0) != '\x1A')
+            code = kOneByteFlag | quint8(e.at(0));
+        else if (e.size() == 2 && e != QByteArrayLiteral("\xFC\xFC"))
+            code = quint16(quint8(e.at(0)) << 8 | quint8(e.at(1)));
+        (*t.encode)[c] = code;
+    }
+}
+
+Cp932Tables &encodeTables()
+{
+    Cp932Tables &t = const_cast<Cp932Tables &>(tables());
+    std::call_once(t.encodeOnce, [&t] {
+        t.encode = std::make_unique<std::array<quint16, 65536>>();
+        t.encode->fill(0);
+    });
+    return t;
+}
+
+quint16 encodeChar(Cp932Tables &t, char16_t c)
+{
+    const int block = c >> 8;
+    std::call_once(t.blockOnce[block], [&t, block] { fillEncodeBlock(t, block); });
+    return (*t.encode)[c];
 }
 
 } // namespace
@@ -151,7 +168,7 @@ QString decodeCp932(const QByteArray &bytes)
 
 QByteArray encodeCp932(const QString &text)
 {
-    const Cp932Tables &t = tables();
+    Cp932Tables &t = encodeTables();
     QByteArray out(text.size() * 2, Qt::Uninitialized);
     char *o = out.data();
     char *const start = o;
@@ -163,7 +180,7 @@ QByteArray encodeCp932(const QString &text)
             *o++ = char(c);
         } else if (isRawByteChar(c)) {
             *o++ = char(c - kRawByteBase);
-        } else if (const quint16 code = (*t.encode)[c]) {
+        } else if (const quint16 code = QChar::isSurrogate(c) ? 0 : encodeChar(t, c)) {
             if (code & 0xFF00 && (code & 0xFF00) != kOneByteFlag)
                 *o++ = char(code >> 8);
             *o++ = char(code & 0xFF);

@@ -17,8 +17,18 @@ public:
     void setCrText(const QString &text);
     QString crText() const { return m_text; }
 
+    // Lays the lines out at a fixed pitch in pixels (0: the font's own line
+    // spacing), for captions that must fall exactly beside other controls.
+    void setLinePitch(int pixels);
+    int linePitch() const { return m_linePitch; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QString m_text;
+    int m_linePitch = 0;
 };
 
 } // namespace kirimo
