@@ -1,0 +1,160 @@
+// Writes the program folder's assets into a staged program folder: the alarm
+// sounds and start-up tune, the first-start settings file, the shipped skins,
+// the help files and the programs' icons. Run at build time.
+//
+//   assetgen STAGE_DIR HELP_SOURCE_DIR DEFAULTS_DIR
+//
+// A file whose bytes are already right is left untouched, so rebuilds do not
+// change time stamps. An existing settings file is never replaced: it holds
+// the choices of whoever ran the staged program.
+
+#include "appicon.h"
+#include "audiobytes.h"
+#include "bmpbytes.h"
+#include "skin.h"
+#include "skinart.h"
+#include "sounds.h"
+#include "textfile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+using namespace kirimo;
+using namespace kirimo::assets;
+
+namespace {
+
+int failures = 0;
+
+void fail(const QString &what)
+{
+    QTextStream(stderr) << "assetgen: " << what << '\n';
+    ++failures;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo::exists(path) && fileBytes(path) == bytes)
+        return;
+    const WriteResult r = writeBytes(path, bytes);
+    if (!r)
+        fail(path + QStringLiteral(": ") + r.error);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format))
+        fail(QStringLiteral("cannot encode a %1 picture").arg(QString::fromLatin1(format)));
+    return bytes;
+}
+
+bool makeFolder(const QString &path)
+{
+    if (QDir().mkpath(path))
+        return true;
+    fail(QStringLiteral("cannot create ") + path);
+    return false;
+}
+
+QStringList firstStartSettings()
+{
+    // sound, skin for the next start, start minimised, two unused options
+    return {QStringLiteral("ピッ.wav"), skinNameWithSeparator(QStringLiteral("Standard")),
+            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+}
+
+void writeData(const QString &stage, const QString &defaults)
+{
+    const QString data = stage + QStringLiteral("/データファイル/");
+    if (!makeFolder(data))
+        return;
+    put(data + QStringLiteral("ピッ.wav"), riffWave(beepSound(), kSampleRate));
+    put(data + QStringLiteral("ピアノ.wav"), riffWave(pianoSound(), kSampleRate));
+    put(data + QStringLiteral("ぱ.wav"), riffWave(paSound(), kSampleRate));
+    put(data + QStringLiteral("osirase.mid"), standardMidiFile(chimeTune()));
+
+    const QString settings = data + QStringLiteral("Yomelo.ini");
+    if (!QFileInfo::exists(settings)) {
+        const WriteResult r = writeLines(settings, firstStartSettings());
+        if (!r)
+            fail(settings + QStringLiteral(": ") + r.error);
+    }
+    // a pristine copy for installing where no settings file exists yet
+    if (makeFolder(defaults))
+        put(defaults + QStringLiteral("/Yomelo.ini"), encodeLines(firstStartSettings()));
+}
+
+void writeSkin(const QString &stage, const Theme &theme)
+{
+    const QString folder = skinFolder(skinRoot(stage), skinNameWithSeparator(theme.name));
+    if (!makeFolder(folder))
+        return;
+    const SkinPackage pkg = drawSkin(theme);
+    for (const auto &[name, image] : pkg.pictures)
+        put(folder + name, encoded(image, "BMP"));
+    put(folder + pkg.trayName, bmpWithAlpha(pkg.tray));
+
+    const QString setIni = folder + QStringLiteral("set.ini");
+    if (fileBytes(setIni) != skinFileBytes(pkg.model)) {
+        const WriteResult r = saveSkin(setIni, pkg.model);
+        if (!r)
+            fail(setIni + QStringLiteral(": ") + r.error);
+    }
+}
+
+void writeHelp(const QString &stage, const QString &helpSource)
+{
+    const struct {
+        const char *source;
+        QString target;
+    } files[] = {
+        {"kirimo-help.txt", QStringLiteral("ヘルプ.txt")},
+        {"skin-help.txt", QStringLiteral("スキンヘルプ.txt")},
+    };
+    for (const auto &f : files) {
+        const QString from = helpSource + QLatin1Char('/') + QLatin1String(f.source);
+        const QByteArray text = fileBytes(from);
+        if (text.isEmpty()) {
+            fail(QStringLiteral("missing help source ") + from);
+            continue;
+        }
+        put(stage + QLatin1Char('/') + f.target, text);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 4) {
+        QTextStream(stderr) << "usage: assetgen STAGE_DIR HELP_SOURCE_DIR DEFAULTS_DIR\n";
+        return 2;
+    }
+    const QString stage = QDir::cleanPath(args[1]);
+    if (!makeFolder(stage))
+        return 1;
+
+    writeData(stage, args[3]);
+    writeSkin(stage, standardTheme());
+    writeSkin(stage, nightTheme());
+    writeHelp(stage, args[2]);
+    put(stage + QStringLiteral("/kirimo.png"), encoded(programIconImage(64), "PNG"));
+    put(stage + QStringLiteral("/tailora.png"), encoded(editorIconImage(64), "PNG"));
+    return failures == 0 ? 0 : 1;
+}
