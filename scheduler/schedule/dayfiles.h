@@ -1,0 +1,49 @@
+#pragma once
+// Reading and writing the schedule book's month files and day memo files.
+// A write that fails is told to the user, and its content is kept here and
+// written again at the next save of any file, so nothing typed is lost while
+// the disk refuses; reading a file that is still waiting gives what waits.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kirimo {
+
+class DayFiles
+{
+public:
+    // `dataFolder` ends with a separator.
+    void setDataFolder(const QString &dataFolder) { m_folder = dataFolder; }
+    QString dataFolder() const { return m_folder; }
+
+    // The month's lines (see monthLines). A missing file is created with the
+    // untouched rows first.
+    QStringList loadMonth(int year, int month);
+    // Writes `lines` whole; false when this or a waiting write failed.
+    bool saveMonth(int year, int month, const QStringList &lines);
+
+    // The memo text; empty when the day has no memo file.
+    QString loadMemo(int year, int month, int day);
+    // Writes a memo that is not empty, deletes the file of an empty one.
+    bool saveMemo(int year, int month, int day, const QString &memo);
+
+    // Writes that failed and wait for the next save.
+    bool hasPendingWrites() const { return !m_pending.isEmpty(); }
+    // Tries the waiting writes again; false when any still fails.
+    bool retryPending();
+
+private:
+    struct Pending {
+        bool remove = false;
+        QStringList lines;
+    };
+    std::optional<QStringList> read(const QString &path) const;
+    bool write(const QString &path, const Pending &content, bool tell);
+
+    QString m_folder;
+    QHash<QString, Pending> m_pending; // by path
+};
+
+} // namespace kirimo

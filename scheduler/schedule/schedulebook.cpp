@@ -1,0 +1,293 @@
+#include "schedulebook.h"
+
+#include "appcontext.h"
+#include "clock.h"
+#include "dayrows.h"
+#include "entrybox.h"
+#include "fonts.h"
+#include "formkarenda.h"
+#include "updowncontrol.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace kirimo {
+
+namespace {
+
+constexpr int kAutosaveMs = 2000;
+
+// The memo box's own mouse pointer: a small pencil, tip at the bottom left.
+QCursor pencilCursor()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF body;
+    body << QPointF(1, 15) << QPointF(2.5, 10.5) << QPointF(11, 2) << QPointF(14, 5)
+         << QPointF(5.5, 13.5);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(255, 214, 90));
+    p.drawPolygon(body);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF() << QPointF(1, 15) << QPointF(2, 12) << QPointF(4, 14));
+    p.setBrush(QColor(230, 120, 140));
+    p.drawPolygon(QPolygonF() << QPointF(11, 2) << QPointF(12.5, 0.5) << QPointF(15.5, 3.5)
+                              << QPointF(14, 5));
+    return QCursor(pm, 1, 15);
+}
+
+} // namespace
+
+ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+    : QObject(parent)
+    , m_ctx(ctx)
+    , m_list(new QListWidget(mainWindow))
+    , m_entry(new EntryBox(mainWindow))
+    , m_memo(new QPlainTextEdit(mainWindow))
+    , m_monthLabel(new QLabel(mainWindow))
+    , m_yearLabel(new QLabel(mainWindow))
+    , m_upDown(new UpDownControl(Qt::Horizontal, mainWindow))
+    , m_autosave(new QTimer(this))
+{
+    m_list->setObjectName(QStringLiteral("Listhiniti"));
+    m_list->setSortingEnabled(false);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    QPalette white = m_list->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    m_list->setPalette(white);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListWidget::currentRowChanged, this, &ScheduleBook::selectDay);
+
+    m_entry->setObjectName(QStringLiteral("Textsukejyuru"));
+    connect(m_entry, &QPlainTextEdit::textChanged, this, &ScheduleBook::entryChanged);
+
+    m_memo->setObjectName(QStringLiteral("Textmemo"));
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_memo->setTabChangesFocus(true);
+    m_memo->viewport()->setCursor(pencilCursor());
+    connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            userEdited();
+    });
+
+    m_monthLabel->setObjectName(QStringLiteral("Labeltuki"));
+    m_monthLabel->setFont(pGothic(36));
+    m_monthLabel->installEventFilter(this);
+
+    m_yearLabel->setObjectName(QStringLiteral("Labelnen"));
+    m_yearLabel->setFont(pGothic(9));
+    m_yearLabel->setFixedSize(57, 17);
+
+    m_upDown->setObjectName(QStringLiteral("UpDowntuki"));
+    m_upDown->setFixedSize(41, 20);
+    m_upDown->setToolTip(QStringLiteral("月の切り替えをします"));
+    m_upDown->setRange(1, 12);
+    m_upDown->setWrapping(true);
+    connect(m_upDown, &UpDownControl::valueChanged, this, &ScheduleBook::setMonthLabel);
+    connect(m_upDown, &UpDownControl::upClick, this, [this] { switchMonth(+1); });
+    connect(m_upDown, &UpDownControl::downClick, this, [this] { switchMonth(-1); });
+
+    for (QWidget *w : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_entry),
+                       static_cast<QWidget *>(m_memo), static_cast<QWidget *>(m_monthLabel),
+                       static_cast<QWidget *>(m_yearLabel), static_cast<QWidget *>(m_upDown)})
+        w->show();
+
+    m_autosave->setSingleShot(true);
+    m_autosave->setInterval(kAutosaveMs);
+    connect(m_autosave, &QTimer::timeout, this, &ScheduleBook::autosave);
+}
+
+ScheduleBook::~ScheduleBook()
+{
+    closeCalendar();
+}
+
+void ScheduleBook::setAutosaveDelay(int ms) { m_autosave->setInterval(ms); }
+int ScheduleBook::autosaveDelay() const { return m_autosave->interval(); }
+
+QString ScheduleBook::dayRow(int day) const
+{
+    return day >= 1 && day <= fileDayCount(m_shownMonth) && day <= m_lines.size() ? m_lines.at(day - 1)
+                                                                                 : QString();
+}
+
+QString ScheduleBook::entryText() const { return m_entry->toPlainText(); }
+
+void ScheduleBook::setMonthLabel(int month)
+{
+    m_monthLabel->setText(QString::number(month));
+    m_monthLabel->adjustSize();
+}
+
+void ScheduleBook::setYearLabel()
+{
+    m_yearLabel->setText(QString::number(m_shownYear) + u'年');
+}
+
+void ScheduleBook::showCurrentMonth()
+{
+    const QDate today = currentDateTime().date();
+    m_shownYear = today.year();
+    m_shownMonth = today.month();
+    setYearLabel();
+    m_upDown->setValue(m_shownMonth);
+    setMonthLabel(m_shownMonth); // also when the value was already this month
+}
+
+void ScheduleBook::loadMonth()
+{
+    m_files.setDataFolder(m_ctx.dataFolder);
+    m_daysInMonth = shownDayCount(m_shownYear, m_shownMonth);
+    m_list->clear();
+    m_lines = m_files.loadMonth(m_shownYear, m_shownMonth);
+    // A common year's February keeps its 29th line in memory and in the
+    // file, but the list shows only the days the month has.
+    m_list->addItems(m_lines.mid(0, m_daysInMonth));
+}
+
+bool ScheduleBook::saveMonth()
+{
+    if (m_shownMonth < 1 || m_shownMonth > 12 || m_lines.isEmpty())
+        return true;
+    m_files.setDataFolder(m_ctx.dataFolder);
+    return m_files.saveMonth(m_shownYear, m_shownMonth, m_lines);
+}
+
+bool ScheduleBook::saveMemo()
+{
+    if (m_shownDay == 0)
+        return true;
+    m_files.setDataFolder(m_ctx.dataFolder);
+    return m_files.saveMemo(m_shownYear, m_shownMonth, m_shownDay, m_memo->toPlainText());
+}
+
+void ScheduleBook::loadMemo()
+{
+    m_files.setDataFolder(m_ctx.dataFolder);
+    const QString memo = m_shownDay == 0 ? QString()
+                                         : m_files.loadMemo(m_shownYear, m_shownMonth, m_shownDay);
+    m_settingText = true;
+    m_memo->setPlainText(memo);
+    m_settingText = false;
+}
+
+void ScheduleBook::selectDay(int row)
+{
+    if (row < 0)
+        return;
+    saveMemo();
+    m_shownDay = row + 1;
+    m_settingText = true;
+    {
+        const QSignalBlocker block(m_entry);
+        m_entry->setPlainText(entryOfRow(dayRow(m_shownDay)));
+    }
+    // Putting the entry into the box is a change of its text, even when the
+    // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
+    entryChanged();
+    m_settingText = false;
+    loadMemo();
+}
+
+void ScheduleBook::entryChanged()
+{
+    const int i = m_list->currentRow();
+    if (i < 0 || i >= m_lines.size())
+        return;
+    const QString row = editedRow(i + 1, m_entry->toPlainText());
+    m_list->item(i)->setText(row);
+    m_lines[i] = row;
+    if (!m_settingText)
+        userEdited();
+}
+
+void ScheduleBook::userEdited()
+{
+    m_autosave->start();
+}
+
+void ScheduleBook::autosave()
+{
+    saveMonth();
+    saveMemo();
+}
+
+void ScheduleBook::selectToday()
+{
+    const int row = currentDateTime().date().day() - 1;
+    m_list->setCurrentRow(qMin(row, m_list->count() - 1));
+}
+
+void ScheduleBook::switchMonth(int step)
+{
+    m_autosave->stop();
+    saveMonth();
+    saveMemo();
+    m_shownDay = 0;
+    m_shownMonth = m_monthLabel->text().toInt();
+    if (step < 0 && m_shownMonth == 12)
+        --m_shownYear;
+    else if (step > 0 && m_shownMonth == 1)
+        ++m_shownYear;
+    setYearLabel();
+    loadMonth();
+    m_list->setCurrentRow(0);
+}
+
+bool ScheduleBook::shutDownSave()
+{
+    m_autosave->stop();
+    const bool month = saveMonth();
+    const bool memo = saveMemo();
+    return month && memo;
+}
+
+void ScheduleBook::openCalendar()
+{
+    if (m_calendar) {
+        m_calendar->show();
+        m_calendar->raise();
+        m_calendar->activateWindow();
+        return;
+    }
+    m_calendar = new Formkarenda(m_ctx.skin);
+    m_calendar->load();
+}
+
+void ScheduleBook::closeCalendar()
+{
+    if (m_calendar)
+        delete m_calendar.data();
+}
+
+bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list && event->type() == QEvent::FocusIn) {
+        // The list never keeps the focus: typing always goes into the entry.
+        m_entry->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        openCalendar();
+        return false;
+    }
+    if (watched == m_monthLabel && event->type() == QEvent::MouseButtonRelease) {
+        const auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && m_monthLabel->rect().contains(me->position().toPoint()))
+            openCalendar();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kirimo

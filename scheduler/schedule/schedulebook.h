@@ -1,0 +1,98 @@
+#pragma once
+// The schedule book panel: the month's day list, the entry and memo boxes of
+// the selected day, the month and year labels and the month up/down control,
+// all children of the main window. Holds the shown month in memory and moves
+// it to and from the month file and the day memo files.
+
+#include "dayfiles.h"
+#include "formkarenda.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTimer;
+class QWidget;
+
+namespace kirimo {
+
+struct AppContext;
+class EntryBox;
+class UpDownControl;
+
+class ScheduleBook : public QObject
+{
+    Q_OBJECT
+public:
+    ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+    ~ScheduleBook() override;
+
+    // Start-up steps, in this order: the current month in the labels, the
+    // month into the list, today's row selected.
+    void showCurrentMonth();
+    void loadMonth();
+    void selectToday();
+
+    // Today's entry, for the start-up notice.
+    QString entryText() const;
+
+    // Shut-down: the month file and the shown day's memo. False when a write
+    // failed (the user has already been told).
+    bool shutDownSave();
+    void closeCalendar();
+
+    bool saveMonth();
+    bool saveMemo();
+    void loadMemo();
+    // Month switch after the up/down control has stepped the month label;
+    // `step` is +1 (UpClick) or -1 (DownClick).
+    void switchMonth(int step);
+    void openCalendar();
+
+    int shownYear() const { return m_shownYear; }
+    int shownMonth() const { return m_shownMonth; }
+    int shownDay() const { return m_shownDay; }
+    int daysInMonth() const { return m_daysInMonth; }
+    // Row of day `day` (1 up to the file's day lines), as held in memory.
+    QString dayRow(int day) const;
+    Formkarenda *calendar() const { return m_calendar; }
+
+    // Entries and memos are also written this long after the last keystroke.
+    void setAutosaveDelay(int ms);
+    int autosaveDelay() const;
+
+private:
+    void selectDay(int row);
+    void entryChanged();
+    void userEdited();
+    void autosave();
+    void setMonthLabel(int month);
+    void setYearLabel();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    AppContext &m_ctx;
+    DayFiles m_files;
+
+    QListWidget *m_list;
+    EntryBox *m_entry;
+    QPlainTextEdit *m_memo;
+    QLabel *m_monthLabel;
+    QLabel *m_yearLabel;
+    UpDownControl *m_upDown;
+    QTimer *m_autosave;
+    QPointer<Formkarenda> m_calendar;
+
+    int m_shownYear = 0;
+    int m_shownMonth = 0;
+    int m_daysInMonth = 0; // rows of the list
+    int m_shownDay = 0;    // 0 until a row is selected
+    // The month file's lines: its day lines (29 for every February), then
+    // any further lines of the file, kept for the next save.
+    QStringList m_lines;
+    bool m_settingText = false; // the program, not the user, is filling a box
+};
+
+} // namespace kirimo

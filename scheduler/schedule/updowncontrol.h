@@ -1,0 +1,55 @@
+#pragma once
+// An up/down control: two arrow buttons that step a whole-number value by 1
+// within a range, wrapping from one end to the other. Holding a button
+// repeats. The value is stepped before upClick/downClick are sent, so their
+// handlers see the new value.
+
+#include <QWidget>
+
+class QToolButton;
+
+namespace kirimo {
+
+class UpDownControl : public QWidget
+{
+    Q_OBJECT
+public:
+    // Horizontal: the down button on the left, the up button on the right.
+    explicit UpDownControl(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+    void setRange(int minimum, int maximum);
+    int minimum() const { return m_min; }
+    int maximum() const { return m_max; }
+    void setWrapping(bool wrap) { m_wrap = wrap; }
+    int value() const { return m_value; }
+    // Sets the value (clamped to the range) without a click event.
+    void setValue(int value);
+
+    QToolButton *upButton() const { return m_up; }
+    QToolButton *downButton() const { return m_down; }
+
+public slots:
+    void stepUp();
+    void stepDown();
+
+signals:
+    void valueChanged(int value);
+    void upClick();
+    void downClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void step(int by);
+
+    Qt::Orientation m_orientation;
+    QToolButton *m_up;
+    QToolButton *m_down;
+    int m_min = 0;
+    int m_max = 10;
+    int m_value = 0;
+    bool m_wrap = false;
+};
+
+} // namespace kirimo

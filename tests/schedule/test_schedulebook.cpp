@@ -1,0 +1,517 @@
+// The schedule book panel on a fake clock, in a staged data folder; files are
+// compared byte for byte.
+#include "appcontext.h"
+#include "clock.h"
+#include "dayrows.h"
+#include "entrybox.h"
+#include "formkarenda.h"
+#include "notify.h"
+#include "schedulebook.h"
+#include "stagedfolder.h"
+#include "textfile.h"
+#include "updowncontrol.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace kirimo;
+using kirimo::test::StagedFolder;
+
+namespace {
+
+class FakeClock : public Clock
+{
+public:
+    QDateTime time;
+    QDateTime now() const override { return time; }
+};
+
+QByteArray crlf(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &l : lines)
+        out += encodeCp932(l) + "\r\n";
+    return out;
+}
+
+QStringList untouched(int days)
+{
+    QStringList rows;
+    for (int d = 1; d <= days; ++d)
+        rows << untouchedRow(d);
+    return rows;
+}
+
+void typeText(QWidget *w, const QString &text);
+
+// A main window with the schedule book, started on `date` as the program
+// starts it.
+struct Book {
+    StagedFolder dir;
+    FakeClock clock;
+    AppContext ctx;
+    QWidget window;
+    std::unique_ptr<ScheduleBook> book;
+
+    explicit Book(QDate date, const std::function<void(const StagedFolder &)> &prepare = {})
+    {
+        clock.time = QDateTime(date, QTime(12, 0));
+        Clock::install(&clock);
+        ctx.programFolder = dir.path();
+        ctx.dataFolder = dir.dataFolder();
+        if (prepare)
+            prepare(dir);
+        book = std::make_unique<ScheduleBook>(&window, ctx);
+        window.resize(400, 400);
+        list()->setGeometry(0, 0, 150, 300);
+        entry()->setGeometry(160, 0, 200, 60);
+        memo()->setGeometry(160, 70, 200, 200);
+        book->showCurrentMonth();
+        book->loadMonth();
+        book->selectToday();
+    }
+    ~Book()
+    {
+        book.reset();
+        Clock::install(nullptr);
+    }
+    template <class T> T *child(const char *name) { return window.findChild<T *>(QLatin1String(name)); }
+    QListWidget *list() { return child<QListWidget>("Listhiniti"); }
+    QPlainTextEdit *entry() { return child<QPlainTextEdit>("Textsukejyuru"); }
+    QPlainTextEdit *memo() { return child<QPlainTextEdit>("Textmemo"); }
+    QString monthLabel() { return child<QLabel>("Labeltuki")->text(); }
+    QString yearLabel() { return child<QLabel>("Labelnen")->text(); }
+    UpDownControl *upDown() { return child<UpDownControl>("UpDowntuki"); }
+    void up() { upDown()->upButton()->click(); }
+    void down() { upDown()->downButton()->click(); }
+    void selectDay(int day) { list()->setCurrentRow(day - 1); }
+    void typeMemo(const QString &text)
+    {
+        memo()->setFocus();
+        typeText(memo(), text);
+    }
+    QStringList rows()
+    {
+        QStringList r;
+        for (int i = 0; i < list()->count(); ++i)
+            r << list()->item(i)->text();
+        return r;
+    }
+};
+
+void sendText(QWidget *w, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+// Types `text` key by key, as a keyboard with an input method commits it
+// (QTest::keyClicks takes Latin-1 only).
+void typeText(QWidget *w, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        sendText(w, text.mid(i, n));
+        i += n - 1;
+    }
+}
+
+int calendarWindows()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<Formkarenda *>(w) && !w->testAttribute(Qt::WA_WState_Hidden) && w->isVisible())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+class TestScheduleBook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpShowsToday();
+    void commonFebruaryKeepsItsFileLine();
+    void typingRebuildsTheRowAtOnce();
+    void entryLimits_data();
+    void entryLimits();
+    void listFocusGoesToTheEntry();
+    void switchMonthRollsOver_data();
+    void switchMonthRollsOver();
+    void editsSurviveAMonthSwitch();
+    void emptiedMemoDeletesOnlyItsFile_data();
+    void emptiedMemoDeletesOnlyItsFile();
+    void memoEndingInLineBreakRoundTrips();
+    void fileCutShortAndExtraLines();
+    void autosaveAfterTheLastKeystroke();
+    void failedWritesAreToldAndKept();
+    void calendarOneInstanceTodayViewingOnly();
+};
+
+void TestScheduleBook::startUpShowsToday()
+{
+    Book b(QDate(2001, 5, 23), [](const StagedFolder &dir) {
+        QStringList may = untouched(31);
+        may[22] = "23日 歯医者";
+        dir.writeData("2001年5月.dat", crlf(may));
+        dir.writeData("2001年5月23日.dat", "10\x8e\x9e\r\n"); // "10時"
+    });
+    QCOMPARE(b.yearLabel(), QStringLiteral("2001年"));
+    QCOMPARE(b.monthLabel(), QStringLiteral("5"));
+    QCOMPARE(b.list()->count(), 31);
+    QCOMPARE(b.list()->currentRow(), 22);
+    QCOMPARE(b.book->shownDay(), 23);
+    QCOMPARE(b.book->entryText(), QStringLiteral("歯医者"));
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("10時"));
+    // Loading the month selected nothing: day 1 was never shown or rebuilt.
+    QCOMPARE(b.list()->item(0)->text(), QStringLiteral("1日"));
+
+    // A month seen for the first time gets its file at once.
+    Book fresh(QDate(2001, 8, 31));
+    QCOMPARE(fresh.dir.readData("2001年8月.dat"), crlf(untouched(31)));
+    QCOMPARE(fresh.list()->currentRow(), 30);
+    // Selecting a row rebuilds it with the blank of an edited row.
+    QCOMPARE(fresh.list()->item(30)->text(), QStringLiteral("31日 "));
+}
+
+void TestScheduleBook::commonFebruaryKeepsItsFileLine()
+{
+    Book b(QDate(2001, 2, 28), [](const StagedFolder &dir) {
+        QStringList feb = untouched(29);
+        feb[28] = "29日 ないはずの日";
+        dir.writeData("2001年2月.dat", crlf(feb));
+    });
+    QCOMPARE(b.list()->count(), 28);
+    typeText(b.entry(), "x");
+    QVERIFY(b.book->shutDownSave());
+    QStringList feb = untouched(29);
+    feb[27] = "28日 x";
+    feb[28] = "29日 ないはずの日";
+    QCOMPARE(b.dir.readData("2001年2月.dat"), crlf(feb));
+
+    Book leap(QDate(2004, 2, 29));
+    QCOMPARE(leap.list()->count(), 29);
+    QCOMPARE(leap.list()->currentRow(), 28);
+    QCOMPARE(leap.dir.readData("2004年2月.dat"), crlf(untouched(29)));
+}
+
+void TestScheduleBook::typingRebuildsTheRowAtOnce()
+{
+    Book b(QDate(2001, 5, 7));
+    typeText(b.entry(), "会議 3時");
+    QCOMPARE(b.list()->item(6)->text(), QStringLiteral("7日 会議 3時"));
+    QCOMPARE(b.book->dayRow(7), QStringLiteral("7日 会議 3時"));
+    QTest::keyClick(b.entry(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(b.entry(), Qt::Key_Backspace);
+    QCOMPARE(b.list()->item(6)->text(), QStringLiteral("7日 "));
+    // Nothing reaches the file before a save.
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(untouched(31)));
+}
+
+void TestScheduleBook::entryLimits_data()
+{
+    QTest::addColumn<QString>("before");   // typed first
+    QTest::addColumn<QString>("action");   // "type", "paste", "enter", "compose", "key"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("entry");
+    const QString a39 = QString(39, u'a');
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("41st character cannot be typed") << a39 + "b" << "type" << "c" << a39 + "b";
+    QTest::newRow("typing replaces a selection") << a39 + "b" << "selectAllType" << "xy" << "xy";
+    QTest::newRow("paste cut to the room left") << QString(36, u'a') << "paste" << "123456" << QString(36, u'a') + "1234";
+    QTest::newRow("Enter refused") << "ab" << "enter" << "" << "ab";
+    QTest::newRow("pasted line breaks become blanks") << "" << "paste" << "一\r\n二\n三" << "一 二 三";
+    QTest::newRow("composed text cut too") << QString(38, u'a') << "compose" << "予定表" << QString(38, u'a') + "予定";
+    QTest::newRow("a surrogate pair is one character") << a39 << "key" << emoji << a39 + emoji;
+    QTest::newRow("no half of a pair at the end") << QString(40, u'a') << "key" << emoji << QString(40, u'a');
+}
+
+void TestScheduleBook::entryLimits()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+    QFETCH(QString, entry);
+    Book b(QDate(2001, 5, 9));
+    typeText(b.entry(), before);
+    if (action == "type") {
+        typeText(b.entry(), text);
+    } else if (action == "selectAllType") {
+        b.entry()->selectAll();
+        typeText(b.entry(), text);
+    } else if (action == "paste") {
+        QApplication::clipboard()->setText(text);
+        b.entry()->paste();
+    } else if (action == "enter") {
+        QTest::keyClick(b.entry(), Qt::Key_Return);
+        QTest::keyClick(b.entry(), Qt::Key_Enter);
+        QTest::keyClick(b.entry(), Qt::Key_Return, Qt::ShiftModifier);
+    } else if (action == "compose") {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(b.entry(), &e);
+    } else if (action == "key") {
+        sendText(b.entry(), text);
+    }
+    QCOMPARE(b.entry()->toPlainText(), entry);
+    QCOMPARE(b.list()->item(8)->text(), "9日 " + entry);
+    QVERIFY(b.book->shutDownSave());
+    const auto lines = readLines(b.dir.dataFolder() + "2001年5月.dat");
+    QVERIFY(lines);
+    QCOMPARE(lines->size(), 31);
+    // The file holds what code page 932 can hold ("?" for the rest).
+    QCOMPARE(lines->at(8), decodeCp932(encodeCp932("9日 " + entry)));
+}
+
+void TestScheduleBook::listFocusGoesToTheEntry()
+{
+    Book b(QDate(2001, 5, 9));
+    b.window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&b.window));
+    b.memo()->setFocus();
+    b.list()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(b.entry()->hasFocus());
+    // Clicking a row selects its day and leaves the focus in the entry box.
+    const QRect r = b.list()->visualItemRect(b.list()->item(2));
+    QTest::mouseClick(b.list()->viewport(), Qt::LeftButton, {}, r.center());
+    QCOMPARE(b.book->shownDay(), 3);
+    QVERIFY(b.entry()->hasFocus());
+    typeText(QApplication::focusWidget(), "z");
+    QCOMPARE(b.list()->item(2)->text(), QStringLiteral("3日 z"));
+}
+
+void TestScheduleBook::switchMonthRollsOver_data()
+{
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("steps"); // + up, - down
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::newRow("down from January") << QDate(2002, 1, 15) << -1 << 2001 << 12;
+    QTest::newRow("up from December") << QDate(2001, 12, 15) << 1 << 2002 << 1;
+    QTest::newRow("twelve up") << QDate(2001, 5, 15) << 12 << 2002 << 5;
+    QTest::newRow("twelve down") << QDate(2001, 5, 15) << -12 << 2000 << 5;
+    QTest::newRow("down then up") << QDate(2002, 1, 15) << 0 << 2002 << 1;
+}
+
+void TestScheduleBook::switchMonthRollsOver()
+{
+    QFETCH(QDate, start);
+    QFETCH(int, steps);
+    QFETCH(int, year);
+    QFETCH(int, month);
+    Book b(start, [&](const StagedFolder &dir) {
+        QStringList rows = untouched(fileDayCount(month));
+        rows[0] = QStringLiteral("1日 %1年%2月の一日").arg(year).arg(month);
+        dir.writeData(monthFileName(year, month), crlf(rows));
+    });
+    if (steps == 0) {
+        b.down();
+        QCOMPARE(b.yearLabel(), QStringLiteral("2001年"));
+        QCOMPARE(b.monthLabel(), QStringLiteral("12"));
+        b.up();
+    }
+    for (int i = 0; i < qAbs(steps); ++i)
+        steps > 0 ? b.up() : b.down();
+    QCOMPARE(b.book->shownYear(), year);
+    QCOMPARE(b.book->shownMonth(), month);
+    QCOMPARE(b.yearLabel(), QStringLiteral("%1年").arg(year));
+    QCOMPARE(b.monthLabel(), QString::number(month));
+    QCOMPARE(b.list()->currentRow(), 0);
+    QCOMPARE(b.book->shownDay(), 1);
+    QCOMPARE(b.entry()->toPlainText(), QStringLiteral("%1年%2月の一日").arg(year).arg(month));
+}
+
+void TestScheduleBook::editsSurviveAMonthSwitch()
+{
+    Book b(QDate(2001, 5, 23), [](const StagedFolder &dir) {
+        dir.writeData("2001年6月23日.dat", "june\r\n");
+        dir.writeData("2001年6月1日.dat", "first of june\r\n");
+    });
+    typeText(b.entry(), "五月");
+    b.typeMemo("memo of May");
+    b.up();
+    QStringList may = untouched(31);
+    may[22] = "23日 五月";
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), QByteArray("memo of May\r\n"));
+    QCOMPARE(b.dir.readData("2001年6月23日.dat"), QByteArray("june\r\n"));
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("first of june"));
+    b.down();
+    QCOMPARE(b.list()->item(22)->text(), QStringLiteral("23日 五月"));
+    b.selectDay(23);
+    QCOMPARE(b.entry()->toPlainText(), QStringLiteral("五月"));
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("memo of May"));
+}
+
+void TestScheduleBook::emptiedMemoDeletesOnlyItsFile_data()
+{
+    QTest::addColumn<bool>("monthSwitch");
+    QTest::newRow("day switch") << false;
+    QTest::newRow("month switch") << true;
+}
+
+void TestScheduleBook::emptiedMemoDeletesOnlyItsFile()
+{
+    QFETCH(bool, monthSwitch);
+    Book b(QDate(2001, 5, 23), [](const StagedFolder &dir) {
+        dir.writeData("2001年5月23日.dat", "old\r\n");
+        dir.writeData("2001年5月24日.dat", "next day\r\n");
+        dir.writeData("2001年6月23日.dat", "june\r\n");
+    });
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("old"));
+    b.memo()->selectAll();
+    QTest::keyClick(b.memo(), Qt::Key_Delete);
+    if (monthSwitch)
+        b.up();
+    else
+        b.selectDay(24);
+    QVERIFY(!b.dir.hasData("2001年5月23日.dat"));
+    QCOMPARE(b.dir.readData("2001年5月24日.dat"), QByteArray("next day\r\n"));
+    QCOMPARE(b.dir.readData("2001年6月23日.dat"), QByteArray("june\r\n"));
+    if (monthSwitch)
+        b.down();
+    b.selectDay(23);
+    QCOMPARE(b.memo()->toPlainText(), QString());
+}
+
+void TestScheduleBook::memoEndingInLineBreakRoundTrips()
+{
+    Book b(QDate(2001, 5, 23));
+    b.typeMemo("一行目");
+    QTest::keyClick(b.memo(), Qt::Key_Return);
+    typeText(b.memo(), "二行目");
+    QTest::keyClick(b.memo(), Qt::Key_Return);
+    b.selectDay(1);
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), crlf({"一行目", "二行目", ""}));
+    b.selectDay(23);
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("一行目\n二行目\n"));
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), crlf({"一行目", "二行目", ""}));
+}
+
+void TestScheduleBook::fileCutShortAndExtraLines()
+{
+    Book b(QDate(2001, 4, 2), [](const StagedFolder &dir) {
+        dir.writeData("2001年4月.dat", crlf({"1日 a", "2日 b", "3日 c"}));
+        QStringList may = untouched(31);
+        may << "追記その1" << "" << "追記その3";
+        dir.writeData("2001年5月.dat", crlf(may));
+    });
+    QStringList april = untouched(30);
+    april[0] = "1日 a";
+    april[1] = "2日 b";
+    april[2] = "3日 c";
+    QStringList shown = april;
+    shown[1] = "2日 b"; // the selected row, rebuilt with the same entry
+    QCOMPARE(b.rows(), shown);
+    b.up();
+    QCOMPARE(b.dir.readData("2001年4月.dat"), crlf(april));
+    QCOMPARE(b.list()->count(), 31);
+    typeText(b.entry(), "五月一日");
+    QVERIFY(b.book->shutDownSave());
+    QStringList may = untouched(31);
+    may[0] = "1日 五月一日";
+    may << "追記その1" << "" << "追記その3";
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+}
+
+void TestScheduleBook::autosaveAfterTheLastKeystroke()
+{
+    Book b(QDate(2001, 5, 23));
+    b.book->setAutosaveDelay(50);
+    typeText(b.entry(), "自動");
+    b.typeMemo("memo");
+    QStringList may = untouched(31);
+    may[22] = "23日 自動";
+    QTRY_COMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+    QTRY_COMPARE(b.dir.readData("2001年5月23日.dat"), QByteArray("memo\r\n"));
+
+    // Only keystrokes start the timer: selecting a day writes no month file.
+    b.dir.removeData("2001年5月.dat");
+    b.selectDay(3);
+    QTest::qWait(200);
+    QVERIFY(!b.dir.hasData("2001年5月.dat"));
+}
+
+void TestScheduleBook::failedWritesAreToldAndKept()
+{
+    QStringList told;
+    setNotifySink([&told](const QString &m) { told << m; });
+    Book b(QDate(2001, 5, 23));
+    // Folders where the files should be: no replacement can be renamed onto them.
+    QVERIFY(QDir().mkpath(b.dir.dataFolder() + "2001年5月.dat.blocked"));
+    QVERIFY(QFile::rename(b.dir.dataFolder() + "2001年5月.dat", b.dir.dataFolder() + "2001年5月.dat.old"));
+    QVERIFY(QDir().rename(b.dir.dataFolder() + "2001年5月.dat.blocked", b.dir.dataFolder() + "2001年5月.dat"));
+    QVERIFY(QDir().mkpath(b.dir.dataFolder() + "2001年5月23日.dat/x"));
+
+    typeText(b.entry(), "残る");
+    b.typeMemo("memo");
+    QVERIFY(!b.book->shutDownSave());
+    QCOMPARE(told.size(), 2);
+    // Memory is kept: leaving the day and coming back shows what was typed.
+    b.selectDay(1);
+    b.selectDay(23);
+    QCOMPARE(b.memo()->toPlainText(), QStringLiteral("memo"));
+    QCOMPARE(b.list()->item(22)->text(), QStringLiteral("23日 残る"));
+
+    // Once the disk takes writes again, the next save writes both.
+    QVERIFY(QDir(b.dir.dataFolder() + "2001年5月.dat").removeRecursively());
+    QVERIFY(QDir(b.dir.dataFolder() + "2001年5月23日.dat").removeRecursively());
+    told.clear();
+    QVERIFY(b.book->shutDownSave());
+    QVERIFY(told.isEmpty());
+    QStringList may = untouched(31);
+    may[0] = "1日 ";
+    may[22] = "23日 残る";
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), QByteArray("memo\r\n"));
+    setNotifySink(nullptr);
+}
+
+void TestScheduleBook::calendarOneInstanceTodayViewingOnly()
+{
+    Book b(QDate(2001, 5, 23));
+    b.ctx.skin.skinS[BackgroundColour] = "255";           // red
+    b.ctx.skin.skinS[TextColour] = QString::number(0xFF0000); // blue
+    b.up(); // shows June; the calendar still opens on today
+    QTest::mouseClick(b.child<QLabel>("Labeltuki"), Qt::LeftButton);
+    QCOMPARE(calendarWindows(), 1);
+    Formkarenda *cal = b.book->calendar();
+    QVERIFY(cal);
+    QCOMPARE(cal->windowTitle(), QStringLiteral("カレンダー"));
+    auto *view = cal->findChild<QCalendarWidget *>("MonthView1");
+    QCOMPARE(view->selectedDate(), QDate(2001, 5, 23));
+
+    // Opening again only brings it up; picking a date changes nothing.
+    view->setSelectedDate(QDate(2001, 7, 4));
+    QTest::mouseDClick(b.list()->viewport(), Qt::LeftButton, {}, b.list()->visualItemRect(b.list()->item(4)).center());
+    QCOMPARE(calendarWindows(), 1);
+    QCOMPARE(b.book->calendar(), cal);
+    QCOMPARE(view->selectedDate(), QDate(2001, 7, 4));
+    QCOMPARE(b.book->shownMonth(), 6);
+
+    auto *close = cal->findChild<QPushButton *>("Check1");
+    QCOMPARE(cal->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(close->palette().color(QPalette::Button), QColor(255, 0, 0));
+    QCOMPARE(close->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    close->click();
+    QVERIFY(!close->isChecked());
+    QTRY_VERIFY(!b.book->calendar());
+    b.book->openCalendar();
+    QCOMPARE(b.book->calendar()->findChild<QCalendarWidget *>("MonthView1")->selectedDate(), QDate(2001, 5, 23));
+    b.book->closeCalendar();
+    QVERIFY(!b.book->calendar());
+}
+
+QTEST_MAIN(TestScheduleBook)
+#include "test_schedulebook.moc"
