@@ -101,7 +101,8 @@ void fillEncodeBlock(Cp932Tables &t, int block)
     chars.reserve(512);
     for (int c = block << 8; c < (block + 1) << 8; ++c) {
         chars.append(QChar(u'\n'));
-        chars.append(QChar(char16_t(c)));
+        // ASCII never comes here (and a line feed would break the split).
+        chars.append(c < 0x80 ? QChar(u'A') : QChar(char16_t(c)));
     }
     QStringEncoder enc("windows-31j", QStringEncoder::Flag::Stateless);
     const QByteArray bytes = enc.encode(chars);

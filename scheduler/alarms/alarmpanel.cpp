@@ -1,0 +1,264 @@
+#include "alarmpanel.h"
+
+#include "alarmrow.h"
+#include "appcontext.h"
+#include "clock.h"
+#include "crlabel.h"
+#include "fonts.h"
+#include "formberu.h"
+#include "formosi.h"
+#include "formsunadokei.h"
+#include "formtokei.h"
+#include "notify.h"
+#include "textfile.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace kirimo {
+
+namespace {
+
+const QString kAlarmFile = QStringLiteral("Ala.dat");
+
+void centreOnScreen(QWidget *w)
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void bringToFront(QWidget *w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+} // namespace
+
+AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new QListWidget(mainWindow)),
+      m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
+      m_timer(new QTimer(mainWindow))
+{
+    m_list->setObjectName(QStringLiteral("ListAla"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->hide();
+    m_list->viewport()->installEventFilter(this);
+
+    m_clock->setObjectName(QStringLiteral("taima"));
+    m_clock->setFixedSize(89, 41);
+    m_clock->setFont(pGothic(9.75));
+    // The date and the time go onto lines of their own when the label is too narrow.
+    m_clock->setWordWrap(true);
+
+    m_menu->setObjectName(QStringLiteral("popala"));
+    static const char16_t *const captions[] = {u"一回", u"毎日", u"毎週(月)", u"毎週(火)", u"毎週(水)",
+                                               u"毎週(木)", u"毎週(金)", u"毎週(土)", u"毎週(日)"};
+    for (int i = 0; i < 9; ++i) {
+        QAction *a = m_menu->addAction(QString::fromUtf16(captions[i]));
+        a->setObjectName(QStringLiteral("ala%1").arg(i + 1));
+        const QString kind = kindWordForMenuItem(i + 1);
+        connect(a, &QAction::triggered, this, [this, kind] { openAlarmDialog(kind); });
+    }
+    m_menu->addSeparator()->setObjectName(QStringLiteral("mnuLine"));
+    QAction *hourglass = m_menu->addAction(QStringLiteral("砂時計"));
+    hourglass->setObjectName(QStringLiteral("ala10"));
+    connect(hourglass, &QAction::triggered, this, &AlarmPanel::openHourglass);
+    m_menu->addSeparator()->setObjectName(QStringLiteral("mnuLine2"));
+    QAction *remove = m_menu->addAction(QStringLiteral("削除"));
+    remove->setObjectName(QStringLiteral("dalala"));
+    connect(remove, &QAction::triggered, this, &AlarmPanel::deleteSelected);
+
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kTickMs);
+    connect(m_timer, &QTimer::timeout, this, &AlarmPanel::tick);
+
+    // The schedule mirrors the rows; keep it in step with every change of the list.
+    QAbstractItemModel *model = m_list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        QStringList added;
+        for (int i = first; i <= last; ++i)
+            added.append(m_list->item(i)->text());
+        m_schedule.insertRows(first, added);
+    });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex &, int first, int last) { m_schedule.removeRows(first, last - first + 1); });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                for (int i = topLeft.row(); i <= bottomRight.row(); ++i)
+                    m_schedule.setRow(i, m_list->item(i)->text());
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, &AlarmPanel::resyncSchedule);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &AlarmPanel::resyncSchedule);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &AlarmPanel::resyncSchedule);
+}
+
+AlarmPanel::~AlarmPanel()
+{
+    // The secondary windows have no parent window; they end with the panel.
+    delete m_dialog.data();
+    delete m_bell.data();
+    delete m_hourglass.data();
+    delete m_notice.data();
+}
+
+Formberu *AlarmPanel::bell() const { return m_bell; }
+Formosi *AlarmPanel::notice() const { return m_notice; }
+Formsunadokei *AlarmPanel::hourglass() const { return m_hourglass; }
+Formtokei *AlarmPanel::alarmDialog() const { return m_dialog; }
+
+QStringList AlarmPanel::rows() const
+{
+    QStringList out;
+    out.reserve(m_list->count());
+    for (int i = 0; i < m_list->count(); ++i)
+        out.append(m_list->item(i)->text());
+    return out;
+}
+
+void AlarmPanel::resyncSchedule() { m_schedule.setRows(rows()); }
+
+void AlarmPanel::load()
+{
+    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFile));
+    if (lines)
+        m_list->addItems(*lines);
+}
+
+void AlarmPanel::saveAla()
+{
+    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFile), rows());
+    if (!result)
+        notifyUser(result.error);
+}
+
+void AlarmPanel::writeClock(const QDateTime &now)
+{
+    const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+    if (second == m_clockSecond)
+        return;
+    m_clockSecond = second;
+    m_clock->setCrText(QStringLiteral("現在時刻\r") + now.toString(QStringLiteral("yyyy/MM/dd H:mm:ss")));
+}
+
+void AlarmPanel::setClockLabel() { writeClock(currentDateTime()); }
+
+void AlarmPanel::start()
+{
+    m_schedule.start(currentDateTime());
+    m_timer->start();
+}
+
+void AlarmPanel::tick()
+{
+    const QDateTime now = currentDateTime();
+    writeClock(now);
+    if (m_schedule.rowCount() != m_list->count())
+        resyncSchedule();
+    const QList<int> due = m_schedule.tick(now);
+    if (due.isEmpty())
+        return;
+    const QString message = alarmMessage(m_list->item(due.last())->text());
+    QList<int> oneTime;
+    for (int i : due) {
+        if (isOneTimeRow(m_list->item(i)->text()))
+            oneTime.append(i);
+    }
+    if (!oneTime.isEmpty()) {
+        std::sort(oneTime.begin(), oneTime.end(), std::greater<int>());
+        for (int i : oneTime)
+            delete m_list->takeItem(i);
+        saveAla();
+    }
+    ring(message);
+}
+
+void AlarmPanel::ring(const QString &message)
+{
+    if (!m_bell) {
+        m_bell = new Formberu(m_ctx);
+        m_bell->load();
+    }
+    m_bell->ring(message);
+}
+
+void AlarmPanel::showNotice(const QString &entryText)
+{
+    const QString text = noticeMessage(entryText);
+    if (text.isEmpty())
+        return;
+    if (!m_notice)
+        m_notice = new Formosi(m_ctx);
+    m_notice->showNotice(text);
+}
+
+void AlarmPanel::openAlarmDialog(const QString &kindWord)
+{
+    if (!m_dialog) {
+        m_dialog = new Formtokei(m_ctx);
+        connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) {
+            m_list->addItem(row);
+            saveAla();
+        });
+        centreOnScreen(m_dialog);
+    }
+    m_dialog->setKind(kindWord);
+    bringToFront(m_dialog);
+}
+
+void AlarmPanel::openHourglass()
+{
+    if (!m_hourglass) {
+        m_hourglass = new Formsunadokei(m_ctx);
+        connect(m_hourglass, &Formsunadokei::timeUp, this, &AlarmPanel::ring);
+        centreOnScreen(m_hourglass);
+    }
+    bringToFront(m_hourglass);
+}
+
+void AlarmPanel::deleteSelected()
+{
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    delete m_list->takeItem(m_list->row(selected.first()));
+    saveAla();
+}
+
+void AlarmPanel::closeWindow(QWidget *window)
+{
+    if (window && window->isVisible())
+        window->close();
+}
+
+void AlarmPanel::closeHourglass() { closeWindow(m_hourglass); }
+void AlarmPanel::closeNotice() { closeWindow(m_notice); }
+void AlarmPanel::closeAlarmDialog() { closeWindow(m_dialog); }
+void AlarmPanel::closeBell() { closeWindow(m_bell); }
+
+bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport()) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::RightButton) {
+                // A right click keeps the selection made with the left button.
+                if (type == QEvent::MouseButtonRelease)
+                    m_menu->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kirimo

@@ -1,0 +1,83 @@
+#pragma once
+// The alarm clock of the main window: the alarm list and its file, the clock
+// label, the alarm menu, the clock tick that rings due alarms, and the
+// secondary windows (alarm dialog, bell, hourglass, start-up notice).
+
+#include "alarmschedule.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QListWidget;
+class QMenu;
+class QTimer;
+class QWidget;
+
+namespace kirimo {
+
+class CrLabel;
+class Formberu;
+class Formosi;
+class Formsunadokei;
+class Formtokei;
+struct AppContext;
+
+class AlarmPanel : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 100;
+
+    AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+    ~AlarmPanel() override;
+
+    void load();           // Ala.dat into the list
+    void setClockLabel();  // the clock label shows the time now
+    void start();          // the tick runs; nothing already past rings
+    void showNotice(const QString &entryText);
+    void saveAla();
+
+    void closeHourglass();
+    void closeNotice();
+    void closeAlarmDialog();
+    void closeBell();
+
+    // The work of one clock tick (the timer's handler).
+    void tick();
+
+    // Secondary windows while they are open, else nullptr.
+    Formberu *bell() const;
+    Formosi *notice() const;
+    Formsunadokei *hourglass() const;
+    Formtokei *alarmDialog() const;
+
+    void openAlarmDialog(const QString &kindWord);
+    void openHourglass();
+    void deleteSelected();
+    void ring(const QString &message);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList rows() const;
+    void resyncSchedule();
+    void writeClock(const QDateTime &now);
+    static void closeWindow(QWidget *window);
+
+    QWidget *m_mainWindow;
+    AppContext &m_ctx;
+    QListWidget *m_list;
+    CrLabel *m_clock;
+    QMenu *m_menu;
+    QTimer *m_timer;
+    AlarmSchedule m_schedule;
+    qint64 m_clockSecond = -1;
+
+    QPointer<Formtokei> m_dialog;
+    QPointer<Formberu> m_bell;
+    QPointer<Formsunadokei> m_hourglass;
+    QPointer<Formosi> m_notice;
+};
+
+} // namespace kirimo

@@ -1,0 +1,115 @@
+#include "alarmrow.h"
+
+namespace kirimo {
+
+namespace {
+
+const QChar kCr = QChar(u'\r');
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+int digit(QChar c) { return c.unicode() - u'0'; }
+
+// Bit mask of the weekday numbers on which a kind word is due; 0 for no kind word.
+quint8 weekdaysOfKind(QStringView kind)
+{
+    constexpr quint8 everyDay = 0xFE; // bits 1..7
+    static const struct { const char16_t *word; int weekday; } table[] = {
+        {u"一回", 0}, {u"毎日", 0},
+        {u"月曜", 2}, {u"火曜", 3}, {u"水曜", 4}, {u"木曜", 5}, {u"金曜", 6}, {u"土曜", 7}, {u"日曜", 1},
+    };
+    for (const auto &e : table) {
+        if (kind == QStringView(e.word))
+            return e.weekday == 0 ? everyDay : quint8(1u << e.weekday);
+    }
+    return 0;
+}
+
+} // namespace
+
+const QStringList &alarmKindWords()
+{
+    static const QStringList words = {
+        QStringLiteral("一回"), QStringLiteral("毎日"), QStringLiteral("月曜"),
+        QStringLiteral("火曜"), QStringLiteral("水曜"), QStringLiteral("木曜"),
+        QStringLiteral("金曜"), QStringLiteral("土曜"), QStringLiteral("日曜"),
+    };
+    return words;
+}
+
+QString kindWordForMenuItem(int item)
+{
+    const QStringList &words = alarmKindWords();
+    return item >= 1 && item <= words.size() ? words.at(item - 1) : QString();
+}
+
+int alarmWeekdayNumber(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
+
+AlarmRowTime parseAlarmRow(const QString &row)
+{
+    AlarmRowTime t;
+    if (row.size() < 2)
+        return t;
+    t.weekdays = weekdaysOfKind(QStringView(row).left(2));
+    if (!t.weekdays)
+        return t;
+    QStringView time = QStringView(row).mid(3, 5);
+    while (!time.isEmpty() && time.front() == QLatin1Char(' '))
+        time = time.mid(1);
+    int hour;
+    if (time.size() == 4 && isAsciiDigit(time[0])) {
+        hour = digit(time[0]);
+    } else if (time.size() == 5 && (time[0] == QLatin1Char('1') || time[0] == QLatin1Char('2'))
+               && isAsciiDigit(time[1])) {
+        hour = digit(time[0]) * 10 + digit(time[1]);
+        time = time.mid(1);
+    } else {
+        return t;
+    }
+    // time is now "h:mm"
+    if (time[1] != QLatin1Char(':') || !isAsciiDigit(time[2]) || !isAsciiDigit(time[3]))
+        return t;
+    const int minute = digit(time[2]) * 10 + digit(time[3]);
+    if (hour > 23 || minute > 59)
+        return t;
+    t.minuteOfDay = hour * 60 + minute;
+    t.valid = true;
+    return t;
+}
+
+QString padAlarmHour(const QString &hourText)
+{
+    return hourText.trimmed().toInt() > 9 ? hourText : QLatin1Char(' ') + hourText;
+}
+
+QString padAlarmMinute(const QString &minuteText)
+{
+    return minuteText.trimmed().toInt() > 9 ? minuteText : QLatin1Char('0') + minuteText;
+}
+
+QString buildAlarmRow(const QString &kindWord, const QString &hourField, const QString &minuteField,
+                      const QString &memo)
+{
+    return kindWord + kIdeographicSpace + hourField + QLatin1Char(':') + minuteField + kIdeographicSpace + memo;
+}
+
+QString alarmMessage(const QString &row)
+{
+    return QStringLiteral("★") + row.left(9) + QStringLiteral("★") + kCr + kCr + row.mid(9);
+}
+
+QString hourglassMessage(const QString &memo)
+{
+    return QStringLiteral("★砂時計★") + kCr + kCr + memo;
+}
+
+QString noticeMessage(const QString &entryText)
+{
+    qsizetype i = 0;
+    while (i < entryText.size() && entryText.at(i) == QLatin1Char(' '))
+        ++i;
+    if (i == entryText.size())
+        return QString();
+    return QStringLiteral("★今日の予定★") + kCr + kCr + entryText;
+}
+
+} // namespace kirimo

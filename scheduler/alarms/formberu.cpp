@@ -1,0 +1,54 @@
+#include "formberu.h"
+
+#include "appcontext.h"
+#include "sounddevice.h"
+#include "windowroutines.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+namespace kirimo {
+
+Formberu::Formberu(const AppContext &ctx, QWidget *parent)
+    : MessageWindow(ctx, parent), m_device(new SoundDevice(this)), m_timer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Formberu"));
+    m_device->setObjectName(QStringLiteral("MMControl1"));
+    m_device->setDeviceType(QStringLiteral("WaveAudio"));
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(kRingIntervalMs);
+    connect(m_timer, &QTimer::timeout, this, &Formberu::ringAgain);
+}
+
+void Formberu::load()
+{
+    m_device->setFileName(m_ctx.dataFile(m_ctx.soundFile));
+    m_device->command(QStringLiteral("Open"));
+    loadPicture();
+    m_timer->start();
+}
+
+void Formberu::ring(const QString &message)
+{
+    setMessage(message);
+    if (!isVisible()) {
+        centreOnScreen();
+        show();
+    }
+}
+
+void Formberu::ringAgain()
+{
+    setTopmost(this, 1);
+    m_device->command(QStringLiteral("Prev"));
+    m_device->command(QStringLiteral("Play"));
+}
+
+void Formberu::closeEvent(QCloseEvent *event)
+{
+    m_timer->stop();
+    m_device->command(QStringLiteral("Stop"));
+    event->accept();
+}
+
+} // namespace kirimo

@@ -1,0 +1,39 @@
+#pragma once
+// The bell: rings the alarm sound chosen in the settings every half second and
+// stays on top until it is clicked. One window serves the alarms and the
+// hourglass; a new message replaces the shown one.
+
+#include "messagewindow.h"
+
+class QTimer;
+
+namespace kirimo {
+
+class SoundDevice;
+
+class Formberu : public MessageWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kRingIntervalMs = 500;
+
+    explicit Formberu(const AppContext &ctx, QWidget *parent = nullptr);
+
+    // Opens the sound and reads the picture; the first sound comes half a second later.
+    void load();
+    // Shows `message`; an open bell keeps ringing with the new text.
+    void ring(const QString &message);
+
+    SoundDevice *device() const { return m_device; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void ringAgain();
+
+    SoundDevice *m_device;
+    QTimer *m_timer;
+};
+
+} // namespace kirimo

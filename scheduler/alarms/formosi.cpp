@@ -1,0 +1,40 @@
+#include "formosi.h"
+
+#include "appcontext.h"
+#include "sounddevice.h"
+#include "windowroutines.h"
+
+#include <QCloseEvent>
+
+namespace kirimo {
+
+Formosi::Formosi(const AppContext &ctx, QWidget *parent)
+    : MessageWindow(ctx, parent), m_device(new SoundDevice(this))
+{
+    setObjectName(QStringLiteral("Formosi"));
+    m_device->setObjectName(QStringLiteral("MM"));
+    m_device->setDeviceType(QStringLiteral("Sequencer"));
+}
+
+void Formosi::showNotice(const QString &noticeText)
+{
+    loadPicture();
+    setMessage(noticeText);
+    centreOnScreen();
+    show();
+    setTopmost(this, 1);
+    m_device->command(QStringLiteral("Close"));
+    m_device->setFileName(m_ctx.dataFile(QStringLiteral("osirase.mid")));
+    m_device->command(QStringLiteral("Open"));
+    m_device->command(QStringLiteral("Prev"));
+    m_device->command(QStringLiteral("Play"));
+}
+
+void Formosi::closeEvent(QCloseEvent *event)
+{
+    m_device->command(QStringLiteral("Stop"));
+    m_device->command(QStringLiteral("Close"));
+    event->accept();
+}
+
+} // namespace kirimo

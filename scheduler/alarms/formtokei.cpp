@@ -1,0 +1,107 @@
+#include "formtokei.h"
+
+#include "alarmrow.h"
+#include "appcontext.h"
+#include "fonts.h"
+#include "skincolours.h"
+#include "updown.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kirimo {
+
+namespace {
+
+QLabel *caption(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1String(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geometry);
+    return b;
+}
+
+} // namespace
+
+Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("Formtokei"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("アラーム"));
+    setFont(pGothic(9));
+    setFixedSize(232, 128);
+
+    const QFont big = pGothic(18, true);
+    m_kind = caption(this, "Labala", QString(), QRect(10, 6, 80, 18));
+    m_hour = caption(this, "Labji", QStringLiteral("0"), QRect(10, 28, 42, 30));
+    m_hourSpin = new UpDown(0, 23, true, this);
+    m_hourSpin->setObjectName(QStringLiteral("UpDji"));
+    m_hourSpin->setGeometry(54, 29, 17, 28);
+    QLabel *hourUnit = caption(this, "Label1", QStringLiteral("時"), QRect(75, 38, 16, 18));
+    m_minute = caption(this, "Labfun", QStringLiteral("0"), QRect(96, 28, 42, 30));
+    m_minuteSpin = new UpDown(0, 59, true, this);
+    m_minuteSpin->setObjectName(QStringLiteral("UpDfu"));
+    m_minuteSpin->setGeometry(140, 29, 17, 28);
+    QLabel *minuteUnit = caption(this, "Label2", QStringLiteral("分"), QRect(161, 38, 16, 18));
+    QLabel *memoCaption = caption(this, "Label3", QStringLiteral("メモ"), QRect(10, 70, 30, 18));
+    for (QLabel *l : {m_hour, m_minute}) {
+        l->setFont(big);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_memo = new QLineEdit(this);
+    m_memo->setObjectName(QStringLiteral("Texalamemo"));
+    m_memo->setGeometry(42, 67, 180, 22);
+    m_memo->installEventFilter(this);
+    QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), QRect(92, 97, 62, 24));
+    QPushButton *cancel = button(this, "Can", QStringLiteral("Cancel"), QRect(160, 97, 62, 24));
+
+    colourSkinnedWindow(this, {ok, cancel}, {m_hour, m_minute, hourUnit, minuteUnit, memoCaption, m_kind}, ctx.skin);
+
+    connect(m_hourSpin, &UpDown::valueChanged, this, [this](int v) { m_hour->setText(QString::number(v)); });
+    connect(m_minuteSpin, &UpDown::valueChanged, this, [this](int v) { m_minute->setText(QString::number(v)); });
+    connect(ok, &QPushButton::clicked, this, &Formtokei::accept);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    m_memo->setFocus();
+}
+
+void Formtokei::setKind(const QString &kindWord) { m_kind->setText(kindWord); }
+
+void Formtokei::accept()
+{
+    beruji = padAlarmHour(m_hour->text());
+    berufu = padAlarmMinute(m_minute->text());
+    // The memo is the rest of one line of the alarm file.
+    QString memo = m_memo->text();
+    memo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, memo));
+    close();
+}
+
+bool Formtokei::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_memo && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace kirimo

@@ -1,0 +1,90 @@
+#include "messagewindow.h"
+
+#include "appcontext.h"
+#include "crlabel.h"
+#include "fonts.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace kirimo {
+
+MessageWindow::MessageWindow(const AppContext &ctx, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
+      m_ctx(ctx), m_label(new CrLabel(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_label->setObjectName(QStringLiteral("Lab"));
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_label->setAttribute(Qt::WA_TranslucentBackground);
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setFont(pGothic(9.75, true));
+    resize(200, 100);
+}
+
+void MessageWindow::loadPicture()
+{
+    const QString path = m_ctx.skinPicture(m_ctx.skin.skinS[NoticePicture]);
+    m_picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (m_picture.isNull()) {
+        // The plain window keeps the standard colours so the text stays readable.
+        m_label->setPalette(QPalette());
+        return;
+    }
+    setFixedSize(m_picture.width() + 2 * kFrame, m_picture.height() + 2 * kFrame);
+    if (const std::optional<QColor> text = skinColour(m_ctx.skin.skinS[TextColour])) {
+        QPalette p = m_label->palette();
+        p.setColor(QPalette::WindowText, *text);
+        m_label->setPalette(p);
+    }
+}
+
+void MessageWindow::setMessage(const QString &message)
+{
+    m_label->setCrText(message);
+    layoutMessage();
+}
+
+QString MessageWindow::message() const { return m_label->crText(); }
+
+void MessageWindow::layoutMessage()
+{
+    m_label->adjustSize();
+    if (m_picture.isNull()) {
+        setFixedSize(m_label->width() + 2 * kPlainMargin, m_label->height() + 2 * kPlainMargin);
+        if (isVisible())
+            centreOnScreen();
+    }
+    m_label->move((width() - m_label->width()) / 2, (height() - m_label->height()) / 3);
+    update();
+}
+
+void MessageWindow::centreOnScreen()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void MessageWindow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_picture.isNull()) {
+        p.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void MessageWindow::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    close();
+}
+
+} // namespace kirimo

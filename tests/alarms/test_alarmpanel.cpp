@@ -1,0 +1,573 @@
+// The alarm panel with its windows, on an injected clock and a staged folder.
+
+#include "alarmpanel.h"
+#include "appcontext.h"
+#include "clock.h"
+#include "crlabel.h"
+#include "formberu.h"
+#include "formosi.h"
+#include "formsunadokei.h"
+#include "formtokei.h"
+#include "notify.h"
+#include "sounddevice.h"
+#include "stagedfolder.h"
+#include "textfile.h"
+#include "updown.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace kirimo;
+
+namespace {
+
+class FakeClock : public Clock
+{
+public:
+    QDateTime t;
+    QDateTime now() const override { return t; }
+};
+
+FakeClock fakeClock;
+
+QDateTime wall(const QString &hms, const QDate &day = QDate(2001, 5, 23))
+{
+    const QTime time = QTime::fromString(hms, hms.contains(QLatin1Char('.')) ? "H:mm:ss.zzz" : "H:mm:ss");
+    return QDateTime(day, time, QTimeZone::utc());
+}
+
+QByteArray fileOf(const QStringList &rows)
+{
+    QByteArray out;
+    for (const QString &r : rows)
+        out += encodeCp932(r) + "\r\n";
+    return out;
+}
+
+// Records a sound device's commands with the file name each was sent with.
+struct CommandLog {
+    QStringList names;
+    QStringList files;
+    void attach(SoundDevice *device)
+    {
+        QObject::connect(device, &SoundDevice::commandSent, device, [this](const QString &n, const QString &f) {
+            names.append(n);
+            files.append(f);
+        });
+    }
+};
+
+// A staged program folder, a hidden main window and its alarm panel.
+struct Fixture {
+    test::StagedFolder folder;
+    AppContext ctx;
+    QWidget main;
+    std::unique_ptr<AlarmPanel> panel;
+
+    explicit Fixture(const std::optional<QStringList> &alaDat = std::nullopt)
+    {
+        ctx.programFolder = folder.path();
+        ctx.dataFolder = folder.dataFolder();
+        ctx.skinRootPath = folder.skinRoot();
+        ctx.soundFile = QStringLiteral("ピッ.wav");
+        if (alaDat)
+            folder.writeData(QStringLiteral("Ala.dat"), fileOf(*alaDat));
+        panel = std::make_unique<AlarmPanel>(&main, ctx);
+        panel->load();
+    }
+    // A skin "Test" whose notice picture is `pictureName`, with a 120 x 80 pic.png.
+    void useSkin(const QString &pictureName)
+    {
+        QDir().mkpath(folder.skinRoot() + "Test");
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::darkBlue);
+        image.save(folder.skinRoot() + "Test/pic.png");
+        image.save(folder.skinRoot() + "pic.png"); // outside the package
+        ctx.skinName = QStringLiteral("Test\\");
+        ctx.skin.skinS[NoticePicture] = pictureName;
+        ctx.skin.skinS[TextColour] = QStringLiteral("255");
+    }
+    QListWidget *list() const { return main.findChild<QListWidget *>("ListAla"); }
+    QStringList rows() const
+    {
+        QStringList out;
+        for (int i = 0; i < list()->count(); ++i)
+            out.append(list()->item(i)->text());
+        return out;
+    }
+    QByteArray alaDat() const { return folder.readData(QStringLiteral("Ala.dat")); }
+    void startAt(const QString &hms)
+    {
+        fakeClock.t = wall(hms);
+        panel->start();
+    }
+    void tickAt(const QDateTime &t)
+    {
+        fakeClock.t = t;
+        panel->tick();
+    }
+    void tickAt(const QString &hms) { tickAt(wall(hms)); }
+    void menu(const char *item) { main.findChild<QAction *>(item)->trigger(); }
+    // Sets the alarm dialog's time and memo and presses OK.
+    void addAlarm(const char *item, int hour, int minute, const QString &memo)
+    {
+        menu(item);
+        Formtokei *d = panel->alarmDialog();
+        d->findChild<UpDown *>("UpDji")->setValue(hour);
+        d->findChild<UpDown *>("UpDfu")->setValue(minute);
+        d->findChild<QLineEdit *>("Texalamemo")->setText(memo);
+        QTest::mouseClick(d->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    }
+};
+
+QString labelText(QWidget *w, const char *name) { return w->findChild<QLabel *>(name)->text(); }
+
+} // namespace
+
+class TestAlarmPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Clock::install(&fakeClock); }
+    void cleanupTestCase() { Clock::install(nullptr); }
+    void cleanup() { setNotifySink(nullptr); }
+
+    void dueRowsRingAndOneTimeRowsGo();
+    void dismissedRepeatingBellStaysClosed();
+    void clockLabel();
+    void alarmFileFollowsEveryChange();
+    void rightClickKeepsSelection();
+    void failedWriteKeepsListAndTells();
+    void dialogRows_data();
+    void dialogRows();
+    void spinnerLimits_data();
+    void spinnerLimits();
+    void dialogKindAndKeys();
+    void bellCommands();
+    void messageLayout_data();
+    void messageLayout();
+    void secondAlarmReusesBell();
+    void notice_data();
+    void notice();
+    void noticeCommands();
+    void hourglassRingsAfterItsMinutes();
+    void hourglassStopAndClose();
+};
+
+void TestAlarmPanel::dueRowsRingAndOneTimeRowsGo()
+{
+    // Two one-time rows side by side: removing the first moves the second up.
+    const QStringList rows = {QStringLiteral("毎日　12:00　昼"), QStringLiteral("一回　12:00　会議"),
+                              QStringLiteral("一回　12:00　b"), QStringLiteral("火曜　12:00　")};
+    Fixture f(rows);
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    QVERIFY(f.panel->bell() && f.panel->bell()->isVisible());
+    // Both one-time rows rang (the later one is shown) and both are gone.
+    QCOMPARE(f.panel->bell()->message(), QStringLiteral("★一回　12:00　★\r\rb"));
+    const QStringList left = {rows[0], rows[3]};
+    QCOMPARE(f.rows(), left);
+    QCOMPARE(f.alaDat(), fileOf(left));
+    // The rest of the second rings nothing more.
+    f.tickAt("12:00:00.150");
+    QCOMPARE(f.rows(), left);
+}
+
+void TestAlarmPanel::dismissedRepeatingBellStaysClosed()
+{
+    Fixture f({{QStringLiteral("毎日　12:00　")}});
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    QVERIFY(f.panel->bell());
+    QTest::mouseClick(f.panel->bell(), Qt::LeftButton);
+    QTRY_VERIFY(!f.panel->bell());
+    for (int ms = 150; ms < 1000; ms += 100)
+        f.tickAt(QStringLiteral("12:00:00.%1").arg(ms, 3, 10, QLatin1Char('0')));
+    QVERIFY(!f.panel->bell());
+    QCOMPARE(f.rows().size(), 1);
+}
+
+void TestAlarmPanel::clockLabel()
+{
+    Fixture f;
+    auto *taima = f.main.findChild<CrLabel *>("taima");
+    QCOMPARE(taima->size(), QSize(89, 41));
+    fakeClock.t = wall("9:05:07.300");
+    f.panel->setClockLabel();
+    QCOMPARE(taima->crText(), QStringLiteral("現在時刻\r2001/05/23 9:05:07"));
+    f.tickAt(QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59), QTimeZone::utc()));
+    QCOMPARE(taima->crText(), QStringLiteral("現在時刻\r2001/12/31 23:59:59"));
+}
+
+void TestAlarmPanel::alarmFileFollowsEveryChange()
+{
+    // Lines edited by hand, a blank line included, come back unchanged.
+    const QStringList handmade = {QStringLiteral("手で書いた行"), QString(), QStringLiteral("毎日　 9:05　x")};
+    Fixture f(handmade);
+    QCOMPARE(f.rows(), handmade);
+
+    f.addAlarm("ala2", 7, 0, QStringLiteral("朝"));
+    QStringList expected = handmade + QStringList{QStringLiteral("毎日　 7:00　朝")};
+    QCOMPARE(f.alaDat(), fileOf(expected));
+
+    // Delete with nothing selected does nothing; with a selection, that row goes.
+    f.list()->clearSelection();
+    f.menu("dalala");
+    QCOMPARE(f.rows(), expected);
+    f.list()->setCurrentRow(1);
+    f.menu("dalala");
+    expected.removeAt(1);
+    QCOMPARE(f.alaDat(), fileOf(expected));
+
+    // A fired one-time alarm is written away too.
+    f.addAlarm("ala1", 12, 0, QString());
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    QCOMPARE(f.alaDat(), fileOf(expected));
+
+    // Deleting every row leaves an empty file.
+    while (f.list()->count()) {
+        f.list()->setCurrentRow(0);
+        f.menu("dalala");
+    }
+    QVERIFY(f.folder.hasData("Ala.dat"));
+    QCOMPARE(f.alaDat(), QByteArray());
+}
+
+void TestAlarmPanel::rightClickKeepsSelection()
+{
+    Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("毎日　 2:00　b"), QStringLiteral("毎日　 3:00　c")}});
+    QListWidget *list = f.list();
+    list->resize(200, 120);
+    list->setCurrentRow(0);
+    const QPoint onThird = list->visualItemRect(list->item(2)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, {}, onThird);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, onThird);
+    auto *menu = f.main.findChild<QMenu *>("popala");
+    QVERIFY(menu->isVisible());
+    menu->hide();
+    QCOMPARE(list->selectedItems().value(0), list->item(0));
+    f.menu("dalala");
+    QCOMPARE(f.rows().first(), QStringLiteral("毎日　 2:00　b"));
+}
+
+void TestAlarmPanel::failedWriteKeepsListAndTells()
+{
+    Fixture f;
+    QStringList told;
+    setNotifySink([&](const QString &m) { told.append(m); });
+    // A folder where the file should be: it cannot be replaced.
+    QVERIFY(QDir().mkpath(f.folder.dataFolder() + "Ala.dat"));
+    f.addAlarm("ala2", 8, 30, QStringLiteral("a"));
+    QCOMPARE(f.rows(), QStringList{QStringLiteral("毎日　 8:30　a")});
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().contains("Ala.dat"));
+    // The next change writes everything.
+    QVERIFY(QDir(f.folder.dataFolder() + "Ala.dat").removeRecursively());
+    f.addAlarm("ala3", 9, 0, QString());
+    QCOMPARE(f.alaDat(), fileOf({QStringLiteral("毎日　 8:30　a"), QStringLiteral("月曜　 9:00　")}));
+    QCOMPARE(told.size(), 1);
+}
+
+void TestAlarmPanel::dialogRows_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("9:05 empty memo") << 9 << 5 << "" << QStringLiteral("一回　 9:05　");
+    QTest::newRow("10:10") << 10 << 10 << "会議" << QStringLiteral("一回　10:10　会議");
+    QTest::newRow("0:00") << 0 << 0 << "" << QStringLiteral("一回　 0:00　");
+    // A pasted line break would split the row in the file.
+    QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a  b");
+}
+
+void TestAlarmPanel::dialogRows()
+{
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(QString, memo);
+    QFETCH(QString, row);
+    Fixture f;
+    f.addAlarm("ala1", hour, minute, memo);
+    QCOMPARE(f.rows(), QStringList{row});
+    QCOMPARE(f.alaDat(), fileOf({row}));
+    QTRY_VERIFY(!f.panel->alarmDialog());
+}
+
+void TestAlarmPanel::spinnerLimits_data()
+{
+    QTest::addColumn<bool>("hourglass");
+    QTest::addColumn<QString>("spinner");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("hour down from 0") << false << "UpDji" << "Labji" << 0 << -1 << "23";
+    QTest::newRow("hour up from 23") << false << "UpDji" << "Labji" << 23 << 1 << "0";
+    QTest::newRow("minute up from 59") << false << "UpDfu" << "Labfun" << 59 << 1 << "0";
+    QTest::newRow("minute down from 0") << false << "UpDfu" << "Labfun" << 0 << -1 << "59";
+    QTest::newRow("hourglass stays at 0") << true << "UpDown1" << "Textsuna(0)" << 0 << -1 << "0";
+    QTest::newRow("hourglass stays at 999") << true << "UpDown1" << "Textsuna(0)" << 999 << 1 << "999";
+}
+
+void TestAlarmPanel::spinnerLimits()
+{
+    QFETCH(bool, hourglass);
+    QFETCH(QString, spinner);
+    QFETCH(QString, label);
+    QFETCH(int, from);
+    QFETCH(int, step);
+    QFETCH(QString, shown);
+    Fixture f;
+    QWidget *w;
+    if (hourglass) {
+        f.menu("ala10");
+        w = f.panel->hourglass();
+    } else {
+        f.menu("ala1");
+        w = f.panel->alarmDialog();
+    }
+    auto *spin = w->findChild<UpDown *>(spinner);
+    spin->setValue(from);
+    // Press the arrow itself, as the user does.
+    const QPoint arrow(spin->width() / 2, step > 0 ? 2 : spin->height() - 3);
+    QTest::mouseClick(spin->childAt(arrow), Qt::LeftButton);
+    QCOMPARE(w->findChild<QLabel *>(label)->text(), shown);
+}
+
+void TestAlarmPanel::dialogKindAndKeys()
+{
+    Fixture f;
+    f.menu("ala1");
+    QPointer<Formtokei> d = f.panel->alarmDialog();
+    d->findChild<UpDown *>("UpDji")->setValue(7);
+    // Another kind while open: same dialog, new kind, time kept.
+    f.menu("ala4");
+    QCOMPARE(f.panel->alarmDialog(), d.data());
+    QCOMPARE(labelText(d, "Labala"), QStringLiteral("火曜"));
+    QCOMPARE(labelText(d, "Labji"), QStringLiteral("7"));
+    auto *memo = d->findChild<QLineEdit *>("Texalamemo");
+    memo->setText(QStringLiteral("ゴミ"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    QCOMPARE(f.rows(), QStringList{QStringLiteral("火曜　 7:00　ゴミ")});
+    QTRY_VERIFY(!d);
+
+    // A new opening starts from 0:00 and an empty memo; Esc adds nothing.
+    f.menu("ala2");
+    d = f.panel->alarmDialog();
+    QCOMPARE(labelText(d, "Labji"), QStringLiteral("0"));
+    QCOMPARE(labelText(d, "Labfun"), QStringLiteral("0"));
+    QVERIFY(d->findChild<QLineEdit *>("Texalamemo")->text().isEmpty());
+    QTest::keyClick(d->findChild<QLineEdit *>("Texalamemo"), Qt::Key_Escape);
+    QTRY_VERIFY(!d);
+    QCOMPARE(f.rows().size(), 1);
+}
+
+void TestAlarmPanel::bellCommands()
+{
+    Fixture f;
+    QPointer<Formberu> bell = new Formberu(f.ctx);
+    CommandLog log;
+    log.attach(bell->device());
+    bell->load();
+    bell->ring(QStringLiteral("★一回　12:00　★\r\r"));
+    QVERIFY(bell->isVisible());
+    // Opened at load; the first sound half a second later.
+    QCOMPARE(log.names, QStringList{"Open"});
+    QCOMPARE(log.files.first(), f.folder.dataFolder() + QStringLiteral("ピッ.wav"));
+    QTRY_VERIFY(log.names.size() >= 5);
+    QCOMPARE(log.names.mid(0, 5), (QStringList{"Open", "Prev", "Play", "Prev", "Play"}));
+    QTest::mouseClick(bell, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(log.names.last(), QStringLiteral("Stop"));
+    QTRY_VERIFY(!bell);
+}
+
+void TestAlarmPanel::messageLayout_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("onPicture");
+    QTest::newRow("notice picture") << "pic.png" << true;
+    QTest::newRow("no picture") << "" << false;
+    QTest::newRow("missing file") << "missing.png" << false;
+    QTest::newRow("outside the package") << "../pic.png" << false;
+}
+
+void TestAlarmPanel::messageLayout()
+{
+    QFETCH(QString, picture);
+    QFETCH(bool, onPicture);
+    Fixture f;
+    f.useSkin(picture);
+    f.panel->ring(QStringLiteral("★一回　12:00　★\r\r"));
+    Formberu *bell = f.panel->bell();
+    auto *lab = bell->findChild<QLabel *>("Lab");
+    const QColor red(255, 0, 0);
+    auto checkPlacement = [&] {
+        QCOMPARE(lab->pos(), QPoint((bell->width() - lab->width()) / 2, (bell->height() - lab->height()) / 3));
+        if (onPicture) {
+            QCOMPARE(bell->size(), QSize(122, 82));
+        } else {
+            QCOMPARE(bell->size(), lab->size() + QSize(2, 2) * MessageWindow::kPlainMargin);
+        }
+    };
+    checkPlacement();
+    // The skin's text colour goes with its picture; the plain window keeps the standard one.
+    QCOMPARE(lab->palette().color(QPalette::WindowText) == red, onPicture);
+    // A longer message replaces the text and is laid out again.
+    f.panel->ring(QStringLiteral("★毎日　 9:05　★\r\rずっと長いメモの文章です"));
+    QCOMPARE(f.panel->bell(), bell);
+    QVERIFY(lab->width() > 60);
+    checkPlacement();
+}
+
+void TestAlarmPanel::secondAlarmReusesBell()
+{
+    Fixture f({{QStringLiteral("毎日　12:00　a"), QStringLiteral("毎日　12:01　b")}});
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    QPointer<Formberu> bell = f.panel->bell();
+    CommandLog log;
+    log.attach(bell->device());
+    f.tickAt("12:01:00.050");
+    QCOMPARE(f.panel->bell(), bell.data());
+    QCOMPARE(bell->message(), QStringLiteral("★毎日　12:01　★\r\rb"));
+    QVERIFY(!log.names.contains("Open"));
+    f.panel->closeBell();
+    QCOMPARE(log.names.last(), QStringLiteral("Stop"));
+}
+
+void TestAlarmPanel::notice_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("shown"); // empty: no window
+    QTest::newRow("no entry") << "" << "";
+    QTest::newRow("blanks only") << "   " << "";
+    QTest::newRow("leading blanks kept") << "  歯医者" << QStringLiteral("★今日の予定★\r\r  歯医者");
+}
+
+void TestAlarmPanel::notice()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, shown);
+    Fixture f; // the main window stays hidden throughout
+    f.useSkin(QStringLiteral("pic.png"));
+    f.panel->showNotice(entry);
+    Formosi *notice = f.panel->notice();
+    QCOMPARE(notice != nullptr, !shown.isEmpty());
+    if (!notice)
+        return;
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->message(), shown);
+    QCOMPARE(notice->size(), QSize(122, 82));
+}
+
+void TestAlarmPanel::noticeCommands()
+{
+    Fixture f;
+    QPointer<Formosi> notice = new Formosi(f.ctx);
+    CommandLog log;
+    log.attach(notice->device());
+    notice->showNotice(QStringLiteral("★今日の予定★\r\r会議"));
+    QCOMPARE(log.names, (QStringList{"Close", "Open", "Prev", "Play"}));
+    QCOMPARE(log.files.at(1), f.folder.dataFolder() + QStringLiteral("osirase.mid"));
+    QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(log.names.mid(4), (QStringList{"Stop", "Close"}));
+    QTRY_VERIFY(!notice);
+}
+
+namespace {
+
+struct HourglassDriver {
+    Fixture &f;
+    QPointer<Formsunadokei> w;
+    qint64 now = 0;
+    explicit HourglassDriver(Fixture &fixture) : f(fixture)
+    {
+        f.menu("ala10");
+        w = f.panel->hourglass();
+        w->setTimeSource([this] { return now; });
+    }
+    void start(int minutes, const QString &memo)
+    {
+        w->findChild<UpDown *>("UpDown1")->setValue(minutes);
+        w->findChild<QLineEdit *>("Text1")->setText(memo);
+        QTest::mouseClick(w->findChild<QPushButton *>("Check2"), Qt::LeftButton);
+    }
+    void advanceTo(qint64 ms)
+    {
+        now = ms;
+        w->takeDueSteps();
+    }
+    QString shown() const { return labelText(w, "Textsuna(0)") + ":" + labelText(w, "Textsuna(1)"); }
+    bool visible(const char *name) const { return w->findChild<QWidget *>(name)->isVisibleTo(w); }
+};
+
+} // namespace
+
+void TestAlarmPanel::hourglassRingsAfterItsMinutes()
+{
+    Fixture f;
+    HourglassDriver h(f);
+    QCOMPARE(h.w->frameGeometry().height(), Formsunadokei::kSettingHeight);
+    h.start(0, QString());
+    QVERIFY(!h.w->isCounting());
+    QVERIFY(h.visible("Check2"));
+
+    h.start(1, QStringLiteral("麺"));
+    QCOMPARE(h.shown(), QStringLiteral("0:59"));
+    QCOMPARE(h.w->frameGeometry().height(), Formsunadokei::kCountingHeight);
+    QVERIFY(h.visible("Check1") && !h.visible("Check2") && !h.visible("Text1") && !h.visible("UpDown1"));
+    auto *bar = h.w->findChild<QProgressBar *>("ProgressBar1");
+    QCOMPARE(bar->maximum(), 60);
+    QCOMPARE(bar->value(), 59);
+    h.advanceTo(59000);
+    QCOMPARE(h.shown(), QStringLiteral("0:00"));
+    QCOMPARE(bar->value(), 0);
+    QVERIFY(!f.panel->bell());
+    h.advanceTo(60000);
+    QVERIFY(f.panel->bell());
+    QCOMPARE(f.panel->bell()->message(), QStringLiteral("★砂時計★\r\r麺"));
+    QTRY_VERIFY(!h.w);
+}
+
+void TestAlarmPanel::hourglassStopAndClose()
+{
+    Fixture f;
+    HourglassDriver h(f);
+    h.start(5, QStringLiteral("x"));
+    h.advanceTo(92000);
+    QCOMPARE(h.shown(), QStringLiteral("3:27"));
+    QTest::mouseClick(h.w->findChild<QPushButton *>("Check1"), Qt::LeftButton);
+    QVERIFY(!h.w->isCounting());
+    QCOMPARE(h.shown(), QStringLiteral("0:00"));
+    QVERIFY(h.visible("Check2") && !h.visible("Check1"));
+    QVERIFY(h.w->findChild<QLineEdit *>("Text1")->text().isEmpty());
+    QCOMPARE(h.w->frameGeometry().height(), Formsunadokei::kSettingHeight);
+    h.advanceTo(400000);
+    QVERIFY(!f.panel->bell());
+
+    h.now = 0;
+    h.start(5, QString());
+    QCOMPARE(h.shown(), QStringLiteral("4:59"));
+    // Closing the window ends the count without a bell.
+    h.w->close();
+    QTRY_VERIFY(!h.w);
+    QVERIFY(!f.panel->bell());
+    f.menu("ala10");
+    Formsunadokei *again = f.panel->hourglass();
+    QCOMPARE(labelText(again, "Textsuna(0)"), QStringLiteral("0"));
+    QVERIFY(again->findChild<QLineEdit *>("Text1")->text().isEmpty());
+}
+
+QTEST_MAIN(TestAlarmPanel)
+#include "test_alarmpanel.moc"
