@@ -1,0 +1,150 @@
+// ToDo lists of 100,000 items: loading both files into the list widgets, and
+// completing one item (both files rewritten). The baselines read or write the
+// same bytes without decoding, encoding or widgets.
+
+#include "appcontext.h"
+#include "stagedfolder.h"
+#include "textfile.h"
+#include "todopanel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using kirimo::test::StagedFolder;
+
+namespace {
+
+constexpr int kItems = 100000;
+
+QByteArray itemsFile(const QString &prefix)
+{
+    QStringList lines;
+    lines.reserve(kItems);
+    for (int i = 0; i < kItems; ++i)
+        lines << prefix + QStringLiteral("牛乳を買う　item %1").arg(i);
+    return kirimo::encodeLines(lines);
+}
+
+struct Data {
+    StagedFolder folder;
+    kirimo::AppContext ctx;
+    QByteArray open = itemsFile(QString());
+    QByteArray done = itemsFile(QStringLiteral("05/03 09:05 "));
+    Data()
+    {
+        ctx.dataFolder = folder.dataFolder();
+        restore();
+    }
+    void restore()
+    {
+        folder.writeData(QStringLiteral("ToDo.dat"), open);
+        folder.writeData(QStringLiteral("ToDo2.dat"), done);
+    }
+};
+
+Data &data()
+{
+    static Data d;
+    return d;
+}
+
+void BM_LoadBaseline_ReadBytes(benchmark::State &state)
+{
+    Data &d = data();
+    for (auto _ : state) {
+        QFile a(d.ctx.dataFile(QStringLiteral("ToDo.dat")));
+        QFile b(d.ctx.dataFile(QStringLiteral("ToDo2.dat")));
+        a.open(QIODevice::ReadOnly);
+        b.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(a.readAll().size() + b.readAll().size());
+    }
+}
+
+// 100,000 open and 100,000 done items, the lists already shown.
+void BM_LoadLists(benchmark::State &state)
+{
+    Data &d = data();
+    QWidget window;
+    kirimo::TodoPanel panel(&window, d.ctx);
+    panel.openList()->setGeometry(0, 0, 200, 300);
+    panel.doneList()->setGeometry(210, 0, 200, 300);
+    panel.openList()->show();
+    panel.doneList()->show();
+    window.show();
+    // The first paint of Japanese text loads the fallback fonts (up to a
+    // second); the main window pays that for its own labels anyway.
+    panel.load();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        panel.load();
+        QApplication::processEvents(); // the lists lay out their rows
+        benchmark::DoNotOptimize(panel.openList()->count());
+    }
+    state.counters["rows"] = panel.openList()->count() + panel.doneList()->count();
+}
+
+void BM_CompleteBaseline_WriteBytes(benchmark::State &state)
+{
+    Data &d = data();
+    for (auto _ : state) {
+        kirimo::writeBytes(d.ctx.dataFile(QStringLiteral("ToDo2.dat")), d.done);
+        kirimo::writeBytes(d.ctx.dataFile(QStringLiteral("ToDo.dat")), d.open);
+    }
+    d.restore();
+}
+
+// Completing the middle item of 100,000 open items beside 100,000 done items.
+void BM_CompleteOne(benchmark::State &state)
+{
+    Data &d = data();
+    QWidget window;
+    kirimo::TodoPanel panel(&window, d.ctx);
+    panel.openList()->setGeometry(0, 0, 200, 300);
+    panel.doneList()->setGeometry(210, 0, 200, 300);
+    panel.openList()->show();
+    panel.doneList()->show();
+    window.show();
+    panel.load();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        panel.openList()->setCurrentRow(panel.openList()->count() / 2);
+        panel.completeSelected();
+        QApplication::processEvents();
+    }
+    d.restore();
+}
+
+// The same without widgets: what the files cost.
+void BM_CompleteOne_ListsOnly(benchmark::State &state)
+{
+    Data &d = data();
+    kirimo::TodoLists lists(d.ctx.dataFile(QStringLiteral("ToDo.dat")), d.ctx.dataFile(QStringLiteral("ToDo2.dat")));
+    lists.load();
+    for (auto _ : state)
+        lists.complete(int(lists.openItems().size() / 2));
+    d.restore();
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadBaseline_ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteBaseline_WriteBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteOne_ListsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompleteOne)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "todolists.h"
+
+#include "clock.h"
+#include "notify.h"
+#include "textfile.h"
+
+
+namespace kirimo {
+
+namespace {
+
+void reportFailure(const WriteResult &result)
+{
+    notifyUser(result.error + QStringLiteral("\nToDoメモの内容は残っています。次の変更のときにもう一度保存します。"));
+}
+
+// Row by row gives the same bytes as the whole file: no character spans a line end.
+QByteArray encodeRow(const QString &row) { return encodeCp932(row).append("\r\n"); }
+
+} // namespace
+
+void TodoLists::EncodedRows::append(const QString &row)
+{
+    if (valid)
+        rows.append(encodeRow(row));
+}
+
+void TodoLists::EncodedRows::removeAt(int index)
+{
+    if (valid)
+        rows.removeAt(index);
+}
+
+QByteArray TodoLists::EncodedRows::file(const QStringList &list)
+{
+    if (!valid || rows.size() != list.size()) {
+        rows.clear();
+        rows.reserve(list.size());
+        for (const QString &row : list)
+            rows.append(encodeRow(row));
+        valid = true;
+    }
+    qsizetype size = 0;
+    for (const QByteArray &r : std::as_const(rows))
+        size += r.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray &r : std::as_const(rows))
+        bytes.append(r);
+    return bytes;
+}
+
+TodoLists::TodoLists(QString openPath, QString donePath)
+    : m_openPath(std::move(openPath))
+    , m_donePath(std::move(donePath))
+{
+}
+
+void TodoLists::load()
+{
+    m_open = readLines(m_openPath).value_or(QStringList());
+    m_done = readLines(m_donePath).value_or(QStringList());
+    m_openBytes = {};
+    m_doneBytes = {};
+    m_openPending = m_donePending = m_completionUnsaved = false;
+}
+
+QString TodoLists::completionStamp(const QDateTime &when)
+{
+    // Built by hand: the locale's date format would change the separators.
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::asprintf("%02d/%02d %02d:%02d ", d.month(), d.day(), t.hour(), t.minute());
+}
+
+bool TodoLists::add(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    m_open.append(text);
+    m_openBytes.append(text);
+    m_emptyOpen = EmptyOpenFile::Truncate;
+    save(true, false);
+    return true;
+}
+
+bool TodoLists::complete(int index)
+{
+    if (index < 0 || index >= m_open.size() || m_open.at(index).isEmpty())
+        return false;
+    m_done.append(completionStamp(currentDateTime()) + m_open.at(index));
+    m_doneBytes.append(m_done.constLast());
+    m_open.removeAt(index);
+    m_openBytes.removeAt(index);
+    m_emptyOpen = EmptyOpenFile::Remove;
+    m_completionUnsaved = true;
+    save(true, true);
+    return true;
+}
+
+bool TodoLists::removeOpen(int index)
+{
+    if (index < 0 || index >= m_open.size())
+        return false;
+    m_open.removeAt(index);
+    m_openBytes.removeAt(index);
+    m_emptyOpen = EmptyOpenFile::Truncate;
+    save(true, false);
+    return true;
+}
+
+bool TodoLists::removeDone(int index)
+{
+    if (index < 0 || index >= m_done.size())
+        return false;
+    m_done.removeAt(index);
+    m_doneBytes.removeAt(index);
+    save(false, true);
+    return true;
+}
+
+void TodoLists::save(bool openChanged, bool doneChanged)
+{
+    m_openPending = m_openPending || openChanged;
+    m_donePending = m_donePending || doneChanged;
+    // Done file first. While a completed item is not yet in ToDo2.dat, ToDo.dat
+    // is held back so that the item stays on disk as an open one instead of
+    // vanishing from both files.
+    if (m_donePending)
+        saveDone();
+    if (m_openPending && !m_completionUnsaved)
+        saveOpen();
+}
+
+void TodoLists::saveDone()
+{
+    const WriteResult r = writeBytes(m_donePath, m_doneBytes.file(m_done));
+    m_donePending = !r.ok;
+    if (r.ok)
+        m_completionUnsaved = false;
+    else
+        reportFailure(r);
+}
+
+void TodoLists::saveOpen()
+{
+    const WriteResult r = (m_open.isEmpty() && m_emptyOpen == EmptyOpenFile::Remove)
+                              ? removeFile(m_openPath)
+                              : writeBytes(m_openPath, m_openBytes.file(m_open));
+    m_openPending = !r.ok;
+    if (!r.ok)
+        reportFailure(r);
+}
+
+} // namespace kirimo

@@ -1,0 +1,322 @@
+#include "todopanel.h"
+
+#include "appcontext.h"
+#include "formtext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace kirimo {
+
+namespace {
+
+int selectedRow(const QListWidget *list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+// Removes a row and leaves the list with no selected row. The selection goes
+// first: otherwise the view selects the next row, and clearing that would
+// force a layout of the whole list at once.
+void dropRow(QListWidget *list, int row)
+{
+    list->selectionModel()->clear();
+    delete list->takeItem(row);
+}
+
+QListWidget *makeList(const QString &name, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    // Rows are one line each; uniform sizes keep 100,000 rows fast to lay out.
+    list->setUniformItemSizes(true);
+    list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    list->hide();
+    return list;
+}
+
+} // namespace
+
+TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+    : QObject(parent)
+    , m_mainWindow(mainWindow)
+    , m_ctx(ctx)
+    , m_lists(ctx.dataFile(QStringLiteral("ToDo.dat")), ctx.dataFile(QStringLiteral("ToDo2.dat")))
+{
+    m_open = makeList(QStringLiteral("ListToDomi"), mainWindow);
+    m_done = makeList(QStringLiteral("ListToDosumi"), mainWindow);
+    // Drops may arrive at the list's viewport or, over its scroll bars, at
+    // the list itself; both count as the done list.
+    m_done->setAcceptDrops(true);
+    m_done->viewport()->setAcceptDrops(true);
+
+    m_open->viewport()->installEventFilter(this);
+    m_done->viewport()->installEventFilter(this);
+    m_done->installEventFilter(this);
+
+    m_menu = new QMenu(mainWindow);
+    m_menu->setObjectName(QStringLiteral("PM"));
+    m_add = m_menu->addAction(QStringLiteral("追加"));
+    m_add->setObjectName(QStringLiteral("tuika"));
+    m_separator = m_menu->addSeparator();
+    m_separator->setObjectName(QStringLiteral("sen"));
+    m_delete = m_menu->addAction(QStringLiteral("削除"));
+    m_delete->setObjectName(QStringLiteral("del"));
+    connect(m_add, &QAction::triggered, this, &TodoPanel::showForm);
+    connect(m_delete, &QAction::triggered, this, &TodoPanel::deleteSelected);
+}
+
+TodoPanel::~TodoPanel() = default;
+
+FormText *TodoPanel::form() const { return m_form; }
+
+QString TodoPanel::dragMimeType() { return QStringLiteral("application/x-kirimo-todo-item"); }
+
+void TodoPanel::load()
+{
+    m_lists.load();
+    m_open->clear();
+    m_done->clear();
+    // One call per list: the model inserts all rows at once.
+    m_open->addItems(m_lists.openItems());
+    m_done->addItems(m_lists.doneItems());
+}
+
+void TodoPanel::closeDialog()
+{
+    if (m_form)
+        m_form->close();
+}
+
+void TodoPanel::showForm()
+{
+    if (!m_form) {
+        m_form = new FormText(m_ctx, m_mainWindow);
+        connect(m_form, &FormText::itemEntered, this, &TodoPanel::addItem);
+    }
+    m_form->showCentred();
+}
+
+void TodoPanel::addItem(const QString &text)
+{
+    if (m_lists.add(text))
+        m_open->addItem(text);
+}
+
+void TodoPanel::completeSelected()
+{
+    const int row = selectedRow(m_open);
+    if (!m_lists.complete(row))
+        return;
+    dropRow(m_open, row);
+    m_done->addItem(m_lists.doneItems().constLast());
+}
+
+void TodoPanel::deleteSelected()
+{
+    // A left press on one list clears the other's selection, so this is the
+    // row picked last with the left button.
+    const int openRow = selectedRow(m_open);
+    const int doneRow = selectedRow(m_done);
+    if (openRow >= 0) {
+        if (m_lists.removeOpen(openRow))
+            dropRow(m_open, openRow);
+    } else if (doneRow >= 0) {
+        if (m_lists.removeDone(doneRow))
+            dropRow(m_done, doneRow);
+    }
+}
+
+bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_open->viewport())
+        return openListMouse(event);
+    if (watched == m_done->viewport())
+        return doneListDrag(event) || doneListMouse(event);
+    if (watched == m_done)
+        return doneListDrag(event);
+    return false;
+}
+
+// Returns true for events the list must not see: a right button must leave
+// the selection alone, and the press that may become a drag must not turn
+// into drag-selecting.
+bool TodoPanel::openListMouse(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_done->clearSelection();
+            m_dragArmed = true;
+            m_pressPos = e->position().toPoint();
+            return false; // the list selects the row under the pointer
+        }
+        return e->button() == Qt::RightButton;
+    }
+    case QEvent::MouseMove: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (!m_dragArmed || !(e->buttons() & Qt::LeftButton))
+            return false;
+        if ((e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_dragArmed = false;
+            startDrag();
+        }
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton)
+            m_dragArmed = false;
+        if (e->button() == Qt::RightButton) {
+            popUpMenu(true, e->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TodoPanel::doneListMouse(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::LeftButton) {
+            m_open->clearSelection();
+            return false;
+        }
+        return e->button() == Qt::RightButton;
+    }
+    case QEvent::MouseMove:
+        // No drag-selecting on the done list either: it starts no drag.
+        return static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton;
+    case QEvent::MouseButtonRelease: {
+        auto *e = static_cast<QMouseEvent *>(event);
+        if (e->button() == Qt::RightButton) {
+            popUpMenu(false, e->globalPosition().toPoint());
+            return true;
+        }
+        return false;
+    }
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TodoPanel::doneListDrag(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (e->mimeData() && e->mimeData()->hasFormat(dragMimeType()))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+        return true;
+    }
+    case QEvent::DragLeave:
+        return true;
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!e->mimeData() || !e->mimeData()->hasFormat(dragMimeType())) {
+            e->ignore();
+            return true;
+        }
+        e->acceptProposedAction();
+        // What was dragged does not matter: the selected open item is completed.
+        completeSelected();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TodoPanel::popUpMenu(bool withAdd, const QPoint &globalPos)
+{
+    m_add->setVisible(withAdd);
+    m_separator->setVisible(withAdd);
+    m_menu->popup(globalPos);
+}
+
+void TodoPanel::startDrag()
+{
+    const int row = selectedRow(m_open);
+    if (row < 0)
+        return;
+    const QString text = m_open->item(row)->text();
+    auto *mime = new QMimeData;
+    mime->setData(dragMimeType(), text.toUtf8());
+    auto *drag = new QDrag(m_open);
+    drag->setMimeData(mime);
+    const QPixmap pixmap = dragPixmap(text);
+    drag->setPixmap(pixmap);
+    drag->setHotSpot(QPoint(8, pixmap.height() / (2 * pixmap.devicePixelRatio())));
+    drag->exec(Qt::MoveAction);
+}
+
+// A small memo sheet with a folded corner, then the item's text.
+QPixmap TodoPanel::dragPixmap(const QString &text) const
+{
+    const QFontMetrics fm(m_open->font());
+    const QString shown = fm.elidedText(text.isEmpty() ? QStringLiteral(" ") : text, Qt::ElideRight, 200);
+    const int sheet = 24;
+    const int width = sheet + 6 + fm.horizontalAdvance(shown) + 6;
+    const int height = qMax(sheet + 4, fm.height() + 6);
+    const qreal dpr = m_open->devicePixelRatioF();
+    QPixmap pixmap(QSize(width, height) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF page(1.5, 2.5, sheet - 5, sheet - 1);
+    const qreal fold = 6;
+    QPainterPath outline;
+    outline.moveTo(page.topLeft());
+    outline.lineTo(page.right() - fold, page.top());
+    outline.lineTo(page.right(), page.top() + fold);
+    outline.lineTo(page.bottomRight());
+    outline.lineTo(page.bottomLeft());
+    outline.closeSubpath();
+    p.setPen(QPen(QColor(120, 100, 40), 1));
+    p.setBrush(QColor(255, 240, 150));
+    p.drawPath(outline);
+    p.drawLine(QPointF(page.right() - fold, page.top()), QPointF(page.right() - fold, page.top() + fold));
+    p.drawLine(QPointF(page.right() - fold, page.top() + fold), QPointF(page.right(), page.top() + fold));
+    p.setPen(QPen(QColor(160, 140, 80), 1));
+    for (qreal y = page.top() + 9; y < page.bottom() - 2; y += 4)
+        p.drawLine(QPointF(page.left() + 3, y), QPointF(page.right() - 3, y));
+
+    const QRect label(sheet + 2, (height - fm.height() - 4) / 2, width - sheet - 2, fm.height() + 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 220));
+    p.drawRoundedRect(label, 3, 3);
+    p.setPen(m_open->palette().color(QPalette::Text));
+    p.setFont(m_open->font());
+    p.drawText(label.adjusted(4, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    return pixmap;
+}
+
+} // namespace kirimo

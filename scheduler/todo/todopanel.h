@@ -1,0 +1,78 @@
+#pragma once
+// The ToDo panel of the main window: the open list ListToDomi, the done list
+// ListToDosumi and the pop-up menu PM. An open item is completed by dragging
+// it onto the done list; new items come from FormText.
+
+#include "todolists.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QMouseEvent;
+class QPixmap;
+class QWidget;
+
+namespace kirimo {
+
+struct AppContext;
+class FormText;
+
+class TodoPanel : public QObject
+{
+    Q_OBJECT
+public:
+    TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+    ~TodoPanel() override;
+
+    // Start-up: fills both lists from ToDo.dat and ToDo2.dat.
+    void load();
+    // Shut-down: closes FormText if it is open.
+    void closeDialog();
+
+    // "追加": opens FormText, or raises the one that is open.
+    void showForm();
+    // Drop on the done list: completes the selected open item.
+    void completeSelected();
+    // "削除": deletes the selected item of whichever list has one.
+    void deleteSelected();
+
+    const TodoLists &lists() const { return m_lists; }
+    QListWidget *openList() const { return m_open; }
+    QListWidget *doneList() const { return m_done; }
+    QMenu *menu() const { return m_menu; }
+    FormText *form() const;
+
+    // MIME type of the drag from the open list; the done list takes only it.
+    static QString dragMimeType();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool openListMouse(QEvent *event);
+    bool doneListMouse(QEvent *event);
+    bool doneListDrag(QEvent *event);
+    void popUpMenu(bool withAdd, const QPoint &globalPos);
+    void startDrag();
+    void addItem(const QString &text);
+    QPixmap dragPixmap(const QString &text) const;
+
+    QWidget *m_mainWindow;
+    AppContext &m_ctx;
+    TodoLists m_lists;
+    QListWidget *m_open = nullptr;
+    QListWidget *m_done = nullptr;
+    QMenu *m_menu = nullptr;
+    QAction *m_add = nullptr;
+    QAction *m_separator = nullptr;
+    QAction *m_delete = nullptr;
+    QPointer<FormText> m_form;
+    bool m_dragArmed = false;
+    QPoint m_pressPos;
+};
+
+} // namespace kirimo

@@ -1,0 +1,405 @@
+// The ToDo panel as the user handles it: selection across the two lists, the
+// pop-up menu, drops and the FormText dialog. Real drags need a display and
+// are left to the end-to-end test; here the drop events are sent directly.
+
+#include "appcontext.h"
+#include "clock.h"
+#include "formtext.h"
+#include "notify.h"
+#include "stagedfolder.h"
+#include "todopanel.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+using kirimo::FormText;
+using kirimo::TodoPanel;
+using kirimo::test::StagedFolder;
+
+namespace {
+
+const QByteArray kOpenFile = QByteArrayLiteral("a\r\nb\r\nc\r\n");
+const QByteArray kDoneFile = QByteArrayLiteral("05/01 10:00 x\r\n05/02 11:00 y\r\n");
+
+struct Panel {
+    StagedFolder folder;
+    kirimo::AppContext ctx;
+    QWidget window;
+    std::unique_ptr<TodoPanel> panel;
+    QListWidget *open = nullptr;
+    QListWidget *done = nullptr;
+    QMenu *menu = nullptr;
+    QStringList messages;
+
+    explicit Panel(const QString &textColour = QString(), const QString &backColour = QString())
+    {
+        folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile);
+        folder.writeData(QStringLiteral("ToDo2.dat"), kDoneFile);
+        ctx.dataFolder = folder.dataFolder();
+        ctx.skin.skinS[kirimo::TextColour] = textColour;
+        ctx.skin.skinS[kirimo::BackgroundColour] = backColour;
+        kirimo::setNotifySink([this](const QString &m) { messages << m; });
+        panel = std::make_unique<TodoPanel>(&window, ctx);
+        open = window.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
+        done = window.findChild<QListWidget *>(QStringLiteral("ListToDosumi"));
+        menu = window.findChild<QMenu *>(QStringLiteral("PM"));
+        panel->load();
+        // What applySkin and the panel switch would do.
+        window.resize(420, 300);
+        open->setGeometry(10, 10, 180, 200);
+        done->setGeometry(220, 10, 180, 200);
+        open->show();
+        done->show();
+        window.show();
+    }
+    ~Panel()
+    {
+        panel->closeDialog();
+        kirimo::setNotifySink(nullptr);
+    }
+
+    QAction *action(const char *name) const { return menu->findChild<QAction *>(QLatin1String(name)); }
+    QByteArray openFile() const { return folder.readData(QStringLiteral("ToDo.dat")); }
+    QByteArray doneFile() const { return folder.readData(QStringLiteral("ToDo2.dat")); }
+    static QPoint rowCentre(QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); }
+    static void click(QListWidget *list, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(list->viewport(), button, {}, rowCentre(list, row));
+    }
+    static QStringList rows(const QListWidget *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+    static int selected(const QListWidget *list)
+    {
+        const auto items = list->selectedItems();
+        return items.isEmpty() ? -1 : list->row(items.first());
+    }
+    FormText *openForm()
+    {
+        action("tuika")->trigger();
+        return window.findChild<FormText *>(QStringLiteral("FormText"));
+    }
+};
+
+// Sends a drag-enter and a drop to `target`; true when the drop was taken.
+bool sendDrop(QWidget *target, const QPoint &pos, const QString &mimeType)
+{
+    QMimeData mime;
+    mime.setData(mimeType, "b");
+    QDragEnterEvent enter(pos, Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    QDropEvent dropEvent(QPointF(pos), Qt::MoveAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &dropEvent);
+    return enter.isAccepted() && dropEvent.isAccepted();
+}
+
+} // namespace
+
+class FixedClock : public kirimo::Clock
+{
+public:
+    QDateTime now() const override { return QDateTime(QDate(2001, 12, 31), QTime(23, 59, 30)); }
+};
+
+class TestTodoPanel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { kirimo::Clock::install(&m_clock); }
+    void cleanupTestCase() { kirimo::Clock::install(nullptr); }
+    void controlsAsTheMainWindowExpects();
+    void drop_data();
+    void drop();
+    void leftPressClearsOtherList();
+    void deleteTakesRowSelectedLastWithLeftButton();
+    void popUpMenuPerList();
+    void formText_data();
+    void formText();
+    void formTextColours_data();
+    void formTextColours();
+    void formTextSingleAndClosedAtShutDown();
+    void failedWriteKeepsListsAndTellsUser();
+
+private:
+    FixedClock m_clock;
+};
+
+void TestTodoPanel::controlsAsTheMainWindowExpects()
+{
+    QWidget window;
+    kirimo::AppContext ctx;
+    TodoPanel panel(&window, ctx);
+    auto *open = window.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
+    auto *done = window.findChild<QListWidget *>(QStringLiteral("ListToDosumi"));
+    QVERIFY(open && done);
+    QVERIFY(open->isHidden() && done->isHidden());
+    QVERIFY(!open->isSortingEnabled() && !done->isSortingEnabled());
+    // Only the done list takes drops; a real drop elsewhere never arrives.
+    QVERIFY(done->viewport()->acceptDrops());
+    QVERIFY(!open->acceptDrops() && !open->viewport()->acceptDrops() && !window.acceptDrops());
+
+    Panel p;
+    QCOMPARE(Panel::rows(p.open), (QStringList{"a", "b", "c"}));
+    QCOMPARE(Panel::rows(p.done), (QStringList{"05/01 10:00 x", "05/02 11:00 y"}));
+    QVERIFY(p.action("tuika") && p.action("sen") && p.action("del"));
+    QVERIFY(p.action("sen")->isSeparator());
+}
+
+void TestTodoPanel::drop_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("ownDrag");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("done list, on a row") << "done row" << true << true;
+    QTest::newRow("done list, below the rows") << "done empty" << true << true;
+    QTest::newRow("done list frame") << "done frame" << true << true;
+    QTest::newRow("open list itself") << "open" << true << false;
+    QTest::newRow("window background") << "window" << true << false;
+    QTest::newRow("done list, foreign data") << "done row" << false << false;
+}
+
+void TestTodoPanel::drop()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, ownDrag);
+    QFETCH(bool, completes);
+    Panel p;
+    Panel::click(p.open, 1);
+    QCOMPARE(Panel::selected(p.open), 1);
+
+    QWidget *w = &p.window;
+    QPoint pos(415, 290);
+    if (target == QLatin1String("done row")) {
+        w = p.done->viewport();
+        pos = Panel::rowCentre(p.done, 0);
+    } else if (target == QLatin1String("done empty")) {
+        w = p.done->viewport();
+        pos = QPoint(20, p.done->viewport()->height() - 3);
+    } else if (target == QLatin1String("done frame")) {
+        w = p.done;
+        pos = QPoint(1, 1);
+    } else if (target == QLatin1String("open")) {
+        w = p.open->viewport();
+        pos = Panel::rowCentre(p.open, 2);
+    }
+    const QString type = ownDrag ? TodoPanel::dragMimeType() : QStringLiteral("text/plain");
+    QCOMPARE(sendDrop(w, pos, type), completes);
+
+    if (completes) {
+        QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
+        QCOMPARE(Panel::rows(p.done).last(), QStringLiteral("12/31 23:59 b"));
+        QCOMPARE(p.openFile(), QByteArray("a\r\nc\r\n"));
+        QCOMPARE(p.doneFile(), kDoneFile + "12/31 23:59 b\r\n");
+        // The completed row is gone, so nothing stays selected.
+        QCOMPARE(Panel::selected(p.open), -1);
+    } else {
+        QCOMPARE(Panel::rows(p.open), (QStringList{"a", "b", "c"}));
+        QCOMPARE(p.done->count(), 2);
+        QCOMPARE(p.openFile(), kOpenFile);
+        QCOMPARE(p.doneFile(), kDoneFile);
+    }
+}
+
+void TestTodoPanel::leftPressClearsOtherList()
+{
+    Panel p;
+    Panel::click(p.done, 1);
+    Panel::click(p.open, 0);
+    QCOMPARE(Panel::selected(p.open), 0);
+    QCOMPARE(Panel::selected(p.done), -1);
+    Panel::click(p.done, 0);
+    QCOMPARE(Panel::selected(p.open), -1);
+    QCOMPARE(Panel::selected(p.done), 0);
+    // A drop with nothing selected in the open list completes nothing.
+    QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
+    QCOMPARE(p.open->count(), 3);
+    QCOMPARE(p.doneFile(), kDoneFile);
+}
+
+void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
+{
+    Panel p;
+    QAction *del = p.action("del");
+    del->trigger(); // nothing selected
+    QCOMPARE(p.open->count(), 3);
+    QCOMPARE(p.done->count(), 2);
+
+    Panel::click(p.open, 0);
+    Panel::click(p.done, 1);
+    // A right click elsewhere moves no selection.
+    Panel::click(p.open, 2, Qt::RightButton);
+    p.menu->hide();
+    Panel::click(p.done, 0, Qt::RightButton);
+    p.menu->hide();
+    QCOMPARE(Panel::selected(p.open), -1);
+    QCOMPARE(Panel::selected(p.done), 1);
+    del->trigger();
+    QCOMPARE(Panel::rows(p.done), QStringList{"05/01 10:00 x"});
+    QCOMPARE(p.doneFile(), QByteArray("05/01 10:00 x\r\n"));
+    QCOMPARE(p.openFile(), kOpenFile);
+
+    // The deleted row took the selection with it: a second 削除 does nothing.
+    del->trigger();
+    QCOMPARE(p.done->count(), 1);
+
+    Panel::click(p.open, 1);
+    del->trigger();
+    QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
+    QCOMPARE(p.openFile(), QByteArray("a\r\nc\r\n"));
+    QCOMPARE(p.doneFile(), QByteArray("05/01 10:00 x\r\n"));
+}
+
+void TestTodoPanel::popUpMenuPerList()
+{
+    Panel p;
+    Panel::click(p.open, 0, Qt::RightButton);
+    QVERIFY(p.menu->isVisible());
+    QVERIFY(p.action("tuika")->isVisible() && p.action("sen")->isVisible());
+    p.menu->hide();
+
+    Panel::click(p.done, 0, Qt::RightButton);
+    QVERIFY(p.menu->isVisible());
+    QVERIFY(!p.action("tuika")->isVisible() && !p.action("sen")->isVisible());
+    QVERIFY(p.action("del")->isVisible());
+    p.menu->hide();
+    QCOMPARE(Panel::selected(p.open), -1);
+    QCOMPARE(Panel::selected(p.done), -1);
+}
+
+void TestTodoPanel::formText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("added");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter adds") << QStringLiteral("牛乳を買う") << "enter" << true << true;
+    QTest::newRow("OK adds, blanks kept") << QStringLiteral(" two ") << "ok" << true << true;
+    QTest::newRow("Enter on empty text") << QString() << "enter" << false << false;
+    QTest::newRow("OK on empty text") << QString() << "ok" << false << false;
+    QTest::newRow("Esc") << QStringLiteral("x") << "esc" << false << true;
+    QTest::newRow("Cancel") << QStringLiteral("x") << "can" << false << true;
+}
+
+void TestTodoPanel::formText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, how);
+    QFETCH(bool, added);
+    QFETCH(bool, closes);
+    Panel p;
+    QPointer<FormText> form = p.openForm();
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(form->windowTitle(), QStringLiteral("ToDoメモ"));
+    QVERIFY(!form->isModal());
+    auto *edit = form->findChild<QLineEdit *>(QStringLiteral("TextToDo"));
+    auto *ok = form->findChild<QAbstractButton *>(QStringLiteral("ok"));
+    auto *can = form->findChild<QAbstractButton *>(QStringLiteral("can"));
+    QVERIFY(edit && ok && can);
+    QVERIFY(ok->isCheckable() && can->isCheckable());
+
+    edit->insert(text); // Japanese comes in through the input method, not as key presses
+    if (how == QLatin1String("enter"))
+        QTest::keyClick(edit, Qt::Key_Return);
+    else if (how == QLatin1String("esc"))
+        QTest::keyClick(edit, Qt::Key_Escape);
+    else
+        QTest::mouseClick(how == QLatin1String("ok") ? ok : can, Qt::LeftButton);
+
+    if (closes) {
+        QTRY_VERIFY(!form); // closed and deleted
+    } else {
+        QVERIFY(form->isVisible());
+        QVERIFY(!ok->isChecked());
+    }
+    const QByteArray encoded = text == QStringLiteral("牛乳を買う")
+                                   ? QByteArrayLiteral("\x8b\x8d\x93\xfb\x82\xf0\x94\x83\x82\xa4")
+                                   : text.toLatin1();
+    QCOMPARE(Panel::rows(p.open).size(), added ? 4 : 3);
+    if (added) {
+        QCOMPARE(Panel::rows(p.open).last(), text);
+        QCOMPARE(p.openFile(), kOpenFile + encoded + "\r\n");
+    } else {
+        QCOMPARE(p.openFile(), kOpenFile);
+    }
+}
+
+void TestTodoPanel::formTextColours_data()
+{
+    QTest::addColumn<QString>("textSlot");
+    QTest::addColumn<QString>("backSlot");
+    // red + 256 * green + 65536 * blue
+    QTest::newRow("skin colours") << QString::number(0x0000ff) << QString::number(30 * 65536 + 20 * 256 + 10);
+    QTest::newRow("empty slots keep the defaults") << QString() << QString();
+}
+
+void TestTodoPanel::formTextColours()
+{
+    QFETCH(QString, textSlot);
+    QFETCH(QString, backSlot);
+    Panel p(textSlot, backSlot);
+    FormText *form = p.openForm();
+    QVERIFY(form);
+    const QPalette defaults = QApplication::palette(form);
+    const QColor back = backSlot.isEmpty() ? defaults.color(QPalette::Window) : QColor(10, 20, 30);
+    const QColor text = textSlot.isEmpty() ? QApplication::palette().color(QPalette::ButtonText) : QColor(255, 0, 0);
+    QCOMPARE(form->palette().color(QPalette::Window), back);
+    for (const char *name : {"ok", "can"}) {
+        auto *b = form->findChild<QAbstractButton *>(QLatin1String(name));
+        QCOMPARE(b->palette().color(QPalette::ButtonText), text);
+        if (!backSlot.isEmpty())
+            QCOMPARE(b->palette().color(QPalette::Button), back);
+    }
+}
+
+void TestTodoPanel::formTextSingleAndClosedAtShutDown()
+{
+    Panel p;
+    QPointer<FormText> first = p.openForm();
+    FormText *second = p.openForm();
+    QCOMPARE(second, first.data());
+    QCOMPARE(p.window.findChildren<FormText *>().size(), 1);
+    const QRect screen = first->screen()->availableGeometry();
+    QVERIFY((first->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    // The main window stays usable meanwhile.
+    Panel::click(p.open, 2);
+    p.action("del")->trigger();
+    QCOMPARE(p.open->count(), 2);
+
+    p.panel->closeDialog();
+    QTRY_VERIFY(!first);
+}
+
+void TestTodoPanel::failedWriteKeepsListsAndTellsUser()
+{
+    Panel p;
+    const QString path = p.folder.dataFolder() + QStringLiteral("ToDo.dat");
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path)); // blocks the write even for root
+    Panel::click(p.open, 0);
+    p.action("del")->trigger();
+    QCOMPARE(Panel::rows(p.open), (QStringList{"b", "c"}));
+    QCOMPARE(p.messages.size(), 1);
+
+    QVERIFY(QDir().rmdir(path));
+    Panel::click(p.open, 0);
+    QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
+    QCOMPARE(p.openFile(), QByteArray("c\r\n"));
+    QCOMPARE(p.messages.size(), 1);
+}
+
+QTEST_MAIN(TestTodoPanel)
+#include "test_todopanel.moc"
