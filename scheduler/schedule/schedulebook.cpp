@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QFontMetrics>
 #include <QTimer>
 
 namespace kirimo {
@@ -81,7 +82,16 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     });
 
     m_monthLabel->setObjectName(QStringLiteral("Labeltuki"));
-    m_monthLabel->setFont(pGothic(36));
+    {
+        // The year label stands 55 pixels to the right of the month number.
+        // Layouts are made for the narrow digits of "ＭＳ Ｐゴシック"; a wider
+        // substitute is condensed so that "12" still ends before the year.
+        QFont f = pGothic(36);
+        const int wide = QFontMetrics(f).horizontalAdvance(QStringLiteral("12"));
+        if (wide > 52)
+            f.setStretch(qMax(50, 100 * 52 / wide));
+        m_monthLabel->setFont(f);
+    }
     m_monthLabel->installEventFilter(this);
 
     m_yearLabel->setObjectName(QStringLiteral("Labelnen"));
@@ -226,6 +236,9 @@ void ScheduleBook::selectToday()
 {
     const int row = currentDateTime().date().day() - 1;
     m_list->setCurrentRow(qMin(row, m_list->count() - 1));
+    // Today in the middle of the list, with the days around it in view.
+    if (QListWidgetItem *item = m_list->currentItem())
+        m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void ScheduleBook::switchMonth(int step)

@@ -29,7 +29,6 @@ AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_text = new CrLabel(mainWindow);
     m_text->setObjectName(QStringLiteral("LabAbo"));
     m_text->setAutoFillBackground(false);
-    m_text->setAttribute(Qt::WA_TranslucentBackground);
     m_text->setFont(pGothic(9));
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_text->hide();

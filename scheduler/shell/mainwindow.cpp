@@ -213,6 +213,10 @@ void Formsukejyuru::startUp(const QString &programFolder)
         show();
         if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
             entry->setFocus(Qt::OtherFocusReason);
+        // The notice stays above the main window, also where no window
+        // manager keeps stay-on-top windows up.
+        if (QWidget *notice = m_alarms->notice())
+            notice->raise();
     }
 }
 

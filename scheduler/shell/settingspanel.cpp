@@ -33,9 +33,12 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
     m_caption = new CrLabel(mainWindow);
     m_caption->setObjectName(QStringLiteral("Labcon"));
     m_caption->setAutoFillBackground(false);
-    m_caption->setAttribute(Qt::WA_TranslucentBackground);
     m_caption->setFont(pGothic(8.25));
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The captions must fall just above the combos (10 and 43 pixels down) and
+    // the check box (76 down), as with the 11-pixel lines of the font the
+    // layouts are made for; a substitute's taller lines would run under them.
+    m_caption->setLinePitch(11);
     m_caption->resize(185, 201);
     m_caption->hide();
 

@@ -351,10 +351,10 @@ private:
             if (v.paused) {
                 // Go on where "Stop" left off.
                 v.paused = false;
-                if (v.chunk) {
+                if (v.chunk && Mix_Playing(channel)) {
                     g_channelSounding[channel] = true;
                     Mix_Resume(channel);
-                } else if (v.music && g_musicOwner == id) {
+                } else if (v.music && g_musicOwner == id && Mix_PlayingMusic()) {
                     g_musicSounding = true;
                     Mix_ResumeMusic();
                 } else {

@@ -1,0 +1,169 @@
+// The sound device on SDL's dummy output: which command orders end in sound,
+// that the output opens only for the first sound, and that the devices of the
+// preview, the bell and the notice play side by side.
+
+#include "soundfixtures.h"
+#include "sounddevice.h"
+
+#include <SDL.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace kirimo;
+using namespace kirimo::test;
+
+class TestSound : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    static void send(SoundDevice &device, const QStringList &commands)
+    {
+        for (const QString &c : commands)
+            device.command(c);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(writeFile(path("long.wav"), toneWav(4.0)));
+        QVERIFY(writeFile(path("short.wav"), toneWav(0.3)));
+        QVERIFY(writeFile(path("tune.mid"), noteMidi(4.0)));
+        QVERIFY(writeFile(path("garbage.wav"), QByteArray("RIFF-not-really-a-wave-file")));
+    }
+
+    // Must run first: nothing before it may have sounded in this process.
+    void outputOpensOnlyForTheFirstSound()
+    {
+        SoundDevice device;
+        device.setFileName(path("long.wav"));
+        send(device, {"Open", "Prev"});
+        QTest::qWait(300);
+        QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+
+        send(device, {"Play"});
+        QTRY_VERIFY(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+        QTRY_VERIFY(device.isPlaying());
+        device.command("Stop");
+        QTRY_VERIFY(!device.isPlaying());
+    }
+
+    void commandOrders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("deviceType");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<bool>("sounding");
+
+        QTest::newRow("bell") << "long.wav" << "WaveAudio" << QStringList{"Open", "Prev", "Play"} << true;
+        QTest::newRow("bell rings again while sounding")
+            << "long.wav" << "WaveAudio" << QStringList{"Open", "Prev", "Play", "Prev", "Play"} << true;
+        QTest::newRow("preview") << "long.wav" << "" << QStringList{"Open", "Prev", "Sound"} << true;
+        QTest::newRow("notice") << "tune.mid" << "Sequencer"
+                                << QStringList{"Close", "Open", "Prev", "Play"} << true;
+        QTest::newRow("midi by its extension") << "tune.mid" << "" << QStringList{"Open", "Play"} << true;
+        QTest::newRow("stop") << "long.wav" << "" << QStringList{"Open", "Play", "Stop"} << false;
+        QTest::newRow("stop midi") << "tune.mid" << "Sequencer" << QStringList{"Open", "Play", "Stop"} << false;
+        QTest::newRow("play goes on after stop")
+            << "long.wav" << "" << QStringList{"Open", "Play", "Stop", "Play"} << true;
+        QTest::newRow("midi goes on after stop")
+            << "tune.mid" << "Sequencer" << QStringList{"Open", "Play", "Stop", "Play"} << true;
+        QTest::newRow("close") << "long.wav" << "" << QStringList{"Open", "Play", "Close"} << false;
+        QTest::newRow("prev stops") << "long.wav" << "" << QStringList{"Open", "Play", "Prev"} << false;
+        QTest::newRow("play without open") << "long.wav" << "" << QStringList{"Prev", "Play"} << false;
+        QTest::newRow("play after close") << "long.wav" << "" << QStringList{"Open", "Close", "Play"} << false;
+        QTest::newRow("missing file") << "missing.wav" << "" << QStringList{"Open", "Prev", "Play"} << false;
+        QTest::newRow("missing file, preview") << "missing.wav" << "" << QStringList{"Open", "Prev", "Sound"} << false;
+        QTest::newRow("not a wave file") << "garbage.wav" << "" << QStringList{"Open", "Prev", "Play"} << false;
+        QTest::newRow("wave file on the sequencer") << "garbage.wav" << "Sequencer"
+                                                     << QStringList{"Open", "Play"} << false;
+        QTest::newRow("unknown command") << "long.wav" << "" << QStringList{"Open", "Pause", "Rewind"} << false;
+    }
+
+    void commandOrders()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, deviceType);
+        QFETCH(QStringList, commands);
+        QFETCH(bool, sounding);
+
+        SoundDevice device;
+        QSignalSpy sent(&device, &SoundDevice::commandSent);
+        device.setDeviceType(deviceType);
+        device.setFileName(path(file));
+        send(device, commands);
+        QCOMPARE(sent.count(), commands.size()); // failing ones included
+
+        if (sounding) {
+            QTRY_VERIFY(device.isPlaying());
+            QTest::qWait(200);
+            QVERIFY(device.isPlaying());
+        } else {
+            QTRY_VERIFY(!device.isPlaying());
+            QTest::qWait(200);
+            QVERIFY(!device.isPlaying());
+        }
+        device.command("Close");
+    }
+
+    void previewSoundsOnceAndBellRepeats()
+    {
+        SoundDevice device;
+        device.setFileName(path("short.wav"));
+        send(device, {"Open", "Prev", "Sound"});
+        QTRY_VERIFY(device.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(!device.isPlaying(), 3000);
+        QTest::qWait(300);
+        QVERIFY(!device.isPlaying());
+
+        // A file played to its end sounds again on the bell's next ring.
+        send(device, {"Prev", "Play"});
+        QTRY_VERIFY(device.isPlaying());
+    }
+
+    void devicesPlaySideBySide()
+    {
+        SoundDevice preview, notice;
+        auto bell = std::make_unique<SoundDevice>();
+        preview.setFileName(path("long.wav"));
+        bell->setDeviceType("WaveAudio");
+        bell->setFileName(path("long.wav"));
+        notice.setDeviceType("Sequencer");
+        notice.setFileName(path("tune.mid"));
+
+        send(preview, {"Open", "Prev", "Sound"});
+        send(*bell, {"Open", "Prev", "Play"});
+        send(notice, {"Close", "Open", "Prev", "Play"});
+        QTRY_VERIFY(preview.isPlaying() && bell->isPlaying() && notice.isPlaying());
+
+        // Stopping or removing one leaves the others sounding.
+        bell->command("Stop");
+        QTRY_VERIFY(!bell->isPlaying());
+        bell.reset();
+        QTest::qWait(200);
+        QVERIFY(preview.isPlaying());
+        QVERIFY(notice.isPlaying());
+
+        // There is one music stream: a second MIDI device takes it over.
+        SoundDevice other;
+        other.setFileName(path("tune.mid"));
+        send(other, {"Open", "Play"});
+        QTRY_VERIFY(other.isPlaying());
+        QTRY_VERIFY(!notice.isPlaying());
+        QVERIFY(preview.isPlaying());
+
+        // The notice's "Stop" must not silence the music it no longer owns.
+        notice.command("Stop");
+        QTest::qWait(200);
+        QVERIFY(other.isPlaying());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSound)
+#include "test_sound.moc"
