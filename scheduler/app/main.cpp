@@ -9,6 +9,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -53,6 +54,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(kirimo::programIcon());
     kirimo::installFontSubstitutions();
+    // The controls of a Japanese desktop speak its UI font; one font family for
+    // all keeps a single font file loaded.
+    QApplication::setFont(kirimo::pGothic(9));
+    // Qt converts large images on pool threads; for a few skin pictures one
+    // thread is plenty, and each further thread costs memory for the whole run.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::SingleInstance instance(programFolder);

@@ -32,6 +32,9 @@ AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_text->setFont(pGothic(9));
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_text->hide();
+    // Both start at the same corner and the text is the larger: the icon must
+    // lie above it, or the text would take the clicks meant for the icon.
+    m_picture->raise();
 }
 
 void AboutPanel::setIcon(const QIcon &icon) { m_icon = icon; }

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
 #include <QWidget>
 
 namespace kirimo {
@@ -51,7 +52,10 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
     for (int i = 0; i < int(m_checks.size()); ++i) {
         auto *check = new QCheckBox(mainWindow);
         check->setObjectName(QStringLiteral("Check(%1)").arg(i));
-        check->setFixedSize(13, 13); // the caption is a line of Labcon
+        // Just the box (its caption is a line of Labcon), as big as the style
+        // draws it: a smaller widget would cut off the box's right and bottom edges.
+        check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
+                            check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check));
         check->hide();
         connect(check, &QCheckBox::clicked, this, &SettingsPanel::checkClicked);
         m_checks[i] = check;

@@ -17,6 +17,98 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
+
+#include <dlfcn.h>
+
+namespace {
+
+// SDL and SDL_mixer, with the many libraries they bring, are loaded on the first
+// sound only: most runs never make one, and start-up neither waits for them nor
+// keeps them in memory.
+struct SdlApi {
+    bool ok = false;
+    decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
+    decltype(&::Mix_ChannelFinished) Mix_ChannelFinished = nullptr;
+    decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
+    decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
+    decltype(&::Mix_FreeMusic) Mix_FreeMusic = nullptr;
+    decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
+    decltype(&::Mix_HaltMusic) Mix_HaltMusic = nullptr;
+    decltype(&::Mix_HookMusicFinished) Mix_HookMusicFinished = nullptr;
+    decltype(&::Mix_Init) Mix_Init = nullptr;
+    decltype(&::Mix_LoadMUS) Mix_LoadMUS = nullptr;
+    decltype(&::Mix_LoadWAV_RW) Mix_LoadWAV_RW = nullptr;
+    decltype(&::Mix_OpenAudioDevice) Mix_OpenAudioDevice = nullptr;
+    decltype(&::Mix_Pause) Mix_Pause = nullptr;
+    decltype(&::Mix_PauseMusic) Mix_PauseMusic = nullptr;
+    decltype(&::Mix_PlayChannelTimed) Mix_PlayChannelTimed = nullptr;
+    decltype(&::Mix_PlayMusic) Mix_PlayMusic = nullptr;
+    decltype(&::Mix_Playing) Mix_Playing = nullptr;
+    decltype(&::Mix_PlayingMusic) Mix_PlayingMusic = nullptr;
+    decltype(&::Mix_Quit) Mix_Quit = nullptr;
+    decltype(&::Mix_Resume) Mix_Resume = nullptr;
+    decltype(&::Mix_ResumeMusic) Mix_ResumeMusic = nullptr;
+    decltype(&::Mix_SetSoundFonts) Mix_SetSoundFonts = nullptr;
+    decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
+    decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
+    decltype(&::SDL_RWFromFile) SDL_RWFromFile = nullptr;
+    decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
+    decltype(&::SDL_SetMainReady) SDL_SetMainReady = nullptr;
+};
+
+SdlApi loadSdl()
+{
+    SdlApi a;
+    void *mixer = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void *core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!mixer || !core)
+        return a;
+    auto resolve = [&](auto &fn, const char *name) {
+        void *sym = ::dlsym(name[0] == 'M' ? mixer : core, name);
+        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
+        return sym != nullptr;
+    };
+    bool ok = true;
+    ok = resolve(a.Mix_AllocateChannels, "Mix_AllocateChannels") && ok;
+    ok = resolve(a.Mix_ChannelFinished, "Mix_ChannelFinished") && ok;
+    ok = resolve(a.Mix_CloseAudio, "Mix_CloseAudio") && ok;
+    ok = resolve(a.Mix_FreeChunk, "Mix_FreeChunk") && ok;
+    ok = resolve(a.Mix_FreeMusic, "Mix_FreeMusic") && ok;
+    ok = resolve(a.Mix_HaltChannel, "Mix_HaltChannel") && ok;
+    ok = resolve(a.Mix_HaltMusic, "Mix_HaltMusic") && ok;
+    ok = resolve(a.Mix_HookMusicFinished, "Mix_HookMusicFinished") && ok;
+    ok = resolve(a.Mix_Init, "Mix_Init") && ok;
+    ok = resolve(a.Mix_LoadMUS, "Mix_LoadMUS") && ok;
+    ok = resolve(a.Mix_LoadWAV_RW, "Mix_LoadWAV_RW") && ok;
+    ok = resolve(a.Mix_OpenAudioDevice, "Mix_OpenAudioDevice") && ok;
+    ok = resolve(a.Mix_Pause, "Mix_Pause") && ok;
+    ok = resolve(a.Mix_PauseMusic, "Mix_PauseMusic") && ok;
+    ok = resolve(a.Mix_PlayChannelTimed, "Mix_PlayChannelTimed") && ok;
+    ok = resolve(a.Mix_PlayMusic, "Mix_PlayMusic") && ok;
+    ok = resolve(a.Mix_Playing, "Mix_Playing") && ok;
+    ok = resolve(a.Mix_PlayingMusic, "Mix_PlayingMusic") && ok;
+    ok = resolve(a.Mix_Quit, "Mix_Quit") && ok;
+    ok = resolve(a.Mix_Resume, "Mix_Resume") && ok;
+    ok = resolve(a.Mix_ResumeMusic, "Mix_ResumeMusic") && ok;
+    ok = resolve(a.Mix_SetSoundFonts, "Mix_SetSoundFonts") && ok;
+    ok = resolve(a.SDL_InitSubSystem, "SDL_InitSubSystem") && ok;
+    ok = resolve(a.SDL_QuitSubSystem, "SDL_QuitSubSystem") && ok;
+    ok = resolve(a.SDL_RWFromFile, "SDL_RWFromFile") && ok;
+    ok = resolve(a.SDL_SetHint, "SDL_SetHint") && ok;
+    ok = resolve(a.SDL_SetMainReady, "SDL_SetMainReady") && ok;
+    a.ok = ok;
+    return a;
+}
+
+// Only ever used on the sound worker thread.
+const SdlApi &sdl()
+{
+    static const SdlApi api = loadSdl();
+    return api;
+}
+
+} // namespace
 
 // All SDL_mixer work runs on one worker thread shared by every device: opening
 // the audio output, loading a soundfont for MIDI and decoding a file can each
@@ -165,9 +257,9 @@ private:
             release(id, voice);
         m_voices.clear();
         if (m_audioOpen) {
-            Mix_CloseAudio();
-            Mix_Quit();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            sdl().Mix_CloseAudio();
+            sdl().Mix_Quit();
+            sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
 
@@ -184,16 +276,18 @@ private:
         m_audioTried = true;
         m_lastAttempt = now;
 
-        SDL_SetMainReady();
-        // Qt handles SIGINT/SIGTERM; SDL must not turn them into quit events.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (!sdl().ok)
             return false;
-        if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().SDL_SetMainReady();
+        // Qt handles SIGINT/SIGTERM; SDL must not turn them into quit events.
+        sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        if (sdl().Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
+            sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        Mix_Init(MIX_INIT_MID);
+        sdl().Mix_Init(MIX_INIT_MID);
         // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
         if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
             static const char *const places[] = {
@@ -206,14 +300,14 @@ private:
             };
             for (const char *place : places) {
                 if (QFileInfo::exists(QString::fromLatin1(place))) {
-                    Mix_SetSoundFonts(place);
+                    sdl().Mix_SetSoundFonts(place);
                     break;
                 }
             }
         }
-        Mix_AllocateChannels(kChannelsAtOpen);
-        Mix_ChannelFinished(channelFinished);
-        Mix_HookMusicFinished(musicFinished);
+        sdl().Mix_AllocateChannels(kChannelsAtOpen);
+        sdl().Mix_ChannelFinished(channelFinished);
+        sdl().Mix_HookMusicFinished(musicFinished);
         m_channelsAllocated = kChannelsAtOpen;
         m_audioOpen = true;
         return true;
@@ -225,7 +319,7 @@ private:
             return false;
         if (channel >= m_channelsAllocated) {
             m_channelsAllocated = std::min(kMaxChannels, std::max(channel + 1, 2 * m_channelsAllocated));
-            Mix_AllocateChannels(m_channelsAllocated);
+            sdl().Mix_AllocateChannels(m_channelsAllocated);
         }
         return true;
     }
@@ -239,9 +333,9 @@ private:
         v.loadTried = true;
         const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
         if (v.kind == Kind::Chunk)
-            v.chunk = Mix_LoadWAV(path.constData());
+            v.chunk = sdl().Mix_LoadWAV_RW(sdl().SDL_RWFromFile(path.constData(), "rb"), 1);
         else
-            v.music = Mix_LoadMUS(path.constData());
+            v.music = sdl().Mix_LoadMUS(path.constData());
         return v.chunk || v.music;
     }
 
@@ -250,9 +344,9 @@ private:
         if (!m_audioOpen)
             return;
         if (v.chunk && channel >= 0 && channel < m_channelsAllocated)
-            Mix_HaltChannel(channel);
+            sdl().Mix_HaltChannel(channel);
         if (v.music && g_musicOwner == id) {
-            Mix_HaltMusic();
+            sdl().Mix_HaltMusic();
             g_musicSounding = false;
         }
         v.paused = false;
@@ -262,9 +356,9 @@ private:
     {
         halt(id, v, channel);
         if (v.chunk)
-            Mix_FreeChunk(v.chunk);
+            sdl().Mix_FreeChunk(v.chunk);
         if (v.music) {
-            Mix_FreeMusic(v.music);
+            sdl().Mix_FreeMusic(v.music);
             if (g_musicOwner == id)
                 g_musicOwner = 0;
         }
@@ -280,7 +374,7 @@ private:
             if (!ensureChannel(channel))
                 return false;
             g_channelSounding[channel] = true;
-            if (Mix_PlayChannel(channel, v.chunk, 0) < 0) {
+            if (sdl().Mix_PlayChannelTimed(channel, v.chunk, 0, -1) < 0) {
                 g_channelSounding[channel] = false;
                 return false;
             }
@@ -288,10 +382,10 @@ private:
         }
         // Taking the one music stream from another device silences it. Halt
         // first, so its finished hook cannot clear the flag set below.
-        Mix_HaltMusic();
+        sdl().Mix_HaltMusic();
         g_musicOwner = id;
         g_musicSounding = true;
-        if (Mix_PlayMusic(v.music, 0) != 0) {
+        if (sdl().Mix_PlayMusic(v.music, 0) != 0) {
             g_musicSounding = false;
             return false;
         }
@@ -351,12 +445,12 @@ private:
             if (v.paused) {
                 // Go on where "Stop" left off.
                 v.paused = false;
-                if (v.chunk && Mix_Playing(channel)) {
+                if (v.chunk && sdl().Mix_Playing(channel)) {
                     g_channelSounding[channel] = true;
-                    Mix_Resume(channel);
-                } else if (v.music && g_musicOwner == id && Mix_PlayingMusic()) {
+                    sdl().Mix_Resume(channel);
+                } else if (v.music && g_musicOwner == id && sdl().Mix_PlayingMusic()) {
                     g_musicSounding = true;
-                    Mix_ResumeMusic();
+                    sdl().Mix_ResumeMusic();
                 } else {
                     start(id, v, channel);
                 }
@@ -374,10 +468,10 @@ private:
         case Op::Stop:
             if (v.open && sounding(id, v, channel)) {
                 if (v.chunk) {
-                    Mix_Pause(channel);
+                    sdl().Mix_Pause(channel);
                     g_channelSounding[channel] = false;
                 } else {
-                    Mix_PauseMusic();
+                    sdl().Mix_PauseMusic();
                     g_musicSounding = false;
                 }
                 v.paused = true;

@@ -12,10 +12,13 @@ int setTopmost(QWidget *window, int on)
     if (!window || (on != 0 && on != 1))
         return 0;
     const bool wanted = on == 1;
+    const bool wasShown = window->isVisible();
+    bool changed = false;
     if (window->testAttribute(Qt::WA_WState_Created)
         && bool(window->windowFlags() & Qt::WindowStaysOnTopHint) == wanted) {
         // Already in the right band: only bring it to the front.
     } else {
+        changed = true;
         // Changing the flag re-creates the native window, which hides it.
         const QPoint pos = window->pos();
         window->setWindowFlag(Qt::WindowStaysOnTopHint, wanted);
@@ -23,7 +26,10 @@ int setTopmost(QWidget *window, int on)
     }
     window->show();
     window->raise();
-    window->activateWindow();
+    // A window that is kept on top by repeated calls (the bell) must not take
+    // the keyboard away from the user every time.
+    if (changed || !wasShown)
+        window->activateWindow();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "formtext.h"
+#include "hintlist.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,9 +34,9 @@ void dropRow(QListWidget *list, int row)
     delete list->takeItem(row);
 }
 
-QListWidget *makeList(const QString &name, QWidget *parent)
+QListWidget *makeList(const QString &name, const QString &hint, QWidget *parent)
 {
-    auto *list = new QListWidget(parent);
+    auto *list = new HintList(hint, parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
@@ -54,8 +55,8 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     , m_ctx(ctx)
     , m_lists(ctx.dataFile(QStringLiteral("ToDo.dat")), ctx.dataFile(QStringLiteral("ToDo2.dat")))
 {
-    m_open = makeList(QStringLiteral("ListToDomi"), mainWindow);
-    m_done = makeList(QStringLiteral("ListToDosumi"), mainWindow);
+    m_open = makeList(QStringLiteral("ListToDomi"), QStringLiteral("右クリックで追加"), mainWindow);
+    m_done = makeList(QStringLiteral("ListToDosumi"), QStringLiteral("ここへドラッグで完了"), mainWindow);
     // Drops may arrive at the list's viewport or, over its scroll bars, at
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
@@ -85,6 +86,9 @@ QString TodoPanel::dragMimeType() { return QStringLiteral("application/x-kirimo-
 
 void TodoPanel::load()
 {
+    // The data folder is known only once start-up has found the program
+    // folder, after this panel was made: take the paths now.
+    m_lists = TodoLists(m_ctx.dataFile(QStringLiteral("ToDo.dat")), m_ctx.dataFile(QStringLiteral("ToDo2.dat")));
     m_lists.load();
     m_open->clear();
     m_done->clear();

@@ -112,6 +112,9 @@ private slots:
         StagedFolder folder;
         writeTestSkin(folder);
         writeSettings(folder, QStringLiteral("テスト"));
+        folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\npan\r\n")));
+        folder.writeData(QStringLiteral("ToDo2.dat"), encodeCp932(QStringLiteral("05/01 10:00 x\r\n")));
+        folder.writeData(QStringLiteral("Ala.dat"), encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
         Formsukejyuru w(false);
         w.startUp(folder.path());
         QVERIFY(w.skinUsable());
@@ -133,6 +136,10 @@ private slots:
         QCOMPARE(posOf(&w, "Picsyou"), QPoint(250, 2));
         QCOMPARE(w.findChild<QWidget *>("Picsyou")->size(), QSize(16, 14));
         QCOMPARE(w.findChild<QLabel *>("Labeltuki")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        // Every list was filled from the data folder of this program folder.
+        QCOMPARE(w.findChild<QListWidget *>("ListToDomi")->count(), 2);
+        QCOMPARE(w.findChild<QListWidget *>("ListToDosumi")->count(), 1);
+        QCOMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);
         // Today's row, entry and memo.
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QCOMPARE(days->count(), 31);

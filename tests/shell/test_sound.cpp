@@ -5,7 +5,7 @@
 #include "soundfixtures.h"
 #include "sounddevice.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -13,6 +13,17 @@
 #include <memory>
 
 using namespace kirimo;
+
+namespace {
+// Whether SDL has been loaded into this process yet.
+bool sdlLoaded()
+{
+    void *h = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (h)
+        ::dlclose(h);
+    return h != nullptr;
+}
+} // namespace
 using namespace kirimo::test;
 
 class TestSound : public QObject
@@ -45,10 +56,10 @@ private slots:
         device.setFileName(path("long.wav"));
         send(device, {"Open", "Prev"});
         QTest::qWait(300);
-        QCOMPARE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        QVERIFY(!sdlLoaded());
 
         send(device, {"Play"});
-        QTRY_VERIFY(SDL_WasInit(SDL_INIT_AUDIO) != 0);
+        QTRY_VERIFY(sdlLoaded());
         QTRY_VERIFY(device.isPlaying());
         device.command("Stop");
         QTRY_VERIFY(!device.isPlaying());

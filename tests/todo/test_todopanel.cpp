@@ -45,11 +45,12 @@ struct Panel {
     {
         folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile);
         folder.writeData(QStringLiteral("ToDo2.dat"), kDoneFile);
-        ctx.dataFolder = folder.dataFolder();
         ctx.skin.skinS[kirimo::TextColour] = textColour;
         ctx.skin.skinS[kirimo::BackgroundColour] = backColour;
         kirimo::setNotifySink([this](const QString &m) { messages << m; });
         panel = std::make_unique<TodoPanel>(&window, ctx);
+        // As in the main window: the data folder is found after the panel is made.
+        ctx.dataFolder = folder.dataFolder();
         open = window.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
         done = window.findChild<QListWidget *>(QStringLiteral("ListToDosumi"));
         menu = window.findChild<QMenu *>(QStringLiteral("PM"));

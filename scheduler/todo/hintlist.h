@@ -1,0 +1,25 @@
+#pragma once
+// A list box of the ToDo panel that says what it is for while it is empty
+// (the two lists carry no captions), and draws no frame around a current row
+// that is not selected: such a row looks chosen, yet "削除" would not touch it.
+
+#include <QListWidget>
+
+namespace kirimo {
+
+class HintList : public QListWidget
+{
+    Q_OBJECT
+public:
+    HintList(const QString &hint, QWidget *parent = nullptr);
+
+    QString hint() const { return m_hint; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_hint;
+};
+
+} // namespace kirimo

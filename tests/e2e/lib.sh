@@ -1,0 +1,723 @@
+# End-to-end test library: a private X display, a staged program folder and
+# helpers to drive and inspect the programs with xdotool, ImageMagick and sox.
+#
+# A test script is run as   bash test.sh STAGE_DIR SOURCE_DIR SCREENSHOT_DIR
+# and begins with
+#     source "$(dirname "$0")/lib.sh"
+#     e2e_init "$@"
+# Everything it starts is ended by process id when the script exits, and its
+# temporary folder is removed (kept when E2E_KEEP=1, to look at afterwards).
+
+set -u
+set -o pipefail
+
+E2E_TIMEOUT=${E2E_TIMEOUT:-20}   # seconds to wait for a window or a file
+E2E_PIDS=()
+E2E_FAILED=0
+
+e2e_log() { [ "${E2E_QUIET:-0}" = 1 ] || printf '[e2e %s] %s\n' "$(date +%T)" "$*" >&2; }
+
+e2e_fail()
+{
+    printf 'FAIL: %s\n' "$*" >&2
+    E2E_FAILED=1
+    exit 1
+}
+
+# e2e_check DESCRIPTION COMMAND...: a failed check is reported and the test
+# goes on, so that one run shows every fault; the script still fails at exit.
+e2e_check()
+{
+    local what=$1
+    shift
+    if "$@"; then
+        e2e_log "ok: $what"
+    else
+        printf 'FAIL: %s\n' "$what" >&2
+        E2E_FAILED=1
+    fi
+}
+
+e2e_require_tools()
+{
+    local t missing=()
+    for t in "$@"; do
+        command -v "$t" >/dev/null 2>&1 || missing+=("$t")
+    done
+    # Missing tools are a broken test machine, never a reason to skip.
+    [ ${#missing[@]} -eq 0 ] || e2e_fail "missing tools: ${missing[*]} (the set-up script installs them)"
+}
+
+e2e_init()
+{
+    [ $# -ge 3 ] || { echo "usage: $0 STAGE_DIR SOURCE_DIR SCREENSHOT_DIR" >&2; exit 2; }
+    E2E_STAGE=$1
+    E2E_SOURCE=$2
+    E2E_SHOTS=$3
+    E2E_NAME=$(basename "$0" .sh)
+    export LC_ALL=C.UTF-8
+    export QT_QPA_PLATFORM=xcb
+    unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR
+    e2e_require_tools Xvfb xdotool import identify sox iconv cmp xprop
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kirimo-e2e.XXXXXX") || e2e_fail "mktemp"
+    mkdir -m 700 "$E2E_TMP/xdg"
+    export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+    mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
+    # Pictures of an earlier run would pass for this run's.
+    find "$E2E_SHOTS" -name '*.png' -type f -delete
+    trap e2e_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'e2e_log "terminated"; exit 143' TERM
+    trap 'exit 129' HUP
+    # A runner that gives up on us may kill without a chance to clean up:
+    # end ourselves first, through the TERM trap (E2E_DEADLINE seconds).
+    if [ "${E2E_DEADLINE:-0}" -gt 0 ]; then
+        (
+            trap 'kill $! 2>/dev/null; exit 0' TERM
+            sleep "$E2E_DEADLINE" &
+            wait $!
+            echo "FAIL: the whole test took longer than ${E2E_DEADLINE}s" >&2
+            # The script's trap runs only once its foreground command ends:
+            # end our other children first (by their ids), then the script.
+            for c in $(ps -o pid= --ppid $$); do
+                [ "$c" = "$BASHPID" ] || kill -TERM "$c" 2>/dev/null
+            done
+            kill -TERM $$ 2>/dev/null
+        ) &
+        e2e_own_pid $!
+    fi
+}
+
+# Registers a process started by the test, to be ended at exit.
+e2e_own_pid() { E2E_PIDS+=("$1"); }
+
+e2e_stop_pid()
+{
+    local pid=$1 i
+    # Only our own children: a pid that has ended may belong to another
+    # process by now.
+    [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ] || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for i in $(seq 1 30); do
+        e2e_alive "$pid" || break
+        sleep 0.1
+    done
+    e2e_alive "$pid" && kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    return 0
+}
+
+# Running and not merely a zombie waiting to be reaped.
+e2e_alive()
+{
+    local st
+    st=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [ -n "$st" ] && [ "${st:0:1}" != Z ]
+}
+
+e2e_cleanup()
+{
+    local rc=$? i
+    # Newest first: the programs before the tray host before the X server.
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        e2e_stop_pid "${E2E_PIDS[$i]}"
+    done
+    if [ "${E2E_KEEP:-0}" = 1 ]; then
+        echo "kept: $E2E_TMP" >&2
+    else
+        [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+    fi
+    [ $rc -eq 0 ] && [ "$E2E_FAILED" -ne 0 ] && rc=1
+    [ $rc -eq 0 ] && [ "${E2E_QUIET:-0}" != 1 ] && echo "PASS: $E2E_NAME" >&2
+    exit $rc
+}
+
+# --- display -----------------------------------------------------------------
+
+# e2e_start_x [--openbox] [--tray]: a private Xvfb (1280x1024x24) chosen by the
+# server itself (-displayfd: it takes the first display whose lock it can
+# create, so parallel runs never collide), then optionally a window manager
+# and a tray host. Exports DISPLAY.
+e2e_start_x()
+{
+    local want_wm=0 want_tray=0 a i
+    for a in "$@"; do
+        case $a in
+        --openbox) want_wm=1 ;;
+        --tray) want_tray=1 ;;
+        *) e2e_fail "e2e_start_x: unknown option $a" ;;
+        esac
+    done
+    local dfile="$E2E_TMP/displayfd"
+    : >"$dfile"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$dfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    e2e_own_pid $E2E_XVFB_PID
+    for i in $(seq 1 100); do
+        grep -q '^[0-9][0-9]*$' "$dfile" 2>/dev/null && break
+        e2e_alive $E2E_XVFB_PID || { cat "$E2E_TMP/xvfb.log" >&2; e2e_fail "Xvfb did not start"; }
+        sleep 0.1
+    done
+    grep -q '^[0-9][0-9]*$' "$dfile" || e2e_fail "Xvfb gave no display number"
+    export DISPLAY=":$(cat "$dfile")"
+    e2e_log "Xvfb on $DISPLAY"
+    if [ $want_wm = 1 ]; then
+        e2e_require_tools openbox
+        openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+        e2e_own_pid $!
+        # A window manager announces itself on the root window.
+        e2e_wait_for "openbox" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+    fi
+    if [ $want_tray = 1 ]; then
+        e2e_require_tools trayer
+        trayer --edge top --align right --widthtype pixel --width 100 \
+            --height 24 --SetDockType false --SetPartialStrut false \
+            >"$E2E_TMP/trayer.log" 2>&1 &
+        E2E_TRAYER_PID=$!
+        e2e_own_pid $E2E_TRAYER_PID
+        # Qt looks for the owner of the tray selection; wait until it is taken.
+        e2e_wait_for "tray host" e2e_tray_owned
+    fi
+}
+
+# trayer takes the tray selection before it maps its panel, so a visible
+# panel means Qt will find a tray. Sets E2E_TRAY_WID.
+e2e_tray_owned()
+{
+    E2E_TRAY_WID=$(xdotool search --onlyvisible --pid "$E2E_TRAYER_PID" 2>/dev/null | head -1)
+    [ -n "$E2E_TRAY_WID" ]
+}
+
+# e2e_wait_for WHAT SHELL-CONDITION [TIMEOUT]
+e2e_wait_for()
+{
+    local what=$1 cond=$2 t=${3:-$E2E_TIMEOUT} end
+    end=$(($(date +%s) + t))
+    while ! eval "$cond"; do
+        [ "$(date +%s)" -lt $end ] || e2e_fail "timed out after ${t}s waiting for $what"
+        sleep 0.05
+    done
+}
+
+# --- the program folder ------------------------------------------------------
+
+# e2e_stage [SKIN...]: a temporary program folder whose path holds a blank and
+# Japanese characters: the staged executables, help files, sounds and skins
+# (all skins, or only those named), and a data folder that holds nothing but
+# the sounds. Sets E2E_PROG (the folder) and E2E_DATA (its data folder).
+e2e_stage()
+{
+    local f
+    [ -d "$E2E_STAGE" ] || e2e_fail "no staged program folder at $E2E_STAGE (build first)"
+    E2E_PROG="$E2E_TMP/試験 フォルダ/きりも"
+    E2E_DATA="$E2E_PROG/データファイル"
+    mkdir -p "$E2E_DATA" "$E2E_PROG/skin" || e2e_fail "cannot create $E2E_PROG"
+    for f in "$E2E_STAGE"/*; do
+        [ -f "$f" ] && cp -p "$f" "$E2E_PROG/"
+    done
+    for f in "$E2E_STAGE/データファイル"/*.wav "$E2E_STAGE/データファイル"/*.mid; do
+        [ -f "$f" ] && cp -p "$f" "$E2E_DATA/"
+    done
+    if [ $# -eq 0 ]; then
+        [ -d "$E2E_STAGE/skin" ] && cp -rp "$E2E_STAGE/skin/." "$E2E_PROG/skin/"
+    else
+        for f in "$@"; do
+            cp -rp "$E2E_STAGE/skin/$f" "$E2E_PROG/skin/" || e2e_fail "no staged skin $f"
+        done
+    fi
+    return 0
+}
+
+# The staged program or a clear failure when it has not been built yet.
+e2e_need_program()
+{
+    [ -x "$E2E_PROG/$1" ] || e2e_fail "$1 is not in the staged program folder ($E2E_STAGE/$1 missing)"
+}
+
+# The installed skin packages: plain folders of the skin root, in name order.
+e2e_skins()
+{
+    local d
+    for d in "$E2E_PROG/skin"/*/; do
+        [ -d "$d" ] && basename "$d"
+    done
+}
+
+# e2e_cp932 LINE...: the lines in code page 932, each ended by CR LF.
+e2e_cp932()
+{
+    local line
+    for line in "$@"; do
+        printf '%s\r\n' "$line"
+    done | iconv -f UTF-8 -t CP932 || e2e_fail "iconv to CP932 failed for: $*"
+}
+
+# e2e_write_data NAME LINE...: a data file of the test, in code page 932.
+e2e_write_data()
+{
+    local name=$1
+    shift
+    e2e_cp932 "$@" >"$E2E_DATA/$name"
+}
+
+# e2e_write_settings SOUND SKIN [MINIMISED]: Yomelo.ini, skin name without
+# its backslash (it is added here).
+e2e_write_settings()
+{
+    e2e_write_data Yomelo.ini "$1" "$2\\" "${3:-0}" 0 0
+}
+
+# e2e_file_is FILE LINE...: the file holds exactly these lines in code page
+# 932 with CR LF. Shows both sides on a difference.
+e2e_file_is()
+{
+    local file=$1
+    shift
+    local want="$E2E_TMP/expected.$$.$RANDOM"
+    e2e_cp932 "$@" >"$want"
+    if [ ! -f "$file" ]; then
+        echo "  missing file: $file" >&2
+        return 1
+    fi
+    if ! cmp -s "$want" "$file"; then
+        echo "  bytes of $file differ; expected:" >&2
+        od -An -c "$want" | head -20 >&2
+        echo "  actual:" >&2
+        od -An -c "$file" | head -20 >&2
+        return 1
+    fi
+}
+
+# set.ini of a skin: line N (1-based), without its CR LF, numbers trimmed.
+e2e_skin_line()
+{
+    local skin=$1 n=$2
+    sed -n "${n}p" "$E2E_PROG/skin/$skin/set.ini" | tr -d '\r' | iconv -f CP932 -t UTF-8 | sed 's/^ *//; s/ *$//'
+}
+
+# e2e_skin_pair SKIN PAIR: "x y" of layout pair PAIR (set.ini lines 2+2p, 3+2p).
+e2e_skin_pair()
+{
+    local a b
+    a=$(e2e_skin_line "$1" $((2 + 2 * $2)))
+    b=$(e2e_skin_line "$1" $((3 + 2 * $2)))
+    echo "$a $b"
+}
+
+# e2e_picture_size FILE: "width height".
+e2e_picture_size()
+{
+    identify -format '%w %h' "$1[0]" 2>/dev/null
+}
+
+# --- programs ----------------------------------------------------------------
+
+# e2e_launch [--faketime 'YYYY-MM-DD hh:mm:ss'] [--audio FILE] PROGRAM [ARGS]
+# Starts PROGRAM (a path) in the background from a neutral working folder and
+# sets E2E_PID. The fake clock starts at the given time and runs on; Qt's
+# monotonic timers are left alone.
+e2e_launch()
+{
+    local fake="" audio=""
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --faketime) fake=$2; shift 2 ;;
+        --audio) audio=$2; shift 2 ;;
+        *) break ;;
+        esac
+    done
+    local prog=$1
+    shift
+    [ -x "$prog" ] || e2e_fail "not an executable: $prog"
+    local log="$E2E_TMP/$(basename "$prog").$RANDOM.log"
+    mkdir -p "$E2E_TMP/cwd"
+    (
+        cd "$E2E_TMP/cwd" || exit 1
+        if [ -n "$audio" ]; then
+            export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+        else
+            export SDL_AUDIODRIVER=dummy
+        fi
+        if [ -n "$fake" ]; then
+            export LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@$fake" \
+                FAKETIME_DONT_RESET=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+        fi
+        exec "$prog" "$@"
+    ) >"$log" 2>&1 &
+    E2E_PID=$!
+    E2E_LOG=$log
+    e2e_own_pid $E2E_PID
+    e2e_log "started $(basename "$prog") pid $E2E_PID${fake:+ at $fake}"
+}
+
+e2e_faketime_lib()
+{
+    local f
+    for f in /usr/lib/*/faketime/libfaketimeMT.so.1 /usr/lib/faketime/libfaketimeMT.so.1 \
+        /usr/local/lib/faketime/libfaketimeMT.so.1; do
+        [ -f "$f" ] && { echo "$f"; return; }
+    done
+    e2e_fail "libfaketime not found (package faketime)"
+}
+
+# e2e_wait_window PID [TIMEOUT] [XDOTOOL-SEARCH-ARGS]: sets E2E_WID to the
+# first visible window of PID (any window without extra arguments).
+# Polls itself: xdotool's own --sync looks only every half second.
+e2e_wait_window()
+{
+    local pid=$1 t=${2:-$E2E_TIMEOUT}
+    shift 2 2>/dev/null || shift $#
+    local end wid
+    end=$(($(date +%s) + t))
+    while :; do
+        wid=$(xdotool search --onlyvisible --pid "$pid" "$@" 2>/dev/null | head -1)
+        [ -n "$wid" ] && { E2E_WID=$wid; return 0; }
+        e2e_alive "$pid" || { e2e_show_log; e2e_fail "process $pid ended before showing a window"; }
+        [ "$(date +%s)" -lt $end ] || { e2e_show_log; e2e_fail "no visible window of $pid after ${t}s"; }
+        sleep 0.02
+    done
+}
+
+# Visible windows of PID, one id per line (may be none).
+e2e_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null; }
+
+# e2e_wait_hidden PID WID: the window is no longer visible.
+e2e_wait_hidden()
+{
+    e2e_wait_for "window $2 to hide" "! e2e_windows $1 | grep -qx $2"
+}
+
+# e2e_wait_exit PID [TIMEOUT]: waits for the process to end; its status in E2E_RC.
+e2e_wait_exit()
+{
+    local pid=$1 t=${2:-$E2E_TIMEOUT} end
+    end=$(($(date +%s) + t))
+    while e2e_alive "$pid"; do
+        [ "$(date +%s)" -lt $end ] || return 1
+        sleep 0.05
+    done
+    wait "$pid" 2>/dev/null
+    E2E_RC=$?
+    return 0
+}
+
+e2e_show_log()
+{
+    [ -n "${E2E_LOG:-}" ] && [ -s "$E2E_LOG" ] && { echo "--- program output:" >&2; tail -30 "$E2E_LOG" >&2; }
+    return 0
+}
+
+# e2e_geometry WID: sets GX GY (position on screen) and GW GH (size).
+e2e_geometry()
+{
+    local X Y WIDTH HEIGHT WINDOW SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")" || e2e_fail "no geometry of window $1"
+    GX=$X GY=$Y GW=$WIDTH GH=$HEIGHT
+}
+
+# --- input (coordinates in the window's own pixels) ---------------------------
+# No --sync on mousemove: when the pointer already stands on the target,
+# xdotool waits 15 s for a motion that never comes. The X server keeps the
+# order of the fake motion and button events anyway.
+
+e2e_settle() { sleep "${1:-0.3}"; }
+
+e2e_click() # WID X Y [BUTTON]
+{
+    xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+    e2e_settle 0.2
+}
+
+e2e_dblclick() # WID X Y [BUTTON]
+{
+    xdotool mousemove --window "$1" "$2" "$3" click --repeat 2 --delay 80 "${4:-1}"
+    e2e_settle 0.2
+}
+
+# e2e_drag WID X1 Y1 X2 Y2 [BUTTON]: press, move in steps, release. The
+# points are taken in the window's pixels where it stands when the drag
+# begins, and the pointer then moves on the screen, so that a drag that
+# moves the window itself does not chase it.
+e2e_drag()
+{
+    local w=$1 x1=$2 y1=$3 x2=$4 y2=$5 b=${6:-1} i GX GY GW GH
+    e2e_geometry "$w"
+    xdotool mousemove $((GX + x1)) $((GY + y1)) mousedown "$b"
+    sleep 0.05
+    for i in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((GX + x1 + (x2 - x1) * i / 8)) $((GY + y1 + (y2 - y1) * i / 8))
+        sleep 0.03
+    done
+    sleep 0.05
+    xdotool mouseup "$b"
+    e2e_settle 0.2
+}
+
+# e2e_press WID X Y / e2e_release [BUTTON]: the halves of a click, to test
+# where a press and a release land.
+e2e_press() { xdotool mousemove --window "$1" "$2" "$3" mousedown "${4:-1}"; e2e_settle 0.1; }
+e2e_moveto() { xdotool mousemove --window "$1" "$2" "$3"; e2e_settle 0.1; }
+e2e_release() { xdotool mouseup "${1:-1}"; e2e_settle 0.2; }
+
+# e2e_key WID KEY...: key names as xdotool knows them (Return, ctrl+a).
+e2e_key()
+{
+    local w=$1
+    shift
+    # Through XTEST to the focused window, as a keyboard would (with
+    # --window xdotool sends synthetic events instead).
+    xdotool windowfocus --sync "$w" 2>/dev/null
+    xdotool key --delay 30 "$@"
+    e2e_settle 0.2
+}
+
+# e2e_type WID TEXT: types into the focused widget of the window. xdotool
+# binds each character missing from the key map to a spare key code and
+# unbinds it right after; a program that fetches the new map too late sees
+# nothing, so the characters go slowly (E2E_TYPE_DELAY ms each, 200: no loss
+# seen with fifteen tests at once).
+e2e_type()
+{
+    xdotool windowfocus --sync "$1" 2>/dev/null
+    xdotool type --delay "${E2E_TYPE_DELAY:-200}" -- "$2"
+    e2e_settle 0.3
+}
+
+# --- pictures ----------------------------------------------------------------
+
+# e2e_shot NAME [WID]: build/screenshots/<test>/NAME.png of the window, or of
+# the whole screen without WID. Prints the file's path.
+e2e_shot()
+{
+    local f="$E2E_SHOTS/$1.png"
+    mkdir -p "$(dirname "$f")"
+    if [ -n "${2:-}" ]; then
+        import -window "$2" "$f" 2>/dev/null || e2e_fail "screenshot of window $2 failed"
+    else
+        import -window root "$f" 2>/dev/null || e2e_fail "screenshot failed"
+    fi
+    echo "$f"
+}
+
+# e2e_pixel PNG X Y: the colour of one pixel as "r,g,b" (0-255).
+e2e_pixel()
+{
+    convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
+}
+
+# --- sound -------------------------------------------------------------------
+# SDL's disk driver writes what it plays as raw signed 16-bit samples at the
+# rate and channel count the program opened (SoundDevice: 44100 Hz stereo).
+E2E_AUDIO_RATE=${E2E_AUDIO_RATE:-44100}
+E2E_AUDIO_CHANNELS=${E2E_AUDIO_CHANNELS:-2}
+
+# e2e_audio_level FILE START SECONDS [RATE] [CHANNELS]: prints "RMS MAX"
+# amplitudes (0..1) of that stretch of the raw file; "0 0" when it is shorter.
+e2e_audio_level()
+{
+    local f=$1 start=$2 len=$3 rate=${4:-$E2E_AUDIO_RATE} ch=${5:-$E2E_AUDIO_CHANNELS}
+    [ -s "$f" ] || { echo "0 0"; return; }
+    sox -t raw -r "$rate" -e signed -b 16 -c "$ch" "$f" -n trim "$start" "$len" stat 2>&1 |
+        awk '/^RMS +amplitude/ {r = $3} /^Maximum amplitude/ {m = $3} END {printf "%s %s\n", (r == "" ? 0 : r), (m == "" ? 0 : m)}'
+}
+
+# e2e_audible FILE START SECONDS: something louder than faint noise was played.
+e2e_audible()
+{
+    local rms
+    read -r rms _ < <(e2e_audio_level "$1" "$2" "$3")
+    awk -v r="$rms" 'BEGIN { exit !(r > 0.005) }'
+}
+
+e2e_silent() { ! e2e_audible "$@"; }
+
+# e2e_audio_seconds FILE [RATE] [CHANNELS]: how much sound the file holds.
+e2e_audio_seconds()
+{
+    local f=$1 rate=${2:-$E2E_AUDIO_RATE} ch=${3:-$E2E_AUDIO_CHANNELS} size
+    size=$(stat -c %s "$f" 2>/dev/null || echo 0)
+    awk -v s="$size" -v r="$rate" -v c="$ch" 'BEGIN { printf "%.2f\n", s / (2 * r * c) }'
+}
+
+# --- Kirimo ------------------------------------------------------------------
+# set.ini: line 1 the background picture, line 2 + 2p + k member k of layout
+# pair p, line 58 + s text slot s.
+
+# The skin a first start uses: the one the staged settings name, else the
+# first installed one.
+e2e_default_skin()
+{
+    local s=""
+    [ -f "$E2E_STAGE/データファイル/Yomelo.ini" ] &&
+        s=$(sed -n 2p "$E2E_STAGE/データファイル/Yomelo.ini" | tr -d '\r' | iconv -f CP932 -t UTF-8 | sed 's/\\$//')
+    [ -n "$s" ] && [ -d "$E2E_PROG/skin/$s" ] || s=$(e2e_skins | head -1)
+    [ -n "$s" ] || e2e_fail "no skin installed in the staged program folder"
+    echo "$s"
+}
+
+# e2e_skin_picture SKIN SLOT: path of the picture in text slot SLOT.
+e2e_skin_picture()
+{
+    echo "$E2E_PROG/skin/$1/$(e2e_skin_line "$1" $((58 + $2)))"
+}
+
+# e2e_button_centre SKIN PAIR SLOT: "x y" of the middle of the picture button
+# placed by PAIR and drawn from the picture in SLOT.
+e2e_button_centre()
+{
+    local x y w h
+    read -r x y < <(e2e_skin_pair "$1" "$2")
+    read -r w h < <(e2e_picture_size "$(e2e_skin_picture "$1" "$3")")
+    [ -n "$w" ] || e2e_fail "skin $1: picture of slot $3 unreadable"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# e2e_click_button WID SKIN PAIR SLOT
+e2e_click_button()
+{
+    local x y
+    read -r x y < <(e2e_button_centre "$2" "$3" "$4")
+    e2e_click "$1" "$x" "$y"
+}
+
+# e2e_kirimo_start [--faketime T] [--audio F]: starts the staged Kirimo and
+# waits for its main window. Sets E2E_PID, E2E_WID.
+e2e_kirimo_start()
+{
+    e2e_need_program Kirimo
+    e2e_launch "$@" "$E2E_PROG/Kirimo"
+    e2e_wait_window $E2E_PID
+    e2e_settle 0.5
+    e2e_main_window $E2E_PID || e2e_fail "no main window"
+}
+
+# e2e_main_window PID: sets E2E_WID to the largest visible window of PID (a
+# notice window or the tray icon may be visible too). The window id may
+# change while the program runs (Qt re-creates a window whose stay-on-top
+# flag changes), so tests look it up again after such steps.
+e2e_main_window()
+{
+    local w best="" area=0 GX GY GW GH
+    for w in $(e2e_windows "$1"); do
+        e2e_geometry "$w"
+        [ $((GW * GH)) -gt $area ] && [ "$GW" -gt 100 ] && { area=$((GW * GH)); best=$w; }
+    done
+    [ -n "$best" ] && E2E_WID=$best
+}
+
+# e2e_kirimo_close SKIN: the close picture button (pair 17, slot 2) ends it.
+e2e_kirimo_close()
+{
+    e2e_click_button "$E2E_WID" "$1" 17 2
+    e2e_wait_exit $E2E_PID || e2e_fail "Kirimo did not end after its close button"
+}
+
+# e2e_month_rows YEAR MONTH DAYS [DAY TEXT]...: the untouched rows of a month
+# file, with the given days' rows replaced by TEXT (the whole row).
+e2e_month_rows()
+{
+    local days=$3 d
+    shift 3
+    local -A row
+    while [ $# -ge 2 ]; do row[$1]=$2; shift 2; done
+    E2E_ROWS=()
+    for d in $(seq 1 "$days"); do
+        E2E_ROWS+=("${row[$d]:-${d}日}")
+    done
+}
+
+# e2e_tray_icon PID: sets E2E_ICON to the program's icon window embedded in
+# the tray host (a visible window of PID inside the tray panel).
+e2e_tray_icon()
+{
+    local pid=$1 end w GX GY GW GH
+    local tx ty tw th
+    e2e_geometry "$E2E_TRAY_WID"
+    tx=$GX ty=$GY tw=$GW th=$GH
+    end=$(($(date +%s) + E2E_TIMEOUT))
+    while :; do
+        for w in $(e2e_windows "$pid"); do
+            e2e_geometry "$w"
+            if [ "$GX" -ge "$tx" ] && [ "$GY" -ge "$ty" ] && [ $((GX + GW)) -le $((tx + tw)) ] &&
+                [ $((GY + GH)) -le $((ty + th)) ]; then
+                E2E_ICON=$w
+                return 0
+            fi
+        done
+        [ "$(date +%s)" -lt $end ] || e2e_fail "no tray icon of $pid in the tray host"
+        sleep 0.1
+    done
+}
+
+# e2e_visible PID WID: the window is mapped and viewable.
+e2e_visible() { e2e_windows "$1" | grep -qx "$2"; }
+
+# e2e_wm_state WID: Normal, Iconic or Withdrawn (no WM_STATE at all).
+e2e_wm_state()
+{
+    local s
+    s=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^.*window state: *//p')
+    echo "${s:-Withdrawn}"
+}
+
+# e2e_background_spot SKIN: "x y" of a spot of bare background: halfway
+# between the left edge and the minimise button, level with that button (the
+# skins' title strip).
+e2e_background_spot()
+{
+    local x y
+    read -r x y < <(e2e_button_centre "$1" 16 0)
+    echo "$((x / 2)) $y"
+}
+
+# e2e_check_drag PID SKIN: dragging the background with the left button moves
+# the window with the mouse; the right button does not move it.
+e2e_check_drag()
+{
+    local pid=$1 skin=$2 bx by x0 y0
+    read -r bx by < <(e2e_background_spot "$skin")
+    e2e_main_window "$pid"
+    e2e_geometry $E2E_WID
+    x0=$GX y0=$GY
+    e2e_drag $E2E_WID "$bx" "$by" $((bx + 60)) $((by + 40)) 3
+    e2e_settle 0.3
+    e2e_main_window "$pid"
+    e2e_geometry $E2E_WID
+    e2e_check "the right button does not move the window (at $GX,$GY)" test "$GX $GY" = "$x0 $y0"
+    e2e_drag $E2E_WID "$bx" "$by" $((bx + 60)) $((by + 40)) 1
+    e2e_settle 0.3
+    e2e_main_window "$pid"
+    e2e_geometry $E2E_WID
+    e2e_check "dragging the background moves the window by (60,40) (from $x0,$y0 to $GX,$GY)" \
+        test "$((GX - x0)) $((GY - y0))" = "60 40"
+}
+
+# e2e_notice_window PID MAIN: sets E2E_NOTICE to a visible window of PID
+# other than the main window and the tray icon (the start-up notice).
+e2e_notice_window()
+{
+    local w
+    E2E_NOTICE=""
+    for w in $(e2e_windows "$1"); do
+        [ "$w" = "$2" ] || [ "$w" = "${E2E_ICON:-}" ] && continue
+        # The tray icon lies inside the tray host's panel.
+        if [ -n "${E2E_TRAY_WID:-}" ]; then
+            local GX GY GW GH
+            e2e_geometry "$w"
+            [ "$GY" -lt 24 ] && [ "$GX" -ge 1180 ] && continue
+        fi
+        E2E_NOTICE=$w
+        return 0
+    done
+    return 1
+}
+
+# e2e_dismiss_notice PID MAIN: waits for the start-up notice and closes it
+# with a click, as a user does.
+e2e_dismiss_notice()
+{
+    e2e_wait_for "the start-up notice" "e2e_notice_window $1 $2"
+    e2e_click "$E2E_NOTICE" 10 10
+    e2e_wait_hidden "$1" "$E2E_NOTICE"
+}
