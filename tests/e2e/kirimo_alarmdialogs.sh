@@ -26,9 +26,7 @@ outer_height()
 # in the memo box blinks).
 same_top()
 {
-    local n
-    n=$(compare -metric AE "$1[204x44+0+0]" "$2[204x44+0+0]" null: 2>&1)
-    [ "$n" = 0 ]
+    compare -metric AE "$1[204x44+0+0]" "$2[204x44+0+0]" null: 2>/dev/null
 }
 
 # popup_menu WID X Y KEY...: right-click the window and pick a menu item with
