@@ -77,7 +77,8 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     connect(remove, &QAction::triggered, this, &AlarmPanel::deleteSelected);
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
-    m_timer->setInterval(kTickMs);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &AlarmPanel::tick);
 
     // The schedule mirrors the rows; keep it in step with every change of the list.
@@ -152,13 +153,24 @@ void AlarmPanel::setClockLabel() { writeClock(currentDateTime()); }
 
 void AlarmPanel::start()
 {
-    m_schedule.start(currentDateTime());
-    m_timer->start();
+    const QDateTime now = currentDateTime();
+    m_schedule.start(now);
+    m_running = true;
+    scheduleTick(now);
+}
+
+void AlarmPanel::scheduleTick(const QDateTime &now)
+{
+    // A few milliseconds past the second, so that the second has surely begun.
+    const int toNextSecond = 1000 - now.time().msec() + 5;
+    m_timer->start(qBound(1, toNextSecond, kTickMs));
 }
 
 void AlarmPanel::tick()
 {
     const QDateTime now = currentDateTime();
+    if (m_running && !m_timer->isActive())
+        scheduleTick(now);
     writeClock(now);
     if (m_schedule.rowCount() != m_list->count())
         resyncSchedule();

@@ -26,7 +26,11 @@ class AlarmPanel : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kTickMs = 100;
+    // The longest wait between two ticks. Each tick is timed to fall just
+    // after the next full second of the wall clock, where the clock label
+    // changes and alarms fall due; ticks between seconds would find nothing
+    // new, and a resident program should not wake ten times a second for them.
+    static constexpr int kTickMs = 1000;
 
     AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~AlarmPanel() override;
@@ -63,6 +67,7 @@ private:
     QStringList rows() const;
     void resyncSchedule();
     void writeClock(const QDateTime &now);
+    void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
 
     QWidget *m_mainWindow;
@@ -73,6 +78,7 @@ private:
     QTimer *m_timer;
     AlarmSchedule m_schedule;
     qint64 m_clockSecond = -1;
+    bool m_running = false;
 
     QPointer<Formtokei> m_dialog;
     QPointer<Formberu> m_bell;
