@@ -58,6 +58,8 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     for (QLabel *l : {m_minutes, m_seconds, m_colon})
         l->setFont(big);
     m_minutes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The proportional full-width colon is narrow; centred, it stands evenly between the numbers.
+    m_colon->setAlignment(Qt::AlignCenter);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));
     m_bar->setGeometry(8, 44, kWidth - 16, 14);

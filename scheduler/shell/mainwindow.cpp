@@ -16,6 +16,7 @@
 #include "windowroutines.h"
 
 #include <QApplication>
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -63,6 +64,12 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
     for (const char *name : {"Check(1)", "Check(2)"}) {
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             w->hide();
+    }
+    // The lists clip (and elide) a row that is wider than the list, as list
+    // boxes do, instead of giving up a row of height to a scroll bar.
+    for (const char *name : {"Listhiniti", "ListToDomi", "ListToDosumi", "ListAla"}) {
+        if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
+            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     resize(kUnskinnedSize);
 }
