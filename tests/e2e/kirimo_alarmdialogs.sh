@@ -8,6 +8,7 @@ e2e_init "$@"
 e2e_start_x --openbox
 e2e_stage
 e2e_need_program Kirimo
+e2e_require_tools compare comm
 
 skins=$(e2e_skins)
 [ -n "$skins" ] || e2e_fail "no skin installed"
@@ -124,7 +125,8 @@ for skin in $skins; do
     e2e_check "$skin: the hourglass wrote no alarm" \
         e2e_file_is "$E2E_DATA/Ala.dat" "水曜　18:00　英会話" "毎日　23:05　call Bob"
 
-    e2e_shot "$skin/screen-before-close" >/dev/null
+    # The close button ends it with the hourglass still open.
+    E2E_WID=$main
     e2e_kirimo_close "$skin"
     e2e_check "$skin: ended with status 0" test "$E2E_RC" = 0
 done

@@ -9,6 +9,7 @@ e2e_init "$@"
 e2e_start_x --openbox
 e2e_stage
 e2e_need_program Kirimo
+e2e_require_tools xwininfo convert
 
 skins=$(e2e_skins)
 [ -n "$skins" ] || e2e_fail "no skin installed"
@@ -18,8 +19,8 @@ now() { date +%s.%N; }
 fcmp() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
 
 # The bell and the notice are the notice picture plus a 1-pixel frame.
-# e2e_wait_sized PID W H: sets E2E_WID to a visible window of PID of that size.
-e2e_wait_sized()
+# wait_sized PID W H: sets E2E_WID to a visible window of PID of that size.
+wait_sized()
 {
     local pid=$1 w=$2 h=$3 end win GX GY GW GH
     end=$(($(date +%s) + E2E_TIMEOUT))
@@ -84,9 +85,9 @@ check_message_layout()
         test $((3 * y - (ph - h))) -ge -12 -a $((3 * y - (ph - h))) -le 12
 }
 
-# e2e_onsets RAWFILE: the start times (seconds) of the sounds in the file:
+# sound_onsets RAWFILE: the start times (seconds) of the sounds in the file:
 # 10 ms windows louder than faint noise after at least 50 ms of quiet.
-e2e_onsets()
+sound_onsets()
 {
     sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c "$E2E_AUDIO_CHANNELS" "$1" -t dat - 2>/dev/null |
         awk -v win=0.01 '
@@ -118,7 +119,7 @@ check_notice()
     rm -f "$audio"
     e2e_launch --faketime '2001-05-23 09:00:00' --audio "$audio" "$E2E_PROG/Kirimo"
     pid=$E2E_PID
-    e2e_wait_sized $pid $((pw + 2)) $((ph + 2))
+    wait_sized $pid $((pw + 2)) $((ph + 2))
     notice=$E2E_WID
     e2e_settle 0.5
     E2E_WID=""
@@ -167,7 +168,7 @@ for skin in $skins; do
     e2e_main_window $pid
     main=$E2E_WID
     e2e_check "$skin: no sound before the alarm" test ! -e "$audio"
-    e2e_wait_sized $pid $((pw + 2)) $((ph + 2))
+    wait_sized $pid $((pw + 2)) $((ph + 2))
     bell=$E2E_WID
     t_bell=$(now)
     # The first sound opens SDL's output, which creates the file.
@@ -205,7 +206,7 @@ for skin in $skins; do
     e2e_wait_hidden $pid $bell
     sleep 1.3
     at_click=$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { printf "%.3f", s / b }')
-    mapfile -t onsets < <(e2e_onsets "$audio")
+    mapfile -t onsets < <(sound_onsets "$audio")
     e2e_log "$skin: bell sound onsets (s): ${onsets[*]}; click at ${at_click}s of $(e2e_audio_seconds "$audio")s"
     e2e_check "$skin: the first sound starts the output (at ${onsets[0]:-none}s)" \
         eval 'fcmp "${onsets[0]:-9}" "<=" 0.1'
