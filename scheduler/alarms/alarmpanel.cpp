@@ -9,6 +9,7 @@
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
+#include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "textfile.h"
 
@@ -49,6 +50,8 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
 {
     m_list->setObjectName(QStringLiteral("ListAla"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Row 0 is current before any click; "削除" acts only on a selected row.
+    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 

@@ -3,8 +3,8 @@
 #include "alarmrow.h"
 #include "appcontext.h"
 #include "fonts.h"
-#include "skincolours.h"
-#include "updown.h"
+#include "skinneddialog.h"
+#include "updowncontrol.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -49,7 +49,8 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
 
     const QFont big = pGothic(18, true);
     m_minutes = caption(this, QStringLiteral("Textsuna(0)"), QStringLiteral("0"), QRect(8, 8, 58, 30));
-    m_spin = new UpDown(0, 999, false, this);
+    m_spin = new UpDownControl(Qt::Vertical, this);
+    m_spin->setRange(0, 999);
     m_spin->setObjectName(QStringLiteral("UpDown1"));
     m_spin->setGeometry(68, 9, 17, 28);
     m_afterCaption = caption(this, QStringLiteral("Label1(0)"), QStringLiteral("分後"), QRect(90, 18, 36, 18));
@@ -80,7 +81,7 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     colourSkinnedWindow(this, {m_ok, m_stop}, {m_afterCaption, m_colon, m_minutes, m_seconds, m_memoCaption},
                         ctx.skin);
 
-    connect(m_spin, &UpDown::valueChanged, this, [this](int v) { m_minutes->setText(QString::number(v)); });
+    connect(m_spin, &UpDownControl::valueChanged, this, [this](int v) { m_minutes->setText(QString::number(v)); });
     connect(m_ok, &QPushButton::clicked, this, &Formsunadokei::startCount);
     connect(m_stop, &QPushButton::clicked, this, &Formsunadokei::showSettingState);
     showSettingState();

@@ -15,7 +15,7 @@ class QTimer;
 
 namespace kirimo {
 
-class UpDown;
+class UpDownControl;
 struct AppContext;
 
 class Formsunadokei : public QWidget
@@ -61,7 +61,7 @@ private:
     QLabel *m_afterCaption;
     QLabel *m_colon;
     QLabel *m_memoCaption;
-    UpDown *m_spin;
+    UpDownControl *m_spin;
     QProgressBar *m_bar;
     QLineEdit *m_memo;
     QPushButton *m_ok;

@@ -3,8 +3,8 @@
 #include "alarmrow.h"
 #include "appcontext.h"
 #include "fonts.h"
-#include "skincolours.h"
-#include "updown.h"
+#include "skinneddialog.h"
+#include "updowncontrol.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +31,17 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text, cons
     return b;
 }
 
+// Hours and minutes go round: past 23 comes 0 again.
+UpDownControl *spinner(QWidget *parent, const char *name, int maximum, const QRect &geometry)
+{
+    auto *s = new UpDownControl(Qt::Vertical, parent);
+    s->setObjectName(QLatin1String(name));
+    s->setRange(0, maximum);
+    s->setWrapping(true);
+    s->setGeometry(geometry);
+    return s;
+}
+
 } // namespace
 
 Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
@@ -45,14 +56,10 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
     const QFont big = pGothic(18, true);
     m_kind = caption(this, "Labala", QString(), QRect(10, 6, 80, 18));
     m_hour = caption(this, "Labji", QStringLiteral("0"), QRect(10, 28, 42, 30));
-    m_hourSpin = new UpDown(0, 23, true, this);
-    m_hourSpin->setObjectName(QStringLiteral("UpDji"));
-    m_hourSpin->setGeometry(54, 29, 17, 28);
+    m_hourSpin = spinner(this, "UpDji", 23, QRect(54, 29, 17, 28));
     QLabel *hourUnit = caption(this, "Label1", QStringLiteral("時"), QRect(75, 38, 16, 18));
     m_minute = caption(this, "Labfun", QStringLiteral("0"), QRect(96, 28, 42, 30));
-    m_minuteSpin = new UpDown(0, 59, true, this);
-    m_minuteSpin->setObjectName(QStringLiteral("UpDfu"));
-    m_minuteSpin->setGeometry(140, 29, 17, 28);
+    m_minuteSpin = spinner(this, "UpDfu", 59, QRect(140, 29, 17, 28));
     QLabel *minuteUnit = caption(this, "Label2", QStringLiteral("分"), QRect(161, 38, 16, 18));
     QLabel *memoCaption = caption(this, "Label3", QStringLiteral("メモ"), QRect(10, 70, 30, 18));
     for (QLabel *l : {m_hour, m_minute}) {
@@ -68,8 +75,8 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
 
     colourSkinnedWindow(this, {ok, cancel}, {m_hour, m_minute, hourUnit, minuteUnit, memoCaption, m_kind}, ctx.skin);
 
-    connect(m_hourSpin, &UpDown::valueChanged, this, [this](int v) { m_hour->setText(QString::number(v)); });
-    connect(m_minuteSpin, &UpDown::valueChanged, this, [this](int v) { m_minute->setText(QString::number(v)); });
+    connect(m_hourSpin, &UpDownControl::valueChanged, this, [this](int v) { m_hour->setText(QString::number(v)); });
+    connect(m_minuteSpin, &UpDownControl::valueChanged, this, [this](int v) { m_minute->setText(QString::number(v)); });
     connect(ok, &QPushButton::clicked, this, &Formtokei::accept);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     m_memo->setFocus();

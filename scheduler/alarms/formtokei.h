@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace kirimo {
 
-class UpDown;
+class UpDownControl;
 struct AppContext;
 
 class Formtokei : public QWidget
@@ -38,8 +38,8 @@ private:
     QLabel *m_kind;
     QLabel *m_hour;
     QLabel *m_minute;
-    UpDown *m_hourSpin;
-    UpDown *m_minuteSpin;
+    UpDownControl *m_hourSpin;
+    UpDownControl *m_minuteSpin;
     QLineEdit *m_memo;
 };
 

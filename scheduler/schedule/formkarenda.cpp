@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "fonts.h"
-#include "skin.h"
+#include "skinneddialog.h"
 #include "windowroutines.h"
 
 #include <QCalendarWidget>
@@ -54,25 +54,15 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
 
     // A graphical check box: looks like a push button, set back after a click.
     m_close->setObjectName(QStringLiteral("Check1"));
-    m_close->setCheckable(true);
+    makeSpringBack(m_close);
     m_close->setGeometry(112, 288, 97, 17);
     m_close->setFont(pGothic(9));
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        m_close->setChecked(false);
-        close();
-    });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
-    QPalette pal = palette();
-    if (const auto back = skinColour(skin.skinS[BackgroundColour])) {
-        pal.setColor(QPalette::Window, *back);
-        pal.setColor(QPalette::Button, *back);
-    }
-    if (const auto text = skinColour(skin.skinS[TextColour]))
-        pal.setColor(QPalette::ButtonText, *text);
-    setPalette(pal);
+    // The calendar's own navigation buttons take the skin's button colours
+    // as the close button does.
+    colourSkinnedWindow(this, {m_close, m_monthView}, {}, skin);
     setAutoFillBackground(true);
-    // The calendar keeps the platform's own colours.
-    m_monthView->setPalette(QGuiApplication::palette());
     m_close->setAutoFillBackground(true);
 }
 

@@ -1,6 +1,7 @@
 #include "formtext.h"
 
 #include "appcontext.h"
+#include "skinneddialog.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -13,13 +14,11 @@ namespace kirimo {
 
 namespace {
 
-// The skinned dialogs use push-like check boxes that spring back after each
-// click; a checkable push button set back at once behaves the same.
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setCheckable(true);
+    makeSpringBack(b);
     // Enter belongs to the text box; no button may take it as default.
     b->setAutoDefault(false);
     b->setDefault(false);
@@ -53,35 +52,12 @@ FormText::FormText(const AppContext &ctx, QWidget *parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    applySkinColours(ctx);
+    colourSkinnedWindow(this, {m_ok, m_cancel}, {}, ctx.skin);
 
     connect(m_ok, &QAbstractButton::clicked, this, &FormText::confirm);
     connect(m_text, &QLineEdit::returnPressed, this, &FormText::confirm);
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
-        m_cancel->setChecked(false);
-        close();
-    });
+    connect(m_cancel, &QAbstractButton::clicked, this, &QWidget::close);
     // Esc reaches QDialog::reject, which closes (and so deletes) the dialog.
-}
-
-void FormText::applySkinColours(const AppContext &ctx)
-{
-    const auto background = skinColour(ctx.skin.skinS[BackgroundColour]);
-    const auto text = skinColour(ctx.skin.skinS[TextColour]);
-    if (background) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, *background);
-        setPalette(p);
-        setAutoFillBackground(true);
-    }
-    for (QAbstractButton *b : {m_ok, m_cancel}) {
-        QPalette p = b->palette();
-        if (background)
-            p.setColor(QPalette::Button, *background);
-        if (text)
-            p.setColor(QPalette::ButtonText, *text);
-        b->setPalette(p);
-    }
 }
 
 void FormText::showCentred()
@@ -100,7 +76,6 @@ void FormText::showCentred()
 
 void FormText::confirm()
 {
-    m_ok->setChecked(false);
     const QString text = m_text->text();
     if (text.isEmpty())
         return;

@@ -27,7 +27,6 @@ signals:
 
 private:
     void confirm();
-    void applySkinColours(const AppContext &ctx);
 
     QLineEdit *m_text = nullptr;
     QAbstractButton *m_ok = nullptr;

@@ -1,27 +1,10 @@
 #include "hintlist.h"
 
+#include "nocurrentframedelegate.h"
+
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 namespace kirimo {
-
-namespace {
-
-class NoCurrentFrameDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected))
-            option->state &= ~QStyle::State_HasFocus;
-    }
-};
-
-} // namespace
 
 HintList::HintList(const QString &hint, QWidget *parent)
     : QListWidget(parent)

@@ -1,7 +1,7 @@
 #pragma once
 // A list box of the ToDo panel that says what it is for while it is empty
-// (the two lists carry no captions), and draws no frame around a current row
-// that is not selected: such a row looks chosen, yet "削除" would not touch it.
+// (the two lists carry no captions). It draws no frame around a current row
+// that is not selected (NoCurrentFrameDelegate): "削除" would not touch it.
 
 #include <QListWidget>
 

@@ -145,34 +145,40 @@ void TodoPanel::deleteSelected()
 bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_open->viewport())
-        return openListMouse(event);
+        return listMouse(event, true);
     if (watched == m_done->viewport())
-        return doneListDrag(event) || doneListMouse(event);
+        return doneListDrag(event) || listMouse(event, false);
     if (watched == m_done)
         return doneListDrag(event);
     return false;
 }
 
 // Returns true for events the list must not see: a right button must leave
-// the selection alone, and the press that may become a drag must not turn
-// into drag-selecting.
-bool TodoPanel::openListMouse(QEvent *event)
+// the selection alone, and a left-button move must not turn into
+// drag-selecting. On the open list that move may start a drag instead.
+bool TodoPanel::listMouse(QEvent *event, bool openList)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() == Qt::LeftButton) {
-            m_done->clearSelection();
-            m_dragArmed = true;
-            m_pressPos = e->position().toPoint();
+            (openList ? m_done : m_open)->clearSelection();
+            if (openList) {
+                m_dragArmed = true;
+                m_pressPos = e->position().toPoint();
+            }
             return false; // the list selects the row under the pointer
         }
         return e->button() == Qt::RightButton;
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (!m_dragArmed || !(e->buttons() & Qt::LeftButton))
+        if (!(e->buttons() & Qt::LeftButton))
+            return false;
+        if (!openList)
+            return true; // the done list starts no drag
+        if (!m_dragArmed)
             return false;
         if ((e->position().toPoint() - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
             m_dragArmed = false;
@@ -182,40 +188,10 @@ bool TodoPanel::openListMouse(QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::LeftButton)
+        if (openList && e->button() == Qt::LeftButton)
             m_dragArmed = false;
         if (e->button() == Qt::RightButton) {
-            popUpMenu(true, e->globalPosition().toPoint());
-            return true;
-        }
-        return false;
-    }
-    case QEvent::ContextMenu:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TodoPanel::doneListMouse(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::LeftButton) {
-            m_open->clearSelection();
-            return false;
-        }
-        return e->button() == Qt::RightButton;
-    }
-    case QEvent::MouseMove:
-        // No drag-selecting on the done list either: it starts no drag.
-        return static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton;
-    case QEvent::MouseButtonRelease: {
-        auto *e = static_cast<QMouseEvent *>(event);
-        if (e->button() == Qt::RightButton) {
-            popUpMenu(false, e->globalPosition().toPoint());
+            popUpMenu(openList, e->globalPosition().toPoint());
             return true;
         }
         return false;

@@ -53,8 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool openListMouse(QEvent *event);
-    bool doneListMouse(QEvent *event);
+    bool listMouse(QEvent *event, bool openList);
     bool doneListDrag(QEvent *event);
     void popUpMenu(bool withAdd, const QPoint &globalPos);
     void startDrag();

@@ -8,11 +8,12 @@
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
+#include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "sounddevice.h"
 #include "stagedfolder.h"
 #include "textfile.h"
-#include "updown.h"
+#include "updowncontrol.h"
 
 #include <QAction>
 #include <QDir>
@@ -122,8 +123,8 @@ struct Fixture {
     {
         menu(item);
         Formtokei *d = panel->alarmDialog();
-        d->findChild<UpDown *>("UpDji")->setValue(hour);
-        d->findChild<UpDown *>("UpDfu")->setValue(minute);
+        d->findChild<UpDownControl *>("UpDji")->setValue(hour);
+        d->findChild<UpDownControl *>("UpDfu")->setValue(minute);
         d->findChild<QLineEdit *>("Texalamemo")->setText(memo);
         QTest::mouseClick(d->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     }
@@ -146,6 +147,7 @@ private slots:
     void clockLabel();
     void alarmFileFollowsEveryChange();
     void rightClickKeepsSelection();
+    void focusFrameOnlyOnSelectedRow();
     void failedWriteKeepsListAndTells();
     void dialogRows_data();
     void dialogRows();
@@ -260,6 +262,29 @@ void TestAlarmPanel::rightClickKeepsSelection()
     QCOMPARE(f.rows().first(), QStringLiteral("毎日　 2:00　b"));
 }
 
+void TestAlarmPanel::focusFrameOnlyOnSelectedRow()
+{
+    // Row 0 is current before any click; a frame there would make it look
+    // chosen although "削除" would not touch it.
+    Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("毎日　 2:00　b")}});
+    QListWidget *list = f.list();
+    auto *delegate = qobject_cast<NoCurrentFrameDelegate *>(list->itemDelegate());
+    QVERIFY(delegate);
+    const QModelIndex first = list->model()->index(0, 0);
+    list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    for (bool selected : {false, true}) {
+        if (selected)
+            list->setCurrentRow(0);
+        QCOMPARE(list->item(0)->isSelected(), selected);
+        QStyleOptionViewItem option;
+        option.state = QStyle::State_HasFocus | QStyle::State_Enabled;
+        if (selected)
+            option.state |= QStyle::State_Selected;
+        delegate->initStyleOption(&option, first);
+        QCOMPARE(bool(option.state & QStyle::State_HasFocus), selected);
+    }
+}
+
 void TestAlarmPanel::failedWriteKeepsListAndTells()
 {
     Fixture f;
@@ -337,7 +362,7 @@ void TestAlarmPanel::spinnerLimits()
         f.menu("ala1");
         w = f.panel->alarmDialog();
     }
-    auto *spin = w->findChild<UpDown *>(spinner);
+    auto *spin = w->findChild<UpDownControl *>(spinner);
     spin->setValue(from);
     // Press the arrow itself, as the user does.
     const QPoint arrow(spin->width() / 2, step > 0 ? 2 : spin->height() - 3);
@@ -350,7 +375,7 @@ void TestAlarmPanel::dialogKindAndKeys()
     Fixture f;
     f.menu("ala1");
     QPointer<Formtokei> d = f.panel->alarmDialog();
-    d->findChild<UpDown *>("UpDji")->setValue(7);
+    d->findChild<UpDownControl *>("UpDji")->setValue(7);
     // Another kind while open: same dialog, new kind, time kept.
     f.menu("ala4");
     QCOMPARE(f.panel->alarmDialog(), d.data());
@@ -499,7 +524,7 @@ struct HourglassDriver {
     }
     void start(int minutes, const QString &memo)
     {
-        w->findChild<UpDown *>("UpDown1")->setValue(minutes);
+        w->findChild<UpDownControl *>("UpDown1")->setValue(minutes);
         w->findChild<QLineEdit *>("Text1")->setText(memo);
         QTest::mouseClick(w->findChild<QPushButton *>("Check2"), Qt::LeftButton);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // An up/down control: two arrow buttons that step a whole-number value by 1
-// within a range, wrapping from one end to the other. Holding a button
-// repeats. The value is stepped before upClick/downClick are sent, so their
-// handlers see the new value.
+// within a range, wrapping from one end to the other or stopping there.
+// Holding a button repeats. The value is stepped before upClick/downClick are
+// sent, so their handlers see the new value.
 
 #include <QWidget>
 
@@ -15,12 +15,16 @@ class UpDownControl : public QWidget
     Q_OBJECT
 public:
     // Horizontal: the down button on the left, the up button on the right.
+    // Vertical: the up button above the down button.
     explicit UpDownControl(Qt::Orientation orientation, QWidget *parent = nullptr);
 
+    // The value starts at 0 and is clamped into each new range (sending
+    // valueChanged if that moves it).
     void setRange(int minimum, int maximum);
     int minimum() const { return m_min; }
     int maximum() const { return m_max; }
     void setWrapping(bool wrap) { m_wrap = wrap; }
+    bool wrapping() const { return m_wrap; }
     int value() const { return m_value; }
     // Sets the value (clamped to the range) without a click event.
     void setValue(int value);

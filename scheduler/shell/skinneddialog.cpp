@@ -1,8 +1,8 @@
-#include "skincolours.h"
+#include "skinneddialog.h"
 
 #include "skin.h"
 
-#include <QWidget>
+#include <QAbstractButton>
 
 namespace kirimo {
 
@@ -32,6 +32,12 @@ void colourSkinnedWindow(QWidget *window, const QList<QWidget *> &buttons, const
             c->setPalette(p);
         }
     }
+}
+
+void makeSpringBack(QAbstractButton *button)
+{
+    button->setCheckable(true);
+    QObject::connect(button, &QAbstractButton::clicked, button, [button] { button->setChecked(false); });
 }
 
 } // namespace kirimo

@@ -1,0 +1,20 @@
+#pragma once
+// An item delegate that draws no focus frame around a current row that is not
+// selected: such a row (row 0 before any click) looks chosen, yet the commands
+// that act on the selected row would not touch it.
+
+#include <QStyledItemDelegate>
+
+namespace kirimo {
+
+class NoCurrentFrameDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Public so that the rule can be checked without painting.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+};
+
+} // namespace kirimo
