@@ -6,6 +6,7 @@
 #include "windowroutines.h"
 
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -51,6 +52,11 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
 
     m_monthView->setObjectName(QStringLiteral("MonthView1"));
     m_monthView->setGeometry(0, 0, 316, 278);
+    // A Japanese month calendar, as the system's own: month and weekday names
+    // in Japanese, weeks from Sunday, no week numbers.
+    m_monthView->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    m_monthView->setFirstDayOfWeek(Qt::Sunday);
+    m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 
     // A graphical check box: looks like a push button, set back after a click.
     m_close->setObjectName(QStringLiteral("Check1"));
