@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLocale>
 #include <QPalette>
 
@@ -54,6 +55,23 @@ QString skinFilePath(const QString &skinRoot, const QString &skinName, const QSt
     if (!isBarePictureName(fileName) || skinFolderName(skinName).isEmpty())
         return {};
     return skinFolder(skinRoot, skinName) + fileName;
+}
+
+QImage readPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty()) {
+        // Without this Qt asks every installed image plugin about the file.
+        QImageReader byName(path, suffix);
+        byName.setAutoDetectImageFormat(false);
+        QImage image = byName.read();
+        if (!image.isNull())
+            return image;
+    }
+    QImageReader byContent(path);
+    return byContent.read();
 }
 
 std::optional<qint16> parseSkinNumber(const QString &line)

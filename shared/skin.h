@@ -5,6 +5,7 @@
 #include "textfile.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -53,6 +54,12 @@ QString skinFolder(const QString &skinRoot, const QString &skinName); // ends wi
 // counts as a picture that cannot be loaded.
 QString skinFilePath(const QString &skinRoot, const QString &skinName, const QString &fileName);
 bool isBarePictureName(const QString &fileName);
+
+// Reads a skin picture (BMP, GIF, JPEG, ...). The format is taken from the
+// name first, so only the one image plugin it needs is loaded; a file whose
+// content does not match its name is still read by its content. A null image
+// when it cannot be read.
+QImage readPicture(const QString &path);
 
 // One number line of set.ini: blanks around it ignored, nearest whole number
 // with an exact half going to the even neighbour, signed 16-bit range.

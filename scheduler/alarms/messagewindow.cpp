@@ -27,7 +27,7 @@ MessageWindow::MessageWindow(const AppContext &ctx, QWidget *parent)
 void MessageWindow::loadPicture()
 {
     const QString path = m_ctx.skinPicture(m_ctx.skin.skinS[NoticePicture]);
-    m_picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    m_picture = QPixmap::fromImage(readPicture(path));
     if (m_picture.isNull()) {
         // The plain window keeps the standard colours so the text stays readable.
         m_label->setPalette(QPalette());

@@ -253,7 +253,7 @@ void Formsukejyuru::addTrayIcon()
     QIcon icon;
     const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
     if (!trayPicture.isEmpty()) {
-        const QPixmap pix(trayPicture);
+        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
         if (!pix.isNull())
             icon = QIcon(pix);
     }

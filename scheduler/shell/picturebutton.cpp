@@ -1,5 +1,7 @@
 #include "picturebutton.h"
 
+#include "skin.h"
+
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -17,7 +19,7 @@ bool PictureBox::loadPicture(const QString &path)
 {
     QPixmap pix;
     if (!path.isEmpty())
-        pix.load(path);
+        pix = QPixmap::fromImage(readPicture(path));
     setPixmap(pix);
     resize(pix.size());
     return !pix.isNull();
@@ -54,7 +56,7 @@ void PictureButton::showPicture(bool pressed)
     QPixmap pix;
     const QString &path = pressed ? m_pressed : m_normal;
     if (!path.isEmpty())
-        pix.load(path);
+        pix = QPixmap::fromImage(readPicture(path));
     setPixmap(pix);
     // The button keeps the size of its normal picture, as placed by the skin.
     if (!pressed)

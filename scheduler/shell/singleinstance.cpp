@@ -3,11 +3,16 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kirimo {
 
@@ -26,32 +31,71 @@ SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_listenFd >= 0) {
+        ::close(m_listenFd);
+        ::unlink(QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock")).constData());
+    }
+}
+
+namespace {
+bool socketAddress(const QString &path, sockaddr_un &addr)
+{
+    const QByteArray p = QFile::encodeName(path);
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    if (size_t(p.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    return true;
+}
+} // namespace
+
+bool SingleInstance::listen()
+{
+    const QString path = m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock");
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // We hold the lock, so a socket file left there is a dead one's.
+    ::unlink(addr.sun_path);
+    const mode_t old = ::umask(077); // only this user may ask us to come forward
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::umask(old);
+    if (!bound || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listenFd = fd;
+    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
+        // A connection is the request itself; nothing needs to be read.
+        bool asked = false;
+        for (int c; (c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ::close(c);
+            asked = true;
+        }
+        if (asked)
+            emit raiseRequested();
+    });
+    return true;
+}
 
 bool SingleInstance::claim()
 {
     // The lock lives outside the data folder, which may be missing or read-only.
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QDir().mkpath(dir))
-        dir = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
+    m_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (m_dir.isEmpty() || !QDir().mkpath(m_dir))
+        m_dir = QDir::tempPath();
+    m_lock = std::make_unique<QLockFile>(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
     m_lock->setStaleLockTime(0); // stale only when its process is gone
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (m_lock->tryLock(0)) {
-            m_server = new QLocalServer(this);
-            m_server->setSocketOptions(QLocalServer::UserAccessOption);
-            QLocalServer::removeServer(m_key);
-            if (m_server->listen(m_key)) {
-                connect(m_server, &QLocalServer::newConnection, this, [this] {
-                    while (QLocalSocket *s = m_server->nextPendingConnection()) {
-                        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                        connect(s, &QLocalSocket::readyRead, this, [this, s] {
-                            if (s->readAll().contains("raise"))
-                                emit raiseRequested();
-                        });
-                    }
-                });
-            }
+            listen();
             return true;
         }
         if (askRunningToRaise())
@@ -65,14 +109,15 @@ bool SingleInstance::claim()
 
 bool SingleInstance::askRunningToRaise()
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_key);
-    if (!socket.waitForConnected(500))
+    sockaddr_un addr;
+    if (!socketAddress(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock"), addr))
         return false;
-    socket.write("raise\n");
-    socket.waitForBytesWritten(500);
-    socket.disconnectFromServer();
-    return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
 }
 
 } // namespace kirimo

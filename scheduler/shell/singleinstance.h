@@ -1,14 +1,14 @@
 #pragma once
 // One Kirimo per program folder: two copies on one data folder would overwrite
-// each other's files. A lock file decides who runs; a local socket lets a second
-// start bring the running one to the front.
+// each other's files. A lock file decides who runs; a local socket beside it
+// lets a second start bring the running one to the front.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 namespace kirimo {
 
@@ -30,9 +30,12 @@ signals:
 
 private:
     bool askRunningToRaise();
+    bool listen();
     QString m_key;
+    QString m_dir;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace kirimo

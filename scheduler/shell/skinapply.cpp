@@ -56,7 +56,7 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
     // 1. Background and window size: the picture plus a 2-pixel strip.
     const QString back = ctx.skinPicture(s.backPicture);
     if (!back.isEmpty())
-        layout.background.load(back);
+        layout.background = QPixmap::fromImage(readPicture(back));
     if (layout.usable())
         window->setFixedSize(layout.background.width() + 2, layout.background.height() + 2);
 
