@@ -234,7 +234,17 @@ QImage editorIconImage(int size)
     return img;
 }
 
-QIcon programIcon() { return iconFrom(programIconImage); }
-QIcon editorIcon() { return iconFrom(editorIconImage); }
+// Drawn once per run: the window, the tray and the About panel share it.
+QIcon programIcon()
+{
+    static const QIcon icon = iconFrom(programIconImage);
+    return icon;
+}
+
+QIcon editorIcon()
+{
+    static const QIcon icon = iconFrom(editorIconImage);
+    return icon;
+}
 
 } // namespace kirimo
