@@ -20,77 +20,90 @@ namespace {
 constexpr char16_t kRawByteBase = 0xF700;
 constexpr bool isRawByteChar(char16_t c) { return c >= 0xF780 && c <= 0xF7FF; }
 
-// Conversion tables, built once from ICU's windows-31j converter. Bytes below
-// 0x80 are taken as ASCII, as Windows does (ICU swaps 0x1A, 0x1C and 0x7F).
+// Conversion tables, made from ICU's windows-31j converter as they are first
+// needed: the single bytes at once, each lead byte's row of double-byte codes
+// on its first use. Bytes below 0x80 are taken as ASCII, as Windows does (ICU
+// swaps 0x1A, 0x1C and 0x7F).
 struct Cp932Tables {
     std::once_flag encodeOnce;
     std::array<std::once_flag, 256> blockOnce;
-    std::array<char16_t, 256> single{};                  // 0 = not a single-byte character
-    std::array<bool, 256> lead{};
-    std::unique_ptr<std::array<char16_t, 65536>> pair;   // lead << 8 | trail -> char, 0 = invalid
-    std::unique_ptr<std::array<quint16, 65536>> encode;  // char -> bytes (one byte: 0x01XX flag), 0 = none
+    std::array<std::once_flag, 256> rowOnce;
+    std::array<char16_t, 256> single{};      // 0 = not a single-byte character
+    std::array<bool, 256> lead{};            // may begin a double-byte character
+    std::array<char16_t, 65536> pair{};      // lead << 8 | trail -> char, 0 = invalid
+    std::unique_ptr<std::array<quint16, 65536>> encode; // char -> bytes (one byte: 0x01XX flag), 0 = none
 };
 
 constexpr quint16 kOneByteFlag = 0x0100; // no double-byte code has a lead byte 0x01
 
-const Cp932Tables &tables()
+// Decodes candidates that each follow a line feed, which never occurs inside a
+// character, so a decoding failure cannot spill into the next one; `take` gets
+// each candidate's index and text.
+template<typename Take>
+void decodeCandidates(const QByteArray &in, Take take)
+{
+    QStringDecoder dec("windows-31j", QStringDecoder::Flag::Stateless);
+    const QString out = dec.decode(in);
+    int index = -1;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= out.size(); ++i) {
+        if (i < out.size() && out.at(i) != QChar(u'\n'))
+            continue;
+        if (index >= 0)
+            take(index, QStringView(out).mid(from, i - from));
+        ++index;
+        from = i + 1;
+    }
+}
+
+// ICU marks what it cannot convert with U+FFFD or with SUB (U+001A); a real
+// 0x1A byte is ASCII and never comes here.
+bool isDecoded(QStringView c)
+{
+    return c.size() == 1 && c.at(0) != QChar::ReplacementCharacter && c.at(0) != QChar(u'\x1A');
+}
+
+Cp932Tables &tables()
 {
     static Cp932Tables t;
     static std::once_flag once;
     std::call_once(once, [] {
-        t.pair = std::make_unique<std::array<char16_t, 65536>>();
-        t.pair->fill(0);
         for (int b = 0; b < 0x80; ++b)
             t.single[b] = char16_t(b);
-
-        // Each candidate after a line feed, which never occurs inside a
-        // character, so a decoding failure cannot spill into the next one.
-        auto decodeCandidates = [](const QByteArray &in) {
-            QStringDecoder dec("windows-31j", QStringDecoder::Flag::Stateless);
-            return QString(dec.decode(in)).split(QChar(u'\n'));
-        };
-        // ICU marks what it cannot convert with U+FFFD or with SUB (U+001A);
-        // a real 0x1A byte is ASCII and never comes here.
-        auto isDecoded = [](const QString &c) {
-            return c.size() == 1 && c.at(0) != QChar::ReplacementCharacter && c.at(0) != QChar(u'\x1A');
-        };
         QByteArray singles;
         for (int b = 0x80; b < 0x100; ++b) {
             singles.append('\n');
             singles.append(char(b));
         }
-        const QStringList s = decodeCandidates(singles);
-        for (int b = 0x80; b < 0x100; ++b) {
-            const QString &c = s.at(b - 0x80 + 1);
+        decodeCandidates(singles, [](int i, QStringView c) {
             if (isDecoded(c))
-                t.single[b] = c.at(0).unicode();
-        }
-        QByteArray pairs;
-        for (int l = 0x81; l < 0x100; ++l) {
-            if (t.single[l])
-                continue;
-            for (int tr = 0x40; tr < 0x100; ++tr) {
-                pairs.append('\n');
-                pairs.append(char(l));
-                pairs.append(char(tr));
-            }
-        }
-        const QStringList p = decodeCandidates(pairs);
-        int k = 1;
-        for (int l = 0x81; l < 0x100; ++l) {
-            if (t.single[l])
-                continue;
-            for (int tr = 0x40; tr < 0x100; ++tr, ++k) {
-                const QString &c = p.at(k);
-                if (isDecoded(c)) {
-                    (*t.pair)[(l << 8) | tr] = c.at(0).unicode();
-                    t.lead[l] = true;
-                }
-            }
-        }
-
+                t.single[0x80 + i] = c.at(0).unicode();
+        });
+        for (int b = 0x81; b <= 0xFC; ++b)
+            t.lead[b] = t.single[b] == 0;
     });
     return t;
+}
+
+void fillRow(Cp932Tables &t, int lead)
+{
+    QByteArray pairs;
+    pairs.reserve(3 * 0xC0);
+    for (int tr = 0x40; tr < 0x100; ++tr) {
+        pairs.append('\n');
+        pairs.append(char(lead));
+        pairs.append(char(tr));
+    }
+    decodeCandidates(pairs, [&t, lead](int i, QStringView c) {
+        if (isDecoded(c))
+            t.pair[(lead << 8) | (0x40 + i)] = c.at(0).unicode();
+    });
+}
+
+inline char16_t decodePair(Cp932Tables &t, quint8 lead, quint8 trail)
+{
+    std::call_once(t.rowOnce[lead], [&t, lead] { fillRow(t, lead); });
+    return t.pair[(lead << 8) | trail];
 }
 
 // The encoder's table is filled one block of 256 characters at a time, when a
@@ -122,7 +135,7 @@ void fillEncodeBlock(Cp932Tables &t, int block)
 
 Cp932Tables &encodeTables()
 {
-    Cp932Tables &t = const_cast<Cp932Tables &>(tables());
+    Cp932Tables &t = tables();
     std::call_once(t.encodeOnce, [&t] {
         t.encode = std::make_unique<std::array<quint16, 65536>>();
         t.encode->fill(0);
@@ -141,7 +154,7 @@ quint16 encodeChar(Cp932Tables &t, char16_t c)
 
 QString decodeCp932(const QByteArray &bytes)
 {
-    const Cp932Tables &t = tables();
+    Cp932Tables &t = tables();
     const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
     const qsizetype n = bytes.size();
     QString out(n, Qt::Uninitialized);
@@ -155,8 +168,8 @@ QString decodeCp932(const QByteArray &bytes)
         } else if (t.single[b]) {
             *o++ = t.single[b];
             ++i;
-        } else if (t.lead[b] && i + 1 < n && (*t.pair)[(b << 8) | p[i + 1]]) {
-            *o++ = (*t.pair)[(b << 8) | p[i + 1]];
+        } else if (char16_t c = (t.lead[b] && i + 1 < n) ? decodePair(t, b, p[i + 1]) : 0) {
+            *o++ = c;
             i += 2;
         } else {
             *o++ = char16_t(kRawByteBase + b);
