@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -26,8 +27,9 @@ constexpr bool isRawByteChar(char16_t c) { return c >= 0xF780 && c <= 0xF7FF; }
 // swaps 0x1A, 0x1C and 0x7F).
 struct Cp932Tables {
     std::once_flag encodeOnce;
-    std::array<std::once_flag, 256> blockOnce;
-    std::array<std::once_flag, 256> rowOnce;
+    std::array<std::atomic<bool>, 256> blockReady{};
+    std::array<std::atomic<bool>, 256> rowReady{};
+    std::mutex rowMutex;
     std::array<char16_t, 256> single{};      // 0 = not a single-byte character
     std::array<bool, 256> lead{};            // may begin a double-byte character
     std::array<char16_t, 65536> pair{};      // lead << 8 | trail -> char, 0 = invalid
@@ -102,7 +104,14 @@ void fillRow(Cp932Tables &t, int lead)
 
 inline char16_t decodePair(Cp932Tables &t, quint8 lead, quint8 trail)
 {
-    std::call_once(t.rowOnce[lead], [&t, lead] { fillRow(t, lead); });
+    // A plain flag on the hot path; std::call_once costs more than the lookup.
+    if (!t.rowReady[lead].load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(t.rowMutex);
+        if (!t.rowReady[lead].load(std::memory_order_relaxed)) {
+            fillRow(t, lead);
+            t.rowReady[lead].store(true, std::memory_order_release);
+        }
+    }
     return t.pair[(lead << 8) | trail];
 }
 
@@ -146,7 +155,13 @@ Cp932Tables &encodeTables()
 quint16 encodeChar(Cp932Tables &t, char16_t c)
 {
     const int block = c >> 8;
-    std::call_once(t.blockOnce[block], [&t, block] { fillEncodeBlock(t, block); });
+    if (!t.blockReady[block].load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(t.rowMutex);
+        if (!t.blockReady[block].load(std::memory_order_relaxed)) {
+            fillEncodeBlock(t, block);
+            t.blockReady[block].store(true, std::memory_order_release);
+        }
+    }
     return (*t.encode)[c];
 }
 
