@@ -4,3 +4,12 @@ include_guard(GLOBAL)
 add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 set_target_properties(bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 target_link_libraries(bare_window PRIVATE Qt6::Widgets)
+
+# The start-up benchmark's event-driven "first window mapped" timer.
+find_library(KIRIMO_XCB_LIBRARY xcb)
+if(KIRIMO_XCB_LIBRARY)
+  enable_language(C)
+  add_executable(mapwatch ${CMAKE_CURRENT_LIST_DIR}/mapwatch.c)
+  set_target_properties(mapwatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(mapwatch PRIVATE ${KIRIMO_XCB_LIBRARY})
+endif()

@@ -51,10 +51,27 @@ cp "$bare" "$E2E_PROG/"
 CLK_TCK=$(getconf CLK_TCK)
 now_ns() { date +%s%N; }
 
+# mapwatch times the start to the first window's MapNotify event itself; the
+# polling fallback below is only as fine as one xdotool start (tens of ms).
+mapwatch="$build/bench/mapwatch"
+watched=()
+stop_watched() { [ ${#watched[@]} -gt 0 ] && kill -TERM "${watched[@]}" 2>/dev/null; }
+trap 'stop_watched; e2e_cleanup' EXIT
+
 # start_one PROGRAM: launch, wait for the first visible window; sets T_MS.
 start_one()
 {
-    local t0 t1
+    local t0 t1 out
+    if [ -x "$mapwatch" ]; then
+        mkdir -p "$E2E_TMP/cwd"
+        out=$(cd "$E2E_TMP/cwd" && SDL_AUDIODRIVER=dummy "$mapwatch" "$1" 2>>"$E2E_TMP/mapwatch.log") ||
+            e2e_fail "mapwatch: $(cat "$E2E_TMP/mapwatch.log")"
+        E2E_PID=${out%% *}
+        T_MS=${out##* }
+        watched+=("$E2E_PID")
+        e2e_wait_window $E2E_PID 30
+        return
+    fi
     t0=$(now_ns)
     e2e_launch "$1"
     e2e_wait_window $E2E_PID 30
@@ -73,7 +90,18 @@ stop_one()
 {
     # Ended and reaped before the next start: a second start on the same
     # folder would only raise the first one.
-    e2e_stop_pid "$1"
+    local i
+    if [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; then
+        e2e_stop_pid "$1"
+        return
+    fi
+    # Started by mapwatch: not our child, so wait for it to be gone.
+    kill -TERM "$1" 2>/dev/null
+    for i in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
 }
 
 median()

@@ -3,12 +3,13 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -33,6 +34,8 @@ SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
     if (m_listenFd >= 0) {
         ::close(m_listenFd);
         ::unlink(QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock")).constData());
@@ -91,10 +94,14 @@ bool SingleInstance::claim()
     m_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (m_dir.isEmpty() || !QDir().mkpath(m_dir))
         m_dir = QDir::tempPath();
-    m_lock = std::make_unique<QLockFile>(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
-    m_lock->setStaleLockTime(0); // stale only when its process is gone
+    // An advisory lock held by the open file: the kernel drops it when the
+    // process ends in any way, so no lock is ever left stale.
+    const QByteArray lockPath = QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
+    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0)
+        return true; // no place for a lock: run rather than not at all
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (m_lock->tryLock(0)) {
+        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
             listen();
             return true;
         }

@@ -5,9 +5,7 @@
 
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLockFile;
 class QSocketNotifier;
 
 namespace kirimo {
@@ -33,7 +31,7 @@ private:
     bool listen();
     QString m_key;
     QString m_dir;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     int m_listenFd = -1;
     QSocketNotifier *m_notifier = nullptr;
 };
