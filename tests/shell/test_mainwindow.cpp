@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QtTest>
 
+#include <memory>
+
 using namespace kirimo;
 using kirimo::test::StagedFolder;
 
@@ -83,6 +85,24 @@ void writeSettings(const StagedFolder &folder, const QString &skin, const QStrin
                {QStringLiteral("ピッ.wav"), skin + QLatin1Char('\\'), hidden, QStringLiteral("0"), QStringLiteral("0")});
 }
 
+// A program folder with the test skin in use, and the main window started on it.
+struct Started {
+    StagedFolder folder;
+    bool tray;
+    std::unique_ptr<Formsukejyuru> window;
+    explicit Started(bool withTray = false, const QString &hidden = QStringLiteral("0")) : tray(withTray)
+    {
+        writeTestSkin(folder);
+        writeSettings(folder, QStringLiteral("テスト"), hidden);
+    }
+    Formsukejyuru &start()
+    {
+        window = std::make_unique<Formsukejyuru>(tray);
+        window->startUp(folder.path());
+        return *window;
+    }
+};
+
 QPoint posOf(QWidget *window, const char *name)
 {
     QWidget *w = window->findChild<QWidget *>(QLatin1String(name));
@@ -109,14 +129,11 @@ private slots:
 
     void skinLayout()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"));
-        folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\npan\r\n")));
-        folder.writeData(QStringLiteral("ToDo2.dat"), encodeCp932(QStringLiteral("05/01 10:00 x\r\n")));
-        folder.writeData(QStringLiteral("Ala.dat"), encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s;
+        s.folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\npan\r\n")));
+        s.folder.writeData(QStringLiteral("ToDo2.dat"), encodeCp932(QStringLiteral("05/01 10:00 x\r\n")));
+        s.folder.writeData(QStringLiteral("Ala.dat"), encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
+        Formsukejyuru &w = s.start();
         QVERIFY(w.skinUsable());
         QCOMPARE(w.size(), QSize(302, 202));
         QCOMPARE(w.findChild<QWidget *>("Listhiniti")->geometry(), QRect(5, 30, 120, 100));
@@ -156,11 +173,8 @@ private slots:
 
     void panelSwitching()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s;
+        Formsukejyuru &w = s.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.shownPanel(), int(Formsukejyuru::Schedule));
         // Only one selected picture and the shown panel's controls are visible.
@@ -207,11 +221,8 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, y);
         QFETCH(bool, pressed);
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s;
+        Formsukejyuru &w = s.start();
         auto *b = w.findChild<PictureButton *>("Picdai");
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(x, y));
         QCOMPARE(b->showsPressed(), pressed);
@@ -222,11 +233,8 @@ private slots:
 
     void pressAndLeaveDoesNotClose()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s;
+        Formsukejyuru &w = s.start();
         auto *b = w.findChild<PictureButton *>("Picdai");
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
         QMouseEvent out(QEvent::MouseMove, QPointF(30, 5), b->mapToGlobal(QPointF(30, 5)), Qt::NoButton,
@@ -245,11 +253,8 @@ private slots:
 
     void minimiseWithoutTrayStaysReachable()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"), QStringLiteral("1"));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s(false, QStringLiteral("1"));
+        Formsukejyuru &w = s.start();
         // Start-minimised is on, but without a notification area the window shows.
         QVERIFY(w.isVisible());
         QCOMPARE(w.windowType(), Qt::Window); // a taskbar entry to come back by
@@ -258,11 +263,8 @@ private slots:
 
     void startsHiddenWithTray()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"), QStringLiteral("1"));
-        Formsukejyuru w(true);
-        w.startUp(folder.path());
+        Started s(true, QStringLiteral("1"));
+        Formsukejyuru &w = s.start();
         QVERIFY(!w.isVisible());
         w.restoreFromTray();
         QVERIFY(w.isVisible());
@@ -286,20 +288,17 @@ private slots:
 
     void shutDownSavesOnce()
     {
-        StagedFolder folder;
-        writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"));
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Started s;
+        Formsukejyuru &w = s.start();
         auto *entry = w.findChild<QWidget *>("Textsukejyuru");
         QTest::keyClicks(entry, QStringLiteral("dentist 3pm"));
         w.shutDown(false);
-        const QByteArray month = folder.readData(QStringLiteral("2001年5月.dat"));
+        const QByteArray month = s.folder.readData(QStringLiteral("2001年5月.dat"));
         QVERIFY(month.contains(encodeCp932(QStringLiteral("23日 dentist 3pm\r\n"))));
         // A second shut-down (the other road) writes nothing again.
-        folder.removeData(QStringLiteral("2001年5月.dat"));
+        s.folder.removeData(QStringLiteral("2001年5月.dat"));
         w.shutDown(false);
-        QVERIFY(!folder.hasData(QStringLiteral("2001年5月.dat")));
+        QVERIFY(!s.folder.hasData(QStringLiteral("2001年5月.dat")));
     }
 };
 
