@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QTimeZone>
 #include <QWidget>
-#include <benchmark/benchmark.h>
+#include "qtbenchmarkmain.h"
 
 using namespace kirimo;
 
@@ -139,12 +139,4 @@ BENCHMARK(BM_PanelTick);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KIRIMO_QT_BENCHMARK_MAIN()

@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
+#include "qtbenchmarkmain.h"
 #include <memory>
 
 using namespace kirimo;
@@ -93,13 +93,4 @@ BENCHMARK(BM_MonthSwitch_10000MemoFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthSwitch_EmptyFolder_Baseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteAndReadOneMonthFile_Baseline)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KIRIMO_QT_BENCHMARK_MAIN()

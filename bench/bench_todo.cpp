@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QWidget>
-#include <benchmark/benchmark.h>
+#include "qtbenchmarkmain.h"
 
 #include <memory>
 
@@ -65,17 +65,26 @@ void BM_LoadBaseline_ReadBytes(benchmark::State &state)
     }
 }
 
+// Both lists on a shown window, as on the ToDo panel.
+struct ShownPanel {
+    QWidget window;
+    kirimo::TodoPanel panel;
+    explicit ShownPanel(Data &d) : panel(&window, d.ctx)
+    {
+        panel.openList()->setGeometry(0, 0, 200, 300);
+        panel.doneList()->setGeometry(210, 0, 200, 300);
+        panel.openList()->show();
+        panel.doneList()->show();
+        window.show();
+    }
+};
+
 // 100,000 open and 100,000 done items, the lists already shown.
 void BM_LoadLists(benchmark::State &state)
 {
     Data &d = data();
-    QWidget window;
-    kirimo::TodoPanel panel(&window, d.ctx);
-    panel.openList()->setGeometry(0, 0, 200, 300);
-    panel.doneList()->setGeometry(210, 0, 200, 300);
-    panel.openList()->show();
-    panel.doneList()->show();
-    window.show();
+    ShownPanel shown(d);
+    kirimo::TodoPanel &panel = shown.panel;
     // The first paint of Japanese text loads the fallback fonts (up to a
     // second); the main window pays that for its own labels anyway.
     panel.load();
@@ -102,13 +111,8 @@ void BM_CompleteBaseline_WriteBytes(benchmark::State &state)
 void BM_CompleteOne(benchmark::State &state)
 {
     Data &d = data();
-    QWidget window;
-    kirimo::TodoPanel panel(&window, d.ctx);
-    panel.openList()->setGeometry(0, 0, 200, 300);
-    panel.doneList()->setGeometry(210, 0, 200, 300);
-    panel.openList()->show();
-    panel.doneList()->show();
-    window.show();
+    ShownPanel shown(d);
+    kirimo::TodoPanel &panel = shown.panel;
     panel.load();
     QApplication::processEvents();
     for (auto _ : state) {
@@ -138,13 +142,4 @@ BENCHMARK(BM_CompleteBaseline_WriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteOne_ListsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteOne)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+KIRIMO_QT_BENCHMARK_MAIN()

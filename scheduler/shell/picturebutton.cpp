@@ -17,9 +17,7 @@ PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
 
 bool PictureBox::loadPicture(const QString &path)
 {
-    QPixmap pix;
-    if (!path.isEmpty())
-        pix = QPixmap::fromImage(readPicture(path));
+    const QPixmap pix = QPixmap::fromImage(readPicture(path));
     setPixmap(pix);
     resize(pix.size());
     return !pix.isNull();
@@ -53,10 +51,7 @@ void PictureButton::setPictures(const QString &normalPath, const QString &presse
 void PictureButton::showPicture(bool pressed)
 {
     m_showsPressed = pressed;
-    QPixmap pix;
-    const QString &path = pressed ? m_pressed : m_normal;
-    if (!path.isEmpty())
-        pix = QPixmap::fromImage(readPicture(path));
+    const QPixmap pix = QPixmap::fromImage(readPicture(pressed ? m_pressed : m_normal));
     setPixmap(pix);
     // The button keeps the size of its normal picture, as placed by the skin.
     if (!pressed)
