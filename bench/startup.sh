@@ -54,6 +54,22 @@ else
 fi
 cp "$bare" "$E2E_PROG/"
 
+# A font cache of the run's own: programs under a fake clock elsewhere on the
+# machine can leave the shared caches stale, and the next start then spends
+# hundreds of milliseconds scanning fonts. fc-cache (or else the first start
+# that needs it) fills this one, which only this run writes.
+mkdir -p "$E2E_TMP/fontcache"
+cat >"$E2E_TMP/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$E2E_TMP/fontcache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$E2E_TMP/fonts.conf"
+command -v fc-cache >/dev/null && fc-cache -f >/dev/null 2>&1
+
 CLK_TCK=$(getconf CLK_TCK)
 now_ns() { date +%s%N; }
 

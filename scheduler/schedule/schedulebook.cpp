@@ -60,6 +60,9 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_list->setObjectName(QStringLiteral("Listhiniti"));
     m_list->setSortingEnabled(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every day row is one line: with uniform sizes, centring today at start-up
+    // measures one row instead of laying out the text of the whole month.
+    m_list->setUniformItemSizes(true);
     QPalette white = m_list->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);

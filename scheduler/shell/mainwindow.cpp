@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace kirimo {
@@ -34,6 +35,9 @@ const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ"
 
 // Used where a skin gives no background: the window must still be usable.
 constexpr QSize kUnskinnedSize(420, 340);
+
+// The tray icon waits for the window's first frame at most this long.
+constexpr int kTrayLatestMs = 500;
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
@@ -204,12 +208,19 @@ void Formsukejyuru::startUp(const QString &programFolder)
     m_alarms->load();
     m_about->fill();
 
-    // 14. The tray icon.
-    addTrayIcon();
-
     // Without a notification area the window must never become unreachable.
     if (!m_trayAvailable)
         m_startHidden = false;
+
+    // 14. The tray icon: at once for a start in the tray, where it is all there
+    // is to see; else right after the window's first frame, which then does not
+    // wait for the tray host (and, should no frame come, a moment later).
+    if (m_startHidden) {
+        addTrayIcon();
+    } else if (m_trayAvailable) {
+        m_trayAfterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::addTrayIcon);
+    }
 
     // 15. Today's notice, shown before the main window and above it.
     m_alarms->showNotice(m_schedule->entryText());
@@ -248,7 +259,8 @@ void Formsukejyuru::setWindowShape()
 
 void Formsukejyuru::addTrayIcon()
 {
-    if (!m_trayAvailable)
+    m_trayAfterFirstFrame = false;
+    if (!m_trayAvailable || m_tray || m_shutDown)
         return;
     QIcon icon;
     const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
@@ -326,6 +338,10 @@ void Formsukejyuru::closeEvent(QCloseEvent *event)
 
 void Formsukejyuru::paintEvent(QPaintEvent *)
 {
+    if (m_trayAfterFirstFrame) {
+        m_trayAfterFirstFrame = false;
+        QTimer::singleShot(0, this, &Formsukejyuru::addTrayIcon);
+    }
     if (m_layout.background.isNull())
         return;
     QPainter p(this);

@@ -93,6 +93,7 @@ private:
     PictureBox *m_panelButtons[5][2] = {};
 
     QSystemTrayIcon *m_tray = nullptr;
+    bool m_trayAfterFirstFrame = false;
     QMenu *m_trayMenu = nullptr;
 
     // Moving the borderless window by hand when the window manager cannot.
