@@ -2,7 +2,7 @@
 
 #include "alarmpanel.h"
 #include "appcontext.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "crlabel.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -31,15 +31,6 @@ using namespace kirimo;
 
 namespace {
 
-class FakeClock : public Clock
-{
-public:
-    QDateTime t;
-    QDateTime now() const override { return t; }
-};
-
-FakeClock fakeClock;
-
 QDateTime wall(const QString &hms, const QDate &day = QDate(2001, 5, 23))
 {
     const QTime time = QTime::fromString(hms, hms.contains(QLatin1Char('.')) ? "H:mm:ss.zzz" : "H:mm:ss");
@@ -67,8 +58,10 @@ struct CommandLog {
     }
 };
 
-// A staged program folder, a hidden main window and its alarm panel.
+// A staged program folder, a hidden main window and its alarm panel, on a
+// clock of the test's own.
 struct Fixture {
+    test::FakeClock clock;
     test::StagedFolder folder;
     AppContext ctx;
     QWidget main;
@@ -108,12 +101,12 @@ struct Fixture {
     QByteArray alaDat() const { return folder.readData(QStringLiteral("Ala.dat")); }
     void startAt(const QString &hms)
     {
-        fakeClock.t = wall(hms);
+        clock.set(wall(hms));
         panel->start();
     }
     void tickAt(const QDateTime &t)
     {
-        fakeClock.t = t;
+        clock.set(t);
         panel->tick();
     }
     void tickAt(const QString &hms) { tickAt(wall(hms)); }
@@ -138,8 +131,6 @@ class TestAlarmPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Clock::install(&fakeClock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
     void cleanup() { setNotifySink(nullptr); }
 
     void dueRowsRingAndOneTimeRowsGo();
@@ -203,7 +194,7 @@ void TestAlarmPanel::clockLabel()
     Fixture f;
     auto *taima = f.main.findChild<CrLabel *>("taima");
     QCOMPARE(taima->size(), QSize(89, 41));
-    fakeClock.t = wall("9:05:07.300");
+    f.clock.set(wall("9:05:07.300"));
     f.panel->setClockLabel();
     QCOMPARE(taima->crText(), QStringLiteral("現在時刻\r2001/05/23 9:05:07"));
     f.tickAt(QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59), QTimeZone::utc()));

@@ -1,5 +1,5 @@
 #include "mainwindow.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "fonts.h"
 #include "notify.h"
 #include "picturebutton.h"
@@ -21,13 +21,6 @@ using namespace kirimo;
 using kirimo::test::StagedFolder;
 
 namespace {
-
-class FixedClock : public Clock
-{
-public:
-    QDateTime at;
-    QDateTime now() const override { return at; }
-};
 
 void writePicture(const QString &path, QSize size, QColor colour)
 {
@@ -114,18 +107,15 @@ QPoint posOf(QWidget *window, const char *name)
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-    FixedClock clock;
+    test::FakeClock clock{QDateTime(QDate(2001, 5, 23), QTime(11, 0))};
     QStringList told;
 
 private slots:
     void initTestCase()
     {
         installFontSubstitutions();
-        clock.at = QDateTime(QDate(2001, 5, 23), QTime(11, 0));
-        Clock::install(&clock);
         setNotifySink([this](const QString &m) { told << m; });
     }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void skinLayout()
     {
