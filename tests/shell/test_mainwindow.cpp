@@ -5,7 +5,7 @@
 #include "picturebutton.h"
 #include "schedulebook.h"
 #include "skinapply.h"
-#include "stagedfolder.h"
+#include "startedkirimo.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -72,27 +72,12 @@ SkinModel writeTestSkin(const StagedFolder &folder, const QString &name = QStrin
     return m;
 }
 
-void writeSettings(const StagedFolder &folder, const QString &skin, const QString &hidden = QStringLiteral("0"))
-{
-    writeLines(folder.dataFolder() + QStringLiteral("Yomelo.ini"),
-               {QStringLiteral("ピッ.wav"), skin + QLatin1Char('\\'), hidden, QStringLiteral("0"), QStringLiteral("0")});
-}
-
-// A program folder with the test skin in use, and the main window started on it.
-struct Started {
-    StagedFolder folder;
-    bool tray;
-    std::unique_ptr<Formsukejyuru> window;
-    explicit Started(bool withTray = false, const QString &hidden = QStringLiteral("0")) : tray(withTray)
+// Kirimo with the test skin in use.
+struct Started : test::StartedKirimo {
+    explicit Started(bool withTray = false, bool startHidden = false) : StartedKirimo(withTray)
     {
         writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"), hidden);
-    }
-    Formsukejyuru &start()
-    {
-        window = std::make_unique<Formsukejyuru>(tray);
-        window->startUp(folder.path());
-        return *window;
+        writeSettings(QStringLiteral("テスト"), startHidden);
     }
 };
 
@@ -243,7 +228,7 @@ private slots:
 
     void minimiseWithoutTrayStaysReachable()
     {
-        Started s(false, QStringLiteral("1"));
+        Started s(false, true);
         Formsukejyuru &w = s.start();
         // Start-minimised is on, but without a notification area the window shows.
         QVERIFY(w.isVisible());
@@ -253,7 +238,7 @@ private slots:
 
     void startsHiddenWithTray()
     {
-        Started s(true, QStringLiteral("1"));
+        Started s(true, true);
         Formsukejyuru &w = s.start();
         QVERIFY(!w.isVisible());
         w.restoreFromTray();
@@ -266,9 +251,8 @@ private slots:
 
     void noSkinStillOpensUsable()
     {
-        StagedFolder folder; // no settings file, no skin
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        test::StartedKirimo s; // no settings file, no skin
+        Formsukejyuru &w = s.start();
         QVERIFY(!w.skinUsable());
         QVERIFY(w.isVisible());
         QVERIFY(w.width() >= 300 && w.height() >= 200);
