@@ -12,13 +12,12 @@
 #include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "textfile.h"
+#include "windowroutines.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,12 +26,6 @@ namespace kirimo {
 namespace {
 
 const QString kAlarmFile = QStringLiteral("Ala.dat");
-
-void centreOnScreen(QWidget *w)
-{
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-}
 
 void bringToFront(QWidget *w)
 {

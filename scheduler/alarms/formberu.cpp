@@ -32,7 +32,7 @@ void Formberu::ring(const QString &message)
 {
     setMessage(message);
     if (!isVisible()) {
-        centreOnScreen();
+        centreOnScreen(this);
         show();
     }
 }

@@ -20,7 +20,7 @@ void Formosi::showNotice(const QString &noticeText)
 {
     loadPicture();
     setMessage(noticeText);
-    centreOnScreen();
+    centreOnScreen(this);
     show();
     setTopmost(this, 1);
     m_device->command(QStringLiteral("Close"));

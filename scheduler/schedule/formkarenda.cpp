@@ -7,11 +7,9 @@
 
 #include <QCalendarWidget>
 #include <QLocale>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kirimo {
 
@@ -75,8 +73,7 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
 void Formkarenda::load()
 {
     m_monthView->setSelectedDate(currentDateTime().date());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     show();
     setTopmost(this, 1);
     QPointer<Formkarenda> self(this);

@@ -24,7 +24,6 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -180,30 +179,35 @@ void Formsukejyuru::switchPanel(Panel panel)
 
 void Formsukejyuru::startUp(const QString &programFolder)
 {
-    // 1. Folders beside the program.
+    // Every file is found from the program's own folder.
     m_ctx.programFolder = programFolder;
     m_ctx.dataFolder = folderBeside(programFolder, QStringLiteral("データファイル"));
     m_ctx.skinRootPath = skinRoot(programFolder);
 
-    // 2. The current month in the labels; 4. its rows into the day list.
+    // The current month comes first: the labels show it and its file fills
+    // the day list (a missing file is made with the untouched rows).
     m_schedule->showCurrentMonth();
     m_schedule->loadMonth();
 
-    // 5, 6. Settings and the installed skins.
+    // The settings name the sound and the skin and say whether to start in
+    // the tray; the skin list is filled so that the settings panel can show
+    // the one in use.
     m_startHidden = m_settings->readSettings();
     m_settings->listSkins();
 
-    // 7, 8. The skin in use.
+    // The skin in use places every control; a skin that cannot be read
+    // leaves a plain framed window (setWindowShape).
     if (!m_ctx.skinName.isEmpty())
         loadSkin(skinFolder(m_ctx.skinRootPath, m_ctx.skinName) + QStringLiteral("set.ini"), m_ctx.skin);
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
 
-    // 9. The clock; 10. today's row, entry and memo.
+    // The clock label before the first tick; today's row selected, which
+    // puts its entry and memo into the boxes.
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // 11, 12. ToDo lists and alarms; 13. About.
+    // The other panels' files, and the About text with the skin's author.
     m_todo->load();
     m_alarms->load();
     m_about->fill();
@@ -212,7 +216,7 @@ void Formsukejyuru::startUp(const QString &programFolder)
     if (!m_trayAvailable)
         m_startHidden = false;
 
-    // 14. The tray icon: at once for a start in the tray, where it is all there
+    // The tray icon: at once for a start in the tray, where it is all there
     // is to see; else right after the window's first frame, which then does not
     // wait for the tray host (and, should no frame come, a moment later).
     if (m_startHidden) {
@@ -222,11 +226,12 @@ void Formsukejyuru::startUp(const QString &programFolder)
         QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::addTrayIcon);
     }
 
-    // 15. Today's notice, shown before the main window and above it.
+    // Today's notice, shown before the main window and above it; then the
+    // clock starts ticking.
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
-    // 16. The window appears, unless it starts in the tray.
+    // Everything is laid out: the window appears, unless it starts in the tray.
     if (!m_startHidden) {
         show();
         if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
@@ -251,10 +256,7 @@ void Formsukejyuru::setWindowShape()
         resize(kUnskinnedSize);
     }
     // Centred on the screen when first shown.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 void Formsukejyuru::addTrayIcon()
@@ -312,13 +314,13 @@ void Formsukejyuru::shutDown(bool quit)
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // 1, 2. The month file and the shown day's memo; a failure has been told
-    // and does not stop the rest.
+    // What is typed is saved first (the month file and the shown day's memo);
+    // a failure has been told and does not stop the rest.
     m_schedule->shutDownSave();
-    // 3. The tray icon.
+    // The tray icon goes before the windows, so nothing is left to click.
     if (m_tray)
         m_tray->hide();
-    // 4. The secondary windows, in this order.
+    // The secondary windows close, and their timers and sounds with them.
     m_alarms->closeHourglass();
     m_schedule->closeCalendar();
     m_alarms->closeNotice();

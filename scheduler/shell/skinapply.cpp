@@ -53,14 +53,14 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
     SkinLayout layout;
     const SkinModel &s = ctx.skin;
 
-    // 1. Background and window size: the picture plus a 2-pixel strip.
+    // The window is the background picture plus a 2-pixel strip.
     const QString back = ctx.skinPicture(s.backPicture);
     if (!back.isEmpty())
         layout.background = QPixmap::fromImage(readPicture(back));
     if (layout.usable())
         window->setFixedSize(layout.background.width() + 2, layout.background.height() + 2);
 
-    // 2, 3. Minimise and close buttons.
+    // The minimise and close buttons, each with its pressed picture.
     if (auto *b = child<PictureButton>(window, QStringLiteral("Picsyou"))) {
         b->setPictures(ctx.skinPicture(s.skinS[MinimisePicture]), ctx.skinPicture(s.skinS[MinimisePressedPicture]));
         b->move(s.xy(16, 0), s.xy(16, 1));
@@ -70,7 +70,7 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
         b->move(s.xy(17, 0), s.xy(17, 1));
     }
 
-    // 4. Panel buttons; element 1 lies above element 0.
+    // The panel buttons; the selected picture (element 1) lies above the other.
     for (int p = 0; p < 5; ++p) {
         for (int i = 0; i < 2; ++i) {
             const QString name = QStringLiteral("%1(%2)").arg(QLatin1String(kPanelButtons[p])).arg(i);
@@ -85,7 +85,8 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
             b->raise();
     }
 
-    // 5. Schedule book.
+    // The schedule book; the month's up/down control and year label stand at
+    // fixed offsets from the month number, the clock from its own pair.
     placeSized(window, QStringLiteral("Listhiniti"), s, 0, 1);
     placeSized(window, QStringLiteral("Textsukejyuru"), s, 2, 3);
     placeSized(window, QStringLiteral("Textmemo"), s, 4, 5);
@@ -94,12 +95,12 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
     place(window, QStringLiteral("Labelnen"), s.xy(6, 0), s.xy(6, 1), 55, 0);
     place(window, QStringLiteral("taima"), s.xy(7, 0), s.xy(7, 1), 33, 0);
 
-    // 6. Lists of the other panels.
+    // The lists of the ToDo and alarm panels.
     placeSized(window, QStringLiteral("ListToDomi"), s, 8, 9);
     placeSized(window, QStringLiteral("ListToDosumi"), s, 10, 11);
     placeSized(window, QStringLiteral("ListAla"), s, 12, 13);
 
-    // 7. Settings block.
+    // The settings controls hang below one corner, at fixed offsets.
     const qint16 sx = s.xy(14, 0), sy = s.xy(14, 1);
     place(window, QStringLiteral("Labcon"), sx, sy);
     place(window, QStringLiteral("Comoto"), sx, sy, 0, 10);
@@ -107,12 +108,12 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
     for (int i = 0; i < 3; ++i)
         place(window, QStringLiteral("Check(%1)").arg(i), sx, sy, 0, 76 + 23 * i);
 
-    // 8. About block: this pair is stored top first.
+    // The About icon and text share one corner, whose pair is stored top first.
     const qint16 aboutTop = s.xy(15, 0), aboutLeft = s.xy(15, 1);
     place(window, QStringLiteral("Picabo"), aboutLeft, aboutTop);
     place(window, QStringLiteral("LabAbo"), aboutLeft, aboutTop);
 
-    // 9. Text colour of the labels.
+    // The skin's text colour goes to the labels only.
     if (const auto colour = skinColour(s.skinS[TextColour])) {
         for (const char *name : {"Labeltuki", "Labcon", "Labelnen", "LabAbo", "taima"}) {
             if (QWidget *w = child(window, QLatin1String(name))) {
