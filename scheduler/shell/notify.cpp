@@ -12,12 +12,28 @@ std::function<void(const QString &)> &sink()
     static std::function<void(const QString &)> s;
     return s;
 }
+
+bool quiet = false;
 } // namespace
 
-void setNotifySink(std::function<void(const QString &)> s) { sink() = std::move(s); }
+void setNotifySink(std::function<void(const QString &)> s)
+{
+    sink() = std::move(s);
+    quiet = false;
+}
+
+void notifyNothingKept(const QString &message)
+{
+    notifyUser(message);
+    quiet = true;
+}
 
 void notifyUser(const QString &message)
 {
+    if (quiet) {
+        qWarning("%s", qUtf8Printable(message));
+        return;
+    }
     if (sink()) {
         sink()(message);
         return;

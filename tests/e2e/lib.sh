@@ -62,6 +62,9 @@ e2e_init()
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kirimo-e2e.XXXXXX") || e2e_fail "mktemp"
     mkdir -m 700 "$E2E_TMP/xdg"
     export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+    # The user's own folders (per-user data, autostart) are the test's too.
+    mkdir -p "$E2E_TMP/config" "$E2E_TMP/share"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/share"
     mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
     # Pictures of an earlier run would pass for this run's.
     find "$E2E_SHOTS" -name '*.png' -type f -delete
@@ -124,8 +127,10 @@ e2e_cleanup()
     done
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept: $E2E_TMP" >&2
-    else
-        [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+    elif [ -n "${E2E_TMP:-}" ]; then
+        # Folders a test made read-only would stop rm of an ordinary user.
+        chmod -R u+w "$E2E_TMP" 2>/dev/null
+        rm -rf "$E2E_TMP"
     fi
     [ $rc -eq 0 ] && [ "$E2E_FAILED" -ne 0 ] && rc=1
     [ $rc -eq 0 ] && [ "${E2E_QUIET:-0}" != 1 ] && echo "PASS: $E2E_NAME" >&2
@@ -648,6 +653,30 @@ e2e_tray_icon()
         [ "$(date +%s)" -lt $end ] || e2e_fail "no tray icon of $pid in the tray host"
         sleep 0.1
     done
+}
+
+# e2e_tray_menu PID: right-clicks the tray icon (E2E_ICON) and sets E2E_MENU
+# to the menu window that opens.
+e2e_tray_menu()
+{
+    local before
+    before=$(e2e_windows "$1" | sort)
+    e2e_click "$E2E_ICON" 4 4 3
+    e2e_wait_for "the tray menu" '[ -n "$(comm -13 <(echo "$before") <(e2e_windows '"$1"' | sort))" ]'
+    E2E_MENU=$(comm -13 <(echo "$before") <(e2e_windows "$1" | sort) | head -1)
+}
+
+# e2e_tray_menu_click FIRST|LAST: clicks the first or the last item of the
+# open tray menu ("ログイン時に起動" and "終了"); items are at most 30 px high.
+e2e_tray_menu_click()
+{
+    local GX GY GW GH
+    e2e_geometry "$E2E_MENU"
+    case $1 in
+    FIRST) e2e_click "$E2E_MENU" $((GW / 2)) 12 ;;
+    LAST) e2e_click "$E2E_MENU" $((GW / 2)) $((GH - 12)) ;;
+    *) e2e_fail "e2e_tray_menu_click: FIRST or LAST, not $1" ;;
+    esac
 }
 
 # e2e_visible PID WID: the window is mapped and viewable.
