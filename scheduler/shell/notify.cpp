@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace kirimo {
 
@@ -22,9 +23,32 @@ void setNotifySink(std::function<void(const QString &)> s)
     quiet = false;
 }
 
+namespace {
+void showMessage(const QString &message)
+{
+    static QPointer<QMessageBox> box;
+    if (!box) {
+        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kirimo"), QString(), QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    box->setText(message);
+    box->show();
+    box->raise();
+}
+} // namespace
+
 void notifyNothingKept(const QString &message)
 {
-    notifyUser(message);
+    if (sink()) {
+        sink()(message);
+    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("%s", qUtf8Printable(message));
+        // Told during the start-up: shown once the event loop runs, so that
+        // it lies above the main window that the start-up ends by showing.
+        QTimer::singleShot(0, qApp, [message] { showMessage(message); });
+    }
     quiet = true;
 }
 
@@ -41,16 +65,7 @@ void notifyUser(const QString &message)
     qWarning("%s", qUtf8Printable(message));
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    static QPointer<QMessageBox> box;
-    if (!box) {
-        box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kirimo"), QString(), QMessageBox::Ok);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    }
-    box->setText(message);
-    box->show();
-    box->raise();
+    showMessage(message);
 }
 
 } // namespace kirimo

@@ -234,6 +234,38 @@ e2e_stage()
     return 0
 }
 
+# e2e_user: an unprivileged user for the programs, since root may write
+# anywhere and so never sees a read-only program folder. For root that is
+# nobody (through setpriv), for anyone else the user itself. Makes the user
+# a home and a runtime folder of its own and sets
+#   E2E_AS_USER   the words to put before a command to run it as that user
+#   E2E_UHOME     the user's home
+#   E2E_USER_ENV  env words for HOME, XDG_RUNTIME_DIR and XDG_CONFIG_HOME
+e2e_user()
+{
+    local uid gid
+    E2E_UHOME="$E2E_TMP/home"
+    mkdir -p "$E2E_UHOME/run" || e2e_fail "cannot create $E2E_UHOME"
+    chmod 700 "$E2E_UHOME/run"
+    if [ "$(id -u)" -eq 0 ]; then
+        e2e_require_tools setpriv
+        uid=$(id -u nobody) gid=$(id -g nobody) || e2e_fail "no user nobody"
+        E2E_AS_USER=("$(command -v setpriv)" --reuid="$uid" --regid="$gid" --clear-groups --)
+        chown -R "$uid:$gid" "$E2E_UHOME"
+        # The user must reach its files and the program folder below ours.
+        chmod 755 "$E2E_TMP"
+    else
+        E2E_AS_USER=()
+    fi
+    E2E_USER_ENV=("$(command -v env)" HOME="$E2E_UHOME" XDG_RUNTIME_DIR="$E2E_UHOME/run" XDG_CONFIG_HOME="$E2E_UHOME/.config")
+}
+
+# e2e_read_only DIR...: nobody but root may write there any more.
+e2e_read_only() { chmod -R a-w "$@"; }
+
+# e2e_tree DIR: every file below DIR with its checksum, in name order.
+e2e_tree() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0r sha256sum); }
+
 # The staged program or a clear failure when it has not been built yet.
 e2e_need_program()
 {
