@@ -240,7 +240,8 @@ e2e_stage()
 # a home and a runtime folder of its own and sets
 #   E2E_AS_USER   the words to put before a command to run it as that user
 #   E2E_UHOME     the user's home
-#   E2E_USER_ENV  env words for HOME, XDG_RUNTIME_DIR and XDG_CONFIG_HOME
+#   E2E_USER_ENV  env words: the user's HOME, XDG_RUNTIME_DIR, XDG_CONFIG_HOME,
+#                 no XDG_DATA_HOME (~/.local/share; add one after these words)
 e2e_user()
 {
     local uid gid
@@ -257,7 +258,7 @@ e2e_user()
     else
         E2E_AS_USER=()
     fi
-    E2E_USER_ENV=("$(command -v env)" HOME="$E2E_UHOME" XDG_RUNTIME_DIR="$E2E_UHOME/run" XDG_CONFIG_HOME="$E2E_UHOME/.config")
+    E2E_USER_ENV=("$(command -v env)" -u XDG_DATA_HOME HOME="$E2E_UHOME" XDG_RUNTIME_DIR="$E2E_UHOME/run" XDG_CONFIG_HOME="$E2E_UHOME/.config")
 }
 
 # e2e_read_only DIR...: nobody but root may write there any more.
