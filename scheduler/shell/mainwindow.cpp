@@ -307,8 +307,10 @@ void Formsukejyuru::autostartChosen(bool on)
     if (icon.isEmpty())
         icon = QDir(m_ctx.programFolder).filePath(QStringLiteral("kirimo.png"));
     const WriteResult result = setAutostart(on, programPath, icon);
-    if (!result)
-        notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2").arg(on ? QStringLiteral("設定") : QStringLiteral("解除"), result.error));
+    if (!result) {
+        notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2")
+                       .arg(on ? QStringLiteral("設定") : QStringLiteral("解除"), result.error));
+    }
     m_autostart->setChecked(autostartEnabled());
 }
 

@@ -86,6 +86,21 @@ e2e_check "the user's own Yomelo.ini is kept" test "$(sha256sum <"$USER_DATA/Yom
 e2e_check "the user's edited skin is kept" test "$(sha256sum <"$USER_SKINS/Standard/set.ini")" = "$OWN_SKIN"
 e2e_check "the skin installed since is added" \
     test "$(e2e_tree "$USER_SKINS/Later")" = "$(e2e_tree "$E2E_PROG/skin/Later")"
+# One Kirimo per data folder: a second installation of it, started on the
+# same per-user folder, hands over to the running one and ends.
+OTHER="$E2E_TMP/other/kirimo"
+mkdir -p "$E2E_TMP/other"
+cp -rp "$E2E_PROG" "$OTHER"
+e2e_read_only "$OTHER"
+FIRST=$E2E_PID
+e2e_launch "${E2E_AS_USER[@]}" "${E2E_USER_ENV[@]}" XDG_DATA_HOME="$SHARE" "$OTHER/Kirimo"
+e2e_check "a second installation on the same data ends by itself" e2e_wait_exit $E2E_PID 15
+e2e_check "and shows no window of its own" test -z "$(e2e_windows $E2E_PID)"
+E2E_PID=$FIRST
+e2e_check "the first one still runs" e2e_alive $FIRST
+# Brought to the front, its window may have been made anew.
+e2e_wait_for "the first one's window" "e2e_main_window $FIRST"
+MAIN=$E2E_WID
 # The About panel shows the edited skin's author: the skin read is the user's.
 e2e_click_button $MAIN "$SKIN" 26 12
 e2e_settle 1
