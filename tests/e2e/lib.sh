@@ -65,6 +65,9 @@ e2e_init()
     # The user's own folders (per-user data, autostart) are the test's too.
     mkdir -p "$E2E_TMP/config" "$E2E_TMP/share"
     export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/share"
+    # Nor may a test reach the desktop's session bus: its tray host would
+    # take the icon from the test's own (a test starts a bus where it wants one).
+    unset DBUS_SESSION_BUS_ADDRESS
     mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
     # Pictures of an earlier run would pass for this run's.
     find "$E2E_SHOTS" -name '*.png' -type f -delete
