@@ -43,6 +43,13 @@ public:
         m_window->startUp(folder.path());
         return *m_window;
     }
+    // The same with data folders chosen by the test.
+    Formsukejyuru &start(const DataFolders &folders)
+    {
+        m_window = std::make_unique<Formsukejyuru>(m_tray);
+        m_window->startUp(folder.path(), folders);
+        return *m_window;
+    }
     Formsukejyuru *window() const { return m_window.get(); }
 
 private:
