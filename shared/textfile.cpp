@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <array>
 #include <atomic>
@@ -203,12 +204,18 @@ QByteArray encodeCp932(const QString &text)
     char *const start = o;
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    // Raw lead bytes, by output position: whether each may stay depends on the
+    // byte written after it, so they are settled once everything is written.
+    QVarLengthArray<qsizetype, 8> rawLeads;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
             *o++ = char(c);
         } else if (isRawByteChar(c)) {
-            *o++ = char(c - kRawByteBase);
+            const quint8 b = quint8(c - kRawByteBase);
+            if (t.lead[b])
+                rawLeads.append(o - start);
+            *o++ = char(b);
         } else if (const quint16 code = QChar::isSurrogate(c) ? 0 : encodeChar(t, c)) {
             if (code & 0xFF00 && (code & 0xFF00) != kOneByteFlag)
                 *o++ = char(code >> 8);
@@ -222,6 +229,16 @@ QByteArray encodeCp932(const QString &text)
         }
     }
     out.truncate(o - start);
+    // A raw lead byte that would join the byte after it into a character
+    // becomes '?'. From the last to the first, so that each one is tested
+    // against the byte that is finally written after it (which may itself
+    // have become '?').
+    auto *bytes = reinterpret_cast<quint8 *>(out.data());
+    for (qsizetype k = rawLeads.size() - 1; k >= 0; --k) {
+        const qsizetype at = rawLeads[k];
+        if (at + 1 < out.size() && decodePair(t, bytes[at], bytes[at + 1]))
+            bytes[at] = '?';
+    }
     return out;
 }
 

@@ -144,6 +144,60 @@ private slots:
         QCOMPARE(readAll(path), expected);
     }
 
+    // After the first save a load and save changes nothing; where a raw byte
+    // would join its neighbour it becomes '?' and the neighbour stays.
+    void loadAndSaveSettles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("firstSave");
+        QTest::newRow("raw lead before a neighbour written with another code")
+            << QByteArray("\x33\x93\xFA\x20\xEE\xEE\x77") << QByteArray("\x33\x93\xFA\x20?\xFB\x94");
+        QTest::newRow("raw lead before an NEC-selected code") << QByteArray("\x81\xEE\xE1") << QByteArray("?\xFC\x40");
+        QTest::newRow("raw lead alone") << QByteArray("\xEE\xEE\x77") << QByteArray("?\xFB\x94");
+        QTest::newRow("raw lead before a code written as it stands")
+            << QByteArray("\x85\x88\x9F") << QByteArray("\x85\x88\x9F");
+        QTest::newRow("raw lead before a rewritten code it cannot join")
+            << QByteArray("\x81\xEE\x88") << QByteArray("\x81\xFB\xA4");
+        QTest::newRow("raw lead that cannot join ASCII") << QByteArray("\x82" "A") << QByteArray("\x82" "A");
+        QTest::newRow("raw lead at the end") << QByteArray("memo\x81") << QByteArray("memo\x81");
+        QTest::newRow("raw lead before a line end") << QByteArray("memo\x81\r\n") << QByteArray("memo\x81\r\n");
+        QTest::newRow("bytes never valid next to kanji")
+            << QByteArray("\x80\xED\x40\xA0\xFD\x87\x90\xFF") << QByteArray("\x80\xFA\x5C\xA0\xFD\x81\xE0\xFF");
+    }
+    void loadAndSaveSettles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, firstSave);
+        QCOMPARE(encodeCp932(decodeCp932(bytes)).toHex(' '), firstSave.toHex(' '));
+        QCOMPARE(encodeCp932(decodeCp932(firstSave)).toHex(' '), firstSave.toHex(' '));
+    }
+
+    // Text typed next to a raw byte reads back exactly as typed.
+    void typedTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("ABC typed after a lone lead byte")
+            << QStringLiteral("memo\uF781ABC") << QByteArray("memo?ABC") << QStringLiteral("memo?ABC");
+        QTest::newRow("hiragana typed after a lone lead byte")
+            << QStringLiteral("\uF79F\u3042") << QByteArray("?\x82\xA0") << QStringLiteral("?\u3042");
+        QTest::newRow("two raw bytes that would join each other")
+            << QStringLiteral("\uF788\uF79F") << QByteArray("?\x9F") << QStringLiteral("?\uF79F");
+        QTest::newRow("a raw byte kept before one that became '?'")
+            << QStringLiteral("\uF788\uF79F\u3042") << QByteArray("\x88?\x82\xA0") << QStringLiteral("\uF788?\u3042");
+        QTest::newRow("a raw byte that cannot join")
+            << QStringLiteral("\uF7FDA\uF780\u3042") << QByteArray("\xFD" "A\x80\x82\xA0") << QStringLiteral("\uF7FDA\uF780\u3042");
+    }
+    void typedTextReadsBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        QCOMPARE(encodeCp932(text).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(decodeCp932(bytes), readBack);
+    }
+
     void lineEnds_data()
     {
         QTest::addColumn<QByteArray>("bytes");
