@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and start Kirimo, or run the whole test suite.
 #   scripts/kirimo.sh run    install what is missing, build, stage build/stage/, start Kirimo
-#   scripts/kirimo.sh test   install what is missing, build, run every test through CTest
+#   scripts/kirimo.sh test   install what is missing, build, run every test through CTest,
+#                            then every fuzz target for 20 s
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +16,8 @@ packages=(
   qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
   # test
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
+  # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -46,8 +49,10 @@ case "$mode" in
     echo "The program folder is staged at $build/stage/ (Kirimo itself is not built yet)."
     ;;
   test)
-    cd "$build"
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+    # Every reader under the fuzzer for a short, fixed time; scripts/fuzz.sh
+    # runs them for longer.
+    bash "$here/scripts/fuzz.sh" 20
     ;;
   *)
     echo "usage: $0 run|test" >&2

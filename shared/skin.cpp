@@ -100,7 +100,12 @@ bool loadSkin(const QString &setIniPath, SkinModel &model)
     const std::optional<QStringList> lines = readLines(setIniPath);
     if (!lines)
         return false;
-    const QStringList &l = *lines;
+    skinFromLines(*lines, model);
+    return true;
+}
+
+void skinFromLines(const QStringList &l, SkinModel &model)
+{
     int at = 0;
     auto next = [&]() -> std::optional<QString> {
         if (at >= l.size() || at >= kSetIniLines)
@@ -122,7 +127,6 @@ bool loadSkin(const QString &setIniPath, SkinModel &model)
             break;
         model.skinS[slot] = *s;
     }
-    return true;
 }
 
 QByteArray skinFileBytes(const SkinModel &model)

@@ -71,6 +71,8 @@ QString formatSkinNumber(qint16 value);
 // number or out of range keep their value; lines after 76 are not read.
 // Returns false (and leaves the model unchanged) when the file cannot be opened.
 bool loadSkin(const QString &setIniPath, SkinModel &model);
+// The same from the file's lines.
+void skinFromLines(const QStringList &lines, SkinModel &model);
 // Exactly 76 lines; slot 19 is never written.
 WriteResult saveSkin(const QString &setIniPath, const SkinModel &model);
 QByteArray skinFileBytes(const SkinModel &model);

@@ -211,7 +211,9 @@ QByteArray encodeCp932(const QString &text)
         const char16_t c = s[i];
         if (c < 0x80) {
             *o++ = char(c);
-        } else if (isRawByteChar(c)) {
+        } else if (isRawByteChar(c) && !t.single[c - kRawByteBase]) {
+            // (The decoder never gives the half-width katakana bytes as raw
+            // ones; such a character is not in the code page: '?'.)
             const quint8 b = quint8(c - kRawByteBase);
             if (t.lead[b])
                 rawLeads.append(o - start);
@@ -262,6 +264,11 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QStringList linesFromBytes(const QByteArray &bytes)
+{
+    return splitLines(decodeCp932(bytes));
+}
+
 std::optional<QStringList> readLines(const QString &path)
 {
     QFile f(path);
@@ -270,7 +277,7 @@ std::optional<QStringList> readLines(const QString &path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    return splitLines(decodeCp932(bytes));
+    return linesFromBytes(bytes);
 }
 
 QByteArray encodeLines(const QStringList &lines)

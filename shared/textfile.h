@@ -7,7 +7,8 @@
 //   (NEC row 13 and the IBM rows) gets the code Windows writes.
 // - A byte that is not valid code page 932 reads as one private character
 //   (U+F700 + the byte: 0x81 reads as U+F781) and is written back as that
-//   byte.
+//   byte. (Such a character for a byte that is a character of its own, a
+//   half-width katakana, is not in the code page: it is written as '?'.)
 // - Except where it would join the next byte: a raw lead byte followed by a
 //   byte that makes a character with it (a typed "A" after a lone 0x81, or a
 //   neighbour that Windows writes with another code) is written as '?', the
@@ -39,6 +40,8 @@ QByteArray encodeCp932(const QString &text);
 // counts; a file that ends with a line end has no extra empty line.
 QStringList splitLines(const QString &text);
 
+// The lines of a file's bytes, as readLines gives them.
+QStringList linesFromBytes(const QByteArray &bytes);
 // std::nullopt when the file cannot be opened (missing, unreadable).
 std::optional<QStringList> readLines(const QString &path);
 

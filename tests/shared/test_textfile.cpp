@@ -186,6 +186,8 @@ private slots:
             << QStringLiteral("\uF788\uF79F") << QByteArray("?\x9F") << QStringLiteral("?\uF79F");
         QTest::newRow("a raw byte kept before one that became '?'")
             << QStringLiteral("\uF788\uF79F\u3042") << QByteArray("\x88?\x82\xA0") << QStringLiteral("\uF788?\u3042");
+        QTest::newRow("the private character of a half-width katakana byte")
+            << QStringLiteral("\uF7D2\uF7A1") << QByteArray("??") << QStringLiteral("??");
         QTest::newRow("a raw byte that cannot join")
             << QStringLiteral("\uF7FDA\uF780\u3042") << QByteArray("\xFD" "A\x80\x82\xA0") << QStringLiteral("\uF7FDA\uF780\u3042");
     }
