@@ -5,6 +5,8 @@
 #include "textfile.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +51,20 @@ inline std::pair<QByteArray, QByteArray> split(const QByteArray &in)
     if (at < 0)
         return {in, {}};
     return {in.left(at), in.mid(at + 1)};
+}
+
+// A template for a QTemporaryDir: in memory where there is /dev/shm.
+inline QString scratchFolder()
+{
+    const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    return base + QStringLiteral("/kirimo-fuzz-XXXXXX");
+}
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    FUZZ_CHECK(f.write(bytes) == bytes.size());
 }
 
 } // namespace fuzz

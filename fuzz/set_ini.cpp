@@ -5,12 +5,18 @@
 #include "fuzzcheck.h"
 #include "skin.h"
 
+#include <QTemporaryDir>
+
 using namespace kirimo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Through the package reader: a set.ini in a package folder.
+    static QTemporaryDir dir(fuzz::scratchFolder());
+    const QString path = dir.filePath(QStringLiteral("set.ini"));
+    fuzz::writeFile(path, fuzz::bytes(data, size));
     SkinModel model;
-    skinFromLines(linesFromBytes(fuzz::bytes(data, size)), model);
+    FUZZ_CHECK(loadSkin(path, model));
 
     const QByteArray saved = skinFileBytes(model);
     FUZZ_CHECK(linesFromBytes(saved).size() == kSetIniLines);

@@ -9,7 +9,6 @@
 #include "textfile.h"
 #include "todolists.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -21,13 +20,6 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    FUZZ_CHECK(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(f.write(bytes) == bytes.size());
 }
 
 QByteArray fileOf(const QStringList &items)
@@ -62,16 +54,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/kirimo-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/kirimo-fuzz-XXXXXX"));
+    static QTemporaryDir dir(fuzz::scratchFolder());
     FUZZ_CHECK(dir.isValid());
     const auto [open, rest] = fuzz::split(fuzz::bytes(data, size));
     const auto [done, changes] = fuzz::split(rest);
     const QString openPath = dir.filePath(QStringLiteral("ToDo.dat"));
     const QString donePath = dir.filePath(QStringLiteral("ToDo2.dat"));
-    writeFile(openPath, open);
-    writeFile(donePath, done);
+    fuzz::writeFile(openPath, open);
+    fuzz::writeFile(donePath, done);
 
     TodoLists lists(openPath, donePath);
     lists.load();
