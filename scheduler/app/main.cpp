@@ -2,6 +2,7 @@
 
 #include "fonts.h"
 #include "mainwindow.h"
+#include "notify.h"
 #include "appicon.h"
 #include "singleinstance.h"
 
@@ -76,5 +77,7 @@ int main(int argc, char *argv[])
     catchEndSignals(window);
 
     window.startUp(programFolder);
+    if (!instance.problem().isEmpty())
+        kirimo::notifyUser(instance.problem());
     return app.exec();
 }
