@@ -307,8 +307,14 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     };
     if (!f.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("open"));
-    if (f.write(bytes) != bytes.size())
-        return fail(QStringLiteral("write"));
+    // A full disk first takes part of the bytes; the next write then fails
+    // with the system's reason, which the user gets to read.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail(QStringLiteral("write"));
+        done += n;
+    }
     if (!f.commit())
         return WriteResult{false, QStringLiteral("「%1」を保存できませんでした (commit: %2)")
                                       .arg(QDir::toNativeSeparators(path), f.errorString())};

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -285,6 +289,47 @@ private slots:
         QVERIFY(r.error.contains(QStringLiteral("Ala.dat")));
         QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // nothing left beside
+    }
+
+    // A full disk is told with the system's reason, and the old file stays.
+    // The disk is a small tmpfs, mounted in a mount namespace of a child.
+    void fullDiskGivesTheSystemsReason()
+    {
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.path());
+        int out[2];
+        QVERIFY(::pipe(out) == 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+                ::_exit(4);
+            const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
+            writeRaw(path, "old\r\n");
+            const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
+            const QByteArray report = QByteArray::number(r.ok) + '\n' + r.error.toUtf8() + '\n' + readAll(path) + '\n'
+                + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+            [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray report;
+        char buf[1024];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            report.append(buf, n);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 4)
+            QSKIP("cannot mount a small file system here (needs root)");
+        const QList<QByteArray> f = report.split('\n');
+        QCOMPARE(f.size(), 5);
+        QCOMPARE(f[0], QByteArray("0"));
+        QVERIFY2(f[1].contains(std::strerror(ENOSPC)), f[1].constData());
+        QCOMPARE(f[2] + '\n' + f[3], QByteArray("old\r\n"));
+        QCOMPARE(f[4], QByteArray("1")); // nothing left beside it
     }
 
     void removeMissingFileIsNoError()
