@@ -1,5 +1,5 @@
 #pragma once
-// One Kirimo per program folder: two copies on one data folder would overwrite
+// One Kirimo per data folder: two copies on one data folder would overwrite
 // each other's files. A lock file decides who runs; a local socket beside it
 // lets a second start bring the running one to the front. Both lie only in a
 // folder of this user's that nobody else may write in (mode 0700, not a
@@ -17,7 +17,7 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
+    explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is the one that runs. Otherwise the running one
@@ -28,7 +28,7 @@ public:
     // Where the lock and the socket are (empty without a lock).
     QString folder() const { return m_dir; }
 
-    static QString keyFor(const QString &programFolder);
+    static QString keyFor(const QString &dataFolder);
     // The session's runtime folder, /run/user/UID, or else a folder of our
     // own in the user's cache folder (made when missing): the first that is
     // this user's, mode 0700 and not a link. Empty when there is none.

@@ -42,8 +42,8 @@ struct Outcome {
 
 QByteArray path8(const QString &p) { return QFile::encodeName(p); }
 
-// Two starts of Kirimo on `program`, as kUser, in a child process.
-Outcome startTwice(const QString &program, const QString &home, const QString &tmp, const QString &runtime)
+// Two starts of Kirimo on the data folder `data`, as kUser, in a child process.
+Outcome startTwice(const QString &data, const QString &home, const QString &tmp, const QString &runtime)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -60,9 +60,9 @@ Outcome startTwice(const QString &program, const QString &home, const QString &t
             ::unsetenv("XDG_RUNTIME_DIR");
         else
             ::setenv("XDG_RUNTIME_DIR", path8(runtime).constData(), 1);
-        SingleInstance first(program);
+        SingleInstance first(data);
         const bool ran = first.claim();
-        SingleInstance second(program);
+        SingleInstance second(data);
         const bool secondRan = second.claim();
         struct stat st = {};
         ::lstat(path8(first.folder()).constData(), &st);
@@ -138,9 +138,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(::chmod(path8(dir.path()).constData(), 0755) == 0);
-        const QString program = dir.filePath("Kirimo");
+        const QString data = dir.filePath("data"); // the data folder the lock is for
         const QString shared = dir.filePath("tmp"); // the shared temporary folder
-        QVERIFY(QDir().mkpath(program) && QDir().mkpath(shared));
+        QVERIFY(QDir().mkpath(data) && QDir().mkpath(shared));
         QVERIFY(::chmod(path8(shared).constData(), 01777) == 0);
         if (home == "home") {
             home = dir.filePath("home");
@@ -152,7 +152,7 @@ private slots:
         QVERIFY(QDir().mkpath(shared + "/runtime-nobody"));
         QVERIFY(::chmod(path8(shared + "/runtime-nobody").constData(), 0777) == 0);
 
-        const QString key = SingleInstance::keyFor(program);
+        const QString key = SingleInstance::keyFor(data);
         int heldLock = -1;
         int socket = -1;
         if (trap == ForeignLockFile) {
@@ -173,7 +173,7 @@ private slots:
             QVERIFY(::chmod(path8(runtimeDir).constData(), runtime == OpenRuntime ? 0777 : 0700) == 0);
         }
 
-        const Outcome o = startTwice(program, home, shared, runtimeDir);
+        const Outcome o = startTwice(data, home, shared, runtimeDir);
         if (heldLock >= 0)
             ::close(heldLock);
         if (socket >= 0)
