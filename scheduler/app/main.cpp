@@ -4,6 +4,7 @@
 #include "datafolder.h"
 #include "fonts.h"
 #include "mainwindow.h"
+#include "notify.h"
 #include "appicon.h"
 #include "singleinstance.h"
 
@@ -91,5 +92,7 @@ int main(int argc, char *argv[])
     catchEndSignals(window);
 
     window.startUp(programFolder, folders);
+    if (!instance.problem().isEmpty())
+        kirimo::notifyUser(instance.problem());
     return app.exec();
 }
