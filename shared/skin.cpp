@@ -95,12 +95,18 @@ QString formatSkinNumber(qint16 value)
     return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value)) + QLatin1Char(' ');
 }
 
-bool loadSkin(const QString &setIniPath, SkinModel &model)
+bool loadSkin(const QString &setIniPath, SkinModel &model, SkinReadReport *report)
 {
+    if (report)
+        *report = SkinReadReport{};
     const std::optional<QStringList> lines = readLines(setIniPath);
     if (!lines)
         return false;
     const QStringList &l = *lines;
+    if (report) {
+        report->opened = true;
+        report->lines = int(qMin<qsizetype>(l.size(), kSetIniLines));
+    }
     int at = 0;
     auto next = [&]() -> std::optional<QString> {
         if (at >= l.size() || at >= kSetIniLines)
@@ -115,6 +121,8 @@ bool loadSkin(const QString &setIniPath, SkinModel &model)
             break;
         if (const auto v = parseSkinNumber(*s))
             model.skinXY[slot] = *v;
+        else if (report)
+            report->badNumbers.append({skinXYLine(slot), *s});
     }
     for (int slot = 0; slot < kSkinSStored; ++slot) {
         const auto s = next();
