@@ -44,6 +44,46 @@ void applyDrag(SkinModel &model, const SkinModel &atPress, ReplicaItem item, Dra
     model.skinXY[2 * info.pair + 1] = clampToSlot(atPress.xy(info.pair, 1) + dy);
 }
 
+void ReplicaDrag::begin(const SkinModel &model, ReplicaItem item, DragMode mode, QPoint pressAt, int threshold)
+{
+    m_atPress = model;
+    m_item = item;
+    m_mode = mode;
+    m_pressAt = pressAt;
+    m_threshold = threshold;
+    m_active = true;
+    m_started = false;
+}
+
+bool ReplicaDrag::moveTo(SkinModel &model, QPoint at)
+{
+    if (!m_active)
+        return false;
+    const QPoint delta = at - m_pressAt;
+    if (!m_started && delta.manhattanLength() < m_threshold)
+        return false;
+    m_started = true;
+    const SkinModel before = model;
+    applyDrag(model, m_atPress, m_item, m_mode, delta);
+    return !(model == before);
+}
+
+void ReplicaDrag::cancel(SkinModel &model)
+{
+    if (m_active)
+        model.skinXY = m_atPress.skinXY;
+    m_active = false;
+}
+
+bool ReplicaDrag::finish(SkinModel &model, QPoint at)
+{
+    if (!m_active)
+        return false;
+    moveTo(model, at);
+    m_active = false;
+    return !(model.skinXY == m_atPress.skinXY);
+}
+
 QPoint arrowStep(int key, bool shift)
 {
     const int step = shift ? 10 : 1;

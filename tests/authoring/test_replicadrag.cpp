@@ -85,6 +85,47 @@ private slots:
         QCOMPARE(again, m);
     }
 
+    // Press, pointer steps, then drop or Esc.
+    void session()
+    {
+        const SkinModel start = layoutModel();
+        SkinModel m = start;
+        ReplicaDrag drag;
+        QVERIFY(!drag.moveTo(m, {5, 5}));
+
+        // A click with a jitter below the threshold changes nothing.
+        drag.begin(m, ReplicaItem::DayList, DragMode::Move, {50, 50}, 4);
+        QVERIFY(!drag.moveTo(m, {51, 51}));
+        QVERIFY(!drag.finish(m, {52, 50}));
+        QCOMPARE(m, start);
+
+        // Past it, the whole way from the press counts; each step is live.
+        drag.begin(m, ReplicaItem::DayList, DragMode::Move, {50, 50}, 4);
+        QVERIFY(drag.moveTo(m, {55, 50}));
+        QCOMPARE(m.skinXY[0], qint16(105));
+        QVERIFY(drag.moveTo(m, {80, 62}));
+        QVERIFY(!drag.moveTo(m, {80, 62}));
+        QVERIFY(drag.finish(m, {80, 62}));
+        QVERIFY(!drag.active());
+        QCOMPARE(m.skinXY[0], qint16(130));
+        QCOMPARE(m.skinXY[1], qint16(113));
+
+        // Esc puts it back where the press found it.
+        const SkinModel dropped = m;
+        drag.begin(m, ReplicaItem::DayList, DragMode::Size, {0, 0});
+        drag.moveTo(m, {-20, 9});
+        QVERIFY(!(m == dropped));
+        drag.cancel(m);
+        QCOMPARE(m, dropped);
+        QVERIFY(!drag.active());
+
+        // Back to the press point before the drop: nothing to record.
+        drag.begin(m, ReplicaItem::Month, DragMode::Move, {10, 10});
+        drag.moveTo(m, {40, 40});
+        QVERIFY(!drag.finish(m, {10, 10}));
+        QCOMPARE(m, dropped);
+    }
+
     void grip_data()
     {
         QTest::addColumn<ReplicaItem>("item");
