@@ -33,18 +33,6 @@ const char16_t *const kPageCaptions[kEditorPages] = {
     u"スケジュール", u"ToDo", u"アラーム", u"環境設定", u"バージョン", u"その他",
 };
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QIcon &icon, const QString &tip, int x)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setIcon(icon);
-    b->setIconSize(QSize(16, 16));
-    b->setToolTip(tip);
-    b->setGeometry(x, 0, 21, 21);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // The clock of the replica shows the time the editor started.
 QString clockCaption()
 {
@@ -140,6 +128,7 @@ WriteResult Formmein::saveSkin()
     if (!r)
         notifyUser(QStringLiteral("スキンを保存できませんでした。編集した内容は残っていて、次の変更のときにもう一度保存します。\n%1")
                        .arg(r.error));
+    emit skinSaved();
     return r;
 }
 
@@ -275,6 +264,7 @@ bool Formmein::openSkin(const QString &folderName)
 
 void Formmein::showPackage()
 {
+    emit packageShowing();
     const SkinModel &s = m_model.skin();
     // Every box of the replica mirrors the package just read: a slot that is
     // empty hides its box, so nothing of an earlier skin stays in view.

@@ -108,6 +108,12 @@ public:
     QTabBar *pageTabs() const;
     QTabBar *elementTabs() const { return m_elements; }
 
+signals:
+    // After every saveSkin(), written or not: every edit ends with it.
+    void skinSaved();
+    // At the start of showPackage(): the model holds another skin.
+    void packageShowing();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 // Tailora: the skin editor of Kirimo.
 
 #include "appicon.h"
+#include "authoring.h"
 #include "fonts.h"
 #include "formmein.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     kirimo::Formmein window(QCoreApplication::applicationDirPath());
+    new kirimo::tailora::Authoring(&window);
     window.showAtStart();
     return app.exec();
 }

@@ -20,6 +20,13 @@ void NumberField::fill(qint16 value)
     textWasEdited(text());
 }
 
+void NumberField::showValue(qint16 value)
+{
+    const QSignalBlocker quiet(this);
+    setText(QString::number(value));
+    m_lastGood = text();
+}
+
 void NumberField::keyPressEvent(QKeyEvent *event)
 {
     // Only characters are filtered: moving the caret, Delete and the editing

@@ -17,6 +17,8 @@ public:
     // Sets the field's text from a value as an edit: valueEdited follows, as
     // if the number had been typed.
     void fill(qint16 value);
+    // Shows a value that the model holds already, without an edit.
+    void showValue(qint16 value);
 
 signals:
     // The field's text changed to a valid value (typed, pasted or filled).

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QToolButton>
 
 namespace kirimo {
 
@@ -80,6 +81,64 @@ QIcon helpIcon()
         p.setFont(f);
         p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
     });
+}
+
+namespace {
+
+// A curved arrow pointing left (undo) or, mirrored, right (redo).
+QIcon turnIcon(bool forward)
+{
+    return drawn([forward](QPainter &p) {
+        if (forward) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        const QColor ink(40, 90, 170);
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(4, 7);
+        arc.cubicTo(8, 3, 14, 5, 13, 10);
+        arc.cubicTo(12.5, 12.5, 10, 13.5, 8, 13.5);
+        p.drawPath(arc);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        QPainterPath head;
+        head.moveTo(1.5, 8.5);
+        head.lineTo(6.5, 3.0);
+        head.lineTo(7.5, 9.5);
+        head.closeSubpath();
+        p.drawPath(head);
+    });
+}
+
+} // namespace
+
+QIcon undoIcon() { return turnIcon(false); }
+QIcon redoIcon() { return turnIcon(true); }
+
+QIcon checkIcon()
+{
+    return drawn([](QPainter &p) {
+        p.setPen(QPen(QColor(90, 90, 110), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 11, 12));
+        p.setPen(QPen(QColor(30, 150, 60), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(5, 9), QPointF(7.5, 11.5), QPointF(11.5, 5.5)}));
+    });
+}
+
+QToolButton *toolButton(QWidget *parent, const QString &name, const QIcon &icon, const QString &tip, int x)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(icon);
+    b->setIconSize(QSize(16, 16));
+    b->setToolTip(tip);
+    b->setGeometry(x, 0, 21, 21);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 } // namespace kirimo
