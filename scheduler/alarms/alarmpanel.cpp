@@ -11,6 +11,7 @@
 #include "formtokei.h"
 #include "nocurrentframedelegate.h"
 #include "notify.h"
+#include "skinlayout.h"
 #include "textfile.h"
 
 #include <QAction>
@@ -48,14 +49,14 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
       m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
       m_timer(new QTimer(mainWindow))
 {
-    m_list->setObjectName(QStringLiteral("ListAla"));
+    m_list->setObjectName(QLatin1String(kListAla));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // Row 0 is current before any click; "削除" acts only on a selected row.
     m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 
-    m_clock->setObjectName(QStringLiteral("taima"));
+    m_clock->setObjectName(QLatin1String(kTaima));
     m_clock->setFixedSize(89, 41);
     m_clock->setFont(pGothic(9.75));
     // The date and the time go onto lines of their own when the label is too narrow.

@@ -79,19 +79,19 @@ Formsukejyuru::~Formsukejyuru() = default;
 void Formsukejyuru::createChrome()
 {
     m_minimise = new PictureButton(this);
-    m_minimise->setObjectName(QStringLiteral("Picsyou"));
+    m_minimise->setObjectName(QLatin1String(kPicsyou));
     m_minimise->setToolTip(QStringLiteral("最小化"));
     connect(m_minimise, &PictureButton::activated, this, &Formsukejyuru::minimise);
 
     m_close = new PictureButton(this);
-    m_close->setObjectName(QStringLiteral("Picdai"));
+    m_close->setObjectName(QLatin1String(kPicdai));
     m_close->setToolTip(QStringLiteral("終了"));
     connect(m_close, &PictureButton::activated, this, &QWidget::close);
 
     for (int p = 0; p < 5; ++p) {
         for (int i = 0; i < 2; ++i) {
             auto *b = new PictureBox(this);
-            b->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(kPanelButtons[p])).arg(i));
+            b->setObjectName(QLatin1String(kPanelButtonNames[2 * p + i]));
             b->setToolTip(QString::fromUtf8(kPanelTips[p]));
             b->setCursor(Qt::PointingHandCursor);
             b->setVisible(i == 0 || p == Schedule);

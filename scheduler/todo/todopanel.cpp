@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "formtext.h"
 #include "hintlist.h"
+#include "skinlayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +56,8 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     , m_ctx(ctx)
     , m_lists(ctx.dataFile(QStringLiteral("ToDo.dat")), ctx.dataFile(QStringLiteral("ToDo2.dat")))
 {
-    m_open = makeList(QStringLiteral("ListToDomi"), QStringLiteral("右クリックで追加"), mainWindow);
-    m_done = makeList(QStringLiteral("ListToDosumi"), QStringLiteral("ここへドラッグで完了"), mainWindow);
+    m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), mainWindow);
+    m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), mainWindow);
     // Drops may arrive at the list's viewport or, over its scroll bars, at
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
