@@ -1,0 +1,71 @@
+#include "sidewidgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kirimo {
+
+void paintMissingPicture(QWidget *widget)
+{
+    QPainter p(widget);
+    p.setPen(QPen(QColor(200, 40, 40), 1, Qt::DashLine));
+    p.drawRect(widget->rect().adjusted(0, 0, -1, -1));
+}
+
+ColourBox::ColourBox(QWidget *parent) : PictureBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ColourBox::setColour(const QColor &colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void ColourBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_colour.isValid())
+        p.fillRect(rect(), m_colour);
+    else
+        p.fillRect(rect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+    // A sunken edge, so a colour like the panel's own still shows as a box.
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(0, 0, width() - 1, 0);
+    p.drawLine(0, 0, 0, height() - 1);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(1, height() - 1, width() - 1, height() - 1);
+    p.drawLine(width() - 1, 1, width() - 1, height() - 1);
+}
+
+IconBox::IconBox(QWidget *parent) : QLabel(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setMargin(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void IconBox::setPicture(const QPixmap &picture)
+{
+    setPixmap(picture);
+    resize(picture.isNull() ? QSize(24, 24) : picture.deviceIndependentSize().toSize());
+}
+
+void IconBox::paintEvent(QPaintEvent *event)
+{
+    if (!pixmap().isNull()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    paintMissingPicture(this);
+}
+
+void IconBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+} // namespace kirimo

@@ -1,0 +1,73 @@
+#include "verticaltabs.h"
+
+#include <QStyleOptionTab>
+#include <QStylePainter>
+
+namespace kirimo {
+
+namespace {
+constexpr int kStripWidth = 21;
+constexpr int kTabPadding = 10; // above and below a caption, together
+} // namespace
+
+VerticalTabBar::VerticalTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setShape(QTabBar::RoundedWest);
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setDrawBase(false);
+    setElideMode(Qt::ElideNone);
+}
+
+int VerticalTabBar::characterPitch() const
+{
+    return fontMetrics().height() - 1;
+}
+
+QSize VerticalTabBar::tabSizeHint(int index) const
+{
+    // Latin letters ("ToDo") also stand one under the other.
+    return QSize(kStripWidth, int(tabText(index).size()) * characterPitch() + kTabPadding);
+}
+
+void VerticalTabBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter p(this);
+    const int pitch = characterPitch();
+    // The selected tab last, so that its raised shape lies over its neighbours.
+    QList<int> order;
+    for (int i = 0; i < count(); ++i) {
+        if (i != currentIndex())
+            order.append(i);
+    }
+    if (currentIndex() >= 0)
+        order.append(currentIndex());
+    for (int i : order) {
+        QStyleOptionTab opt;
+        initStyleOption(&opt, i);
+        const QString caption = opt.text;
+        opt.text.clear();
+        p.drawControl(QStyle::CE_TabBarTabShape, opt);
+        p.setPen(palette().color(isEnabled() && isTabEnabled(i) ? QPalette::Active : QPalette::Disabled,
+                                 QPalette::WindowText));
+        const QRect r = tabRect(i);
+        int y = r.top() + (r.height() - int(caption.size()) * pitch) / 2;
+        for (const QChar c : caption) {
+            const QRect cell(r.left(), y, r.width(), pitch);
+            if (c == QChar(u'ー')) {
+                // In a column the long-vowel mark runs down, not across.
+                p.save();
+                p.translate(cell.center() + QPointF(0.5, 0.5));
+                p.rotate(90);
+                p.drawText(QRect(-cell.height() / 2, -cell.width() / 2, cell.height(), cell.width()),
+                           Qt::AlignCenter, QString(c));
+                p.restore();
+            } else {
+                p.drawText(cell, Qt::AlignCenter, QString(c));
+            }
+            y += pitch;
+        }
+    }
+}
+
+} // namespace kirimo
