@@ -5,7 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace tailora {
+namespace kirimo {
 
 namespace {
 QString &lastFolder()
@@ -53,4 +53,4 @@ void chooseColour(QWidget *parent, const QColor &initial, std::function<void(std
     dialog->open();
 }
 
-} // namespace tailora
+} // namespace kirimo

@@ -10,7 +10,7 @@
 
 class QWidget;
 
-namespace tailora {
+namespace kirimo {
 
 // "画像ファイル": BMP, GIF and JPEG pictures.
 QString pictureFilter();
@@ -28,4 +28,4 @@ void chooseColour(QWidget *parent, const QColor &initial, std::function<void(std
 inline constexpr char kPictureDialogName[] = "CommonDialog1";
 inline constexpr char kColourDialogName[] = "CommonDialog1Colour";
 
-} // namespace tailora
+} // namespace kirimo

@@ -1,16 +1,15 @@
 #include "formnew.h"
 
 #include "choosers.h"
+#include "formmein.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
-namespace tailora {
+namespace kirimo {
 
 namespace {
 template<typename W>
@@ -55,12 +54,7 @@ FormNew::FormNew(NewSkinHost *host, QWidget *parent)
 
 void FormNew::showCentred()
 {
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
     show();
     raise();
     activateWindow();
@@ -106,4 +100,4 @@ void FormNew::tell(const QString &title, const QString &text)
     box->open();
 }
 
-} // namespace tailora
+} // namespace kirimo

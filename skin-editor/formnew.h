@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace tailora {
+namespace kirimo {
 
 class NewSkinHost
 {
@@ -53,4 +53,4 @@ private:
 inline constexpr char kMissingInputText[] = "スキン名と背景画象は指定してください";
 inline constexpr char kMissingInputTitle[] = "None";
 
-} // namespace tailora
+} // namespace kirimo

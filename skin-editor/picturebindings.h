@@ -6,11 +6,11 @@
 #include <QStringList>
 #include <optional>
 
-namespace tailora {
+namespace kirimo {
 
 // The buttons: ComS(0) to ComS(3), then Command1(0) and Command1(1).
-enum PictureButton : int { ComS0, ComS1, ComS2, ComS3, Command1_0, Command1_1 };
-QString pictureButtonName(PictureButton button);
+enum BrowseButton : int { ComS0, ComS1, ComS2, ComS3, Command1_0, Command1_1 };
+QString pictureButtonName(BrowseButton button);
 
 struct PictureBinding {
     int slot = 0;          // a skinS slot, or kBackPictureSlot
@@ -20,6 +20,6 @@ struct PictureBinding {
 
 // Page 1 to 6, element tab 1 ("ボタン") or 2 ("内容"). Nothing for a button
 // that the arrangement does not show.
-std::optional<PictureBinding> pictureBinding(int page, int elementTab, PictureButton button);
+std::optional<PictureBinding> pictureBinding(int page, int elementTab, BrowseButton button);
 
-} // namespace tailora
+} // namespace kirimo

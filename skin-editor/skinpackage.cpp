@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace tailora {
+namespace kirimo {
 
 namespace {
 
@@ -37,22 +37,22 @@ QString slotTitle(int slot)
     static const char *const pages[] = {"スケジュール", "ToDo", "アラーム", "環境設定", "バージョン"};
     switch (slot) {
     case kBackPictureSlot: return QStringLiteral("背景画象");
-    case kirimo::MinimisePicture: return QStringLiteral("最小化ボタン");
-    case kirimo::MinimisePressedPicture: return QStringLiteral("最小化押");
-    case kirimo::ClosePicture: return QStringLiteral("終了ボタン");
-    case kirimo::ClosePressedPicture: return QStringLiteral("終了押");
-    case kirimo::NoticePicture: return QStringLiteral("お知らせ窓");
-    case kirimo::TrayIconPicture: return QStringLiteral("タスクトレイicon");
+    case MinimisePicture: return QStringLiteral("最小化ボタン");
+    case MinimisePressedPicture: return QStringLiteral("最小化押");
+    case ClosePicture: return QStringLiteral("終了ボタン");
+    case ClosePressedPicture: return QStringLiteral("終了押");
+    case NoticePicture: return QStringLiteral("お知らせ窓");
+    case TrayIconPicture: return QStringLiteral("タスクトレイicon");
     default: break;
     }
-    const int panel = (slot - kirimo::PanelPictureFirst) / 2;
-    const bool selected = (slot - kirimo::PanelPictureFirst) % 2 == 1;
+    const int panel = (slot - PanelPictureFirst) / 2;
+    const bool selected = (slot - PanelPictureFirst) % 2 == 1;
     return QString::fromUtf8(pages[panel]) + (selected ? QStringLiteral("のボタン押") : QStringLiteral("のボタン"));
 }
 
 bool isAllowedInCp932(const QString &text)
 {
-    return kirimo::decodeCp932(kirimo::encodeCp932(text)) == text;
+    return decodeCp932(encodeCp932(text)) == text;
 }
 
 bool hasControlCharacter(const QString &text)
@@ -131,7 +131,7 @@ bool isLoadablePicture(const QString &path)
 
 bool isStorableName(const QString &name)
 {
-    return kirimo::isBarePictureName(name) && !hasControlCharacter(name) && isAllowedInCp932(name);
+    return isBarePictureName(name) && !hasControlCharacter(name) && isAllowedInCp932(name);
 }
 
 WriteResult copyFileAtomically(const QString &from, const QString &to)
@@ -184,10 +184,10 @@ PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
         return plan;
     }
     plan.kind = PicturePlan::Ready;
-    if (kirimo::skinFolderName(skinName).isEmpty())
+    if (skinFolderName(skinName).isEmpty())
         return plan; // no skin open: the model and the preview only
 
-    const QString destination = kirimo::skinFolder(skinRoot, skinName) + plan.name;
+    const QString destination = skinFolder(skinRoot, skinName) + plan.name;
     const QFileInfo existing(destination);
     if (!existing.exists() && !existing.isSymLink()) {
         plan.destination = destination;
@@ -289,7 +289,7 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     QStringList carried;
     for (int slot = 0; slot <= kLastPictureSlot; ++slot) {
         const QString name = model.skinS.at(slot);
-        if (name == backName || carried.contains(name) || !kirimo::isBarePictureName(name))
+        if (name == backName || carried.contains(name) || !isBarePictureName(name))
             continue;
         QString from;
         if (!request.previousFolder.isEmpty() && QFileInfo(request.previousFolder + name).isFile())
@@ -303,7 +303,7 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
         carried.append(name);
     }
 
-    if (const WriteResult r = kirimo::saveSkin(into + QStringLiteral("set.ini"), model); !r)
+    if (const WriteResult r = saveSkin(into + QStringLiteral("set.ini"), model); !r)
         return undo(r.error);
     result.outcome = NewSkinResult::Created;
     result.model = model;
@@ -313,7 +313,7 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
 
 QString colourText(const QColor &colour)
 {
-    return QString::number(kirimo::colourNumber(colour.toRgb()));
+    return QString::number(colourNumber(colour.toRgb()));
 }
 
-} // namespace tailora
+} // namespace kirimo

@@ -10,14 +10,12 @@
 #include <QString>
 #include <QStringList>
 
-namespace tailora {
+namespace kirimo {
 
-using kirimo::SkinModel;
-using kirimo::WriteResult;
 
 // Picture slots: skinS 0 to 15, and the background picture (line 1).
 inline constexpr int kBackPictureSlot = -1;
-inline constexpr int kLastPictureSlot = kirimo::TrayIconPicture;
+inline constexpr int kLastPictureSlot = TrayIconPicture;
 QString pictureName(const SkinModel &model, int slot);
 void setPictureName(SkinModel &model, int slot, const QString &name);
 // Every picture slot naming `name`, `except` left out.
@@ -94,4 +92,4 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request);
 // A chosen colour as set.ini stores it: red + 256 * green + 65536 * blue.
 QString colourText(const QColor &colour);
 
-} // namespace tailora
+} // namespace kirimo

@@ -17,7 +17,7 @@
 
 using namespace kirimo;
 using namespace kirimo::test;
-using namespace tailora;
+using namespace kirimo;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 using namespace kirimo;
 using namespace kirimo::test;
-using namespace tailora;
+using namespace kirimo;
 
 namespace {
 
