@@ -6,6 +6,7 @@
 #include "helplauncher.h"
 #include "notify.h"
 #include "numberfield.h"
+#include "pictureediting.h"
 #include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
@@ -111,6 +112,8 @@ Formmein::Formmein(const QString &programFolder, QWidget *parent) : QWidget(pare
     setTabsEnabled(false);
     m_side->arrange(page(), elementTab());
     fillSidePanel();
+    // The "参照" buttons, colour boxes, author, tray icon and new-skin dialog.
+    new PictureEditing(this);
 
     resize(kStartSize);
 }
