@@ -6,14 +6,19 @@
 #include "checkpane.h"
 #include "formmein.h"
 #include "numberfield.h"
+#include "picturefixtures.h"
+#include "pictureediting.h"
+#include "skinpackage.h"
 #include "preview.h"
 #include "replicaoverlay.h"
 #include "sidepanel.h"
+#include "sidewidgets.h"
 #include "stagedfolder.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -53,12 +58,13 @@ struct Editor {
     StagedFolder stage;
     std::unique_ptr<Formmein> window;
     Authoring *authoring = nullptr;
+    QString folder;
     QString setIni;
 
     explicit Editor(const std::function<void(const QString &folder)> &prepare = {})
     {
         stage.copyFromStage(QStringLiteral("skin/Standard"));
-        const QString folder = stage.skinRoot() + QStringLiteral("Standard/");
+        folder = stage.skinRoot() + QStringLiteral("Standard/");
         if (prepare)
             prepare(folder);
         window = std::make_unique<Formmein>(stage.path());
@@ -79,6 +85,14 @@ struct Editor {
         window->elementTabs()->setCurrentIndex(tab - 1);
     }
     NumberField *field(int i) { return window->sidePanel()->field(i); }
+    PictureEditing *pictures() { return window->findChild<PictureEditing *>(QStringLiteral("pictureEditing")); }
+    // A picture file outside the package, as the file dialog returns one.
+    QString outsidePicture(const QString &name, int w = 20, int h = 10)
+    {
+        const QString path = stage.path() + QStringLiteral("/chosen/") + name;
+        test::writeFile(path, test::pictureBytes("BMP", Qt::green, w, h));
+        return path;
+    }
 
     // A drag with the left button from `from` by `by`, in a few steps.
     void drag(QPoint from, QPoint by, bool drop = true)
@@ -252,20 +266,32 @@ private slots:
             e.drag(e.control("Labcon")->geometry().topLeft() + QPoint(2, 2), {0, 0});
             QTest::keyClick(e.overlay(), Qt::Key_Up, Qt::ShiftModifier);
         });
-        // Pictures, colours, author and tray icon come from the side panel's
-        // own handlers; here their model change and save as they make them.
-        QTest::newRow("picture") << Edit([](Editor &e) {
-            e.model().skinS[6] = QStringLiteral("close.bmp");
-            e.window->showSlotPicture(6, e.window->model().picturePath(QStringLiteral("close.bmp")));
-            e.window->saveSkin();
+        QTest::newRow("panel button picture") << Edit([](Editor &e) {
+            e.showArrangement(2, kButtonTab);
+            e.pictures()->takePicture(ComS0, e.outsidePicture(QStringLiteral("新しい.bmp")));
+            QVERIFY(QFile::exists(e.folder + QStringLiteral("新しい.bmp")));
         });
-        QTest::newRow("colour") << Edit([](Editor &e) {
-            e.model().skinS[TextColour] = QStringLiteral("255");
-            e.window->saveSkin();
+        QTest::newRow("background picture") << Edit([](Editor &e) {
+            e.showArrangement(6, kButtonTab);
+            e.pictures()->takePicture(ComS1, e.outsidePicture(QStringLiteral("back2.bmp"), 460, 330));
+        });
+        QTest::newRow("pressed picture") << Edit([](Editor &e) {
+            e.showArrangement(6, kContentsTab);
+            e.pictures()->takePicture(Command1_1, e.outsidePicture(QStringLiteral("x.bmp")));
+        });
+        QTest::newRow("text colour") << Edit([](Editor &e) {
+            e.pictures()->takeColour(0, QColor(255, 0, 0));
+        });
+        QTest::newRow("author typed") << Edit([](Editor &e) {
+            e.showArrangement(6, kButtonTab);
+            QLineEdit *author = e.window->sidePanel()->author();
+            author->setFocus();
+            author->selectAll();
+            QTest::keyClicks(author, QStringLiteral("Me"));
         });
         QTest::newRow("tray icon reset") << Edit([](Editor &e) {
-            e.model().skinS[TrayIconPicture].clear();
-            e.window->saveSkin();
+            e.showArrangement(6, kButtonTab);
+            QTest::mouseDClick(e.window->sidePanel()->trayIcon(), Qt::LeftButton);
         });
     }
     void undoAndRedo()
@@ -278,7 +304,11 @@ private slots:
         auto *redoButton = e.window->findChild<QToolButton *>(QStringLiteral("ComRedo"));
         QVERIFY(!undoButton->isEnabled());
         QVERIFY(!redoButton->isEnabled());
+        const QStringList filesBefore = QDir(e.folder).entryList(QDir::Files);
         edit(e);
+        QStringList copiedFiles = QDir(e.folder).entryList(QDir::Files);
+        for (const QString &f : filesBefore)
+            copiedFiles.removeAll(f);
         const QByteArray after = fileBytes(e.setIni);
         const SkinModel modelAfter = e.model();
         QVERIFY(after != before);
@@ -291,6 +321,9 @@ private slots:
         QCOMPARE(fileBytes(e.setIni), before);
         QCOMPARE(e.model(), modelBefore);
         QVERIFY(!undoButton->isEnabled());
+        // A picture taken in stays in the package; only its name goes back.
+        for (const QString &copied : copiedFiles)
+            QVERIFY2(QFile::exists(e.folder + copied), qPrintable(copied));
         QVERIFY(redoButton->isEnabled());
 
         QTest::mouseClick(redoButton, Qt::LeftButton);
@@ -338,6 +371,24 @@ private slots:
         QVERIFY(e.window->openSkin(QStringLiteral("Night")));
         QVERIFY(!e.authoring->history().canUndo());
         QVERIFY(!e.authoring->undo());
+
+        // A new skin made from it, as the new-skin dialog's OK makes it: its
+        // author (the name) is part of making it, not an edit to take back.
+        e.drag(e.control("Listhiniti")->geometry().center(), {10, 10});
+        NewSkinRequest request = e.pictures()->newSkinBasis();
+        request.name = QStringLiteral("新作");
+        request.backgroundSource = e.outsidePicture(QStringLiteral("空.bmp"), 300, 200);
+        const NewSkinResult created = createSkinPackage(request);
+        QVERIFY(created.ok());
+        e.pictures()->openNewSkin(created, request.name, request.backgroundSource);
+        QCOMPARE(e.window->model().skinName(), QStringLiteral("新作\\"));
+        QVERIFY(!e.authoring->history().canUndo());
+        const QByteArray made = fileBytes(e.window->model().setIniPath());
+        QTest::keyClick(e.window.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(fileBytes(e.window->model().setIniPath()), made);
+        QCOMPARE(e.model().skinS[Author], QStringLiteral("新作"));
+        // The problems are the new package's: a smaller background now.
+        QVERIFY(!e.authoring->problems().isEmpty());
     }
 
     // The check pane names the problems, leads to them and follows the edits.
