@@ -59,6 +59,11 @@ Authoring::Authoring(Formmein *editor)
     connect(m_pane, &CheckPane::problemChosen, this, &Authoring::showProblem);
     connect(m_checkButton, &QToolButton::toggled, m_pane, &QWidget::setVisible);
     editor->preview()->installEventFilter(this);
+    // The replica restacks its pictures on every page; the pane stays on top.
+    for (QWidget *w : editor->preview()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (w != m_overlay)
+            w->installEventFilter(this);
+    }
 
     // The side panel's text fields keep Ctrl+Z for the whole skin, not for
     // their own text.
@@ -131,6 +136,11 @@ void Authoring::skinSaved()
     if (m_editor->model().skinName() != m_skinName) {
         // A skin was created without being shown through showPackage().
         startHistory();
+        return;
+    }
+    if (!m_editor->model().hasSkin()) {
+        // Nothing is written before a skin is open, so nothing to take back.
+        m_history.reset();
         return;
     }
     const int key = m_ownEdit ? -1 : focusedMergeKey();
@@ -405,6 +415,10 @@ bool Authoring::eventFilter(QObject *watched, QEvent *event)
             m_pane->setGeometry(r.x(), r.bottom() + 1 - h, r.width(), h);
             m_pane->raise();
         }
+        return false;
+    }
+    if (event->type() == QEvent::ZOrderChange && watched != m_overlay && watched->parent() == m_editor->preview()) {
+        m_overlay->raise();
         return false;
     }
     if (event->type() == QEvent::KeyPress && isEditField(watched)) {

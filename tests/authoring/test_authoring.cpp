@@ -125,6 +125,8 @@ private slots:
     void dragOfTheDayList()
     {
         Editor e;
+        // Above whatever opening the skin stacked on top, so it gets the mouse.
+        QCOMPARE(e.window->preview()->children().last(), e.overlay());
         e.showArrangement(1, kContentsTab);
         QWidget *days = e.control("Listhiniti");
         QCOMPARE(days->geometry(), QRect(18, 86, 256, 176));
@@ -226,6 +228,7 @@ private slots:
         QCOMPARE(close->pos(), QPoint(326, 28));
         QCOMPARE(e.control("Pic(13)")->pos(), QPoint(326, 28));
         e.showArrangement(2, kButtonTab);
+        QCOMPARE(e.window->preview()->children().last(), e.overlay());
         QWidget *normal = e.control("Pic(2)");
         QWidget *selected = e.control("Pic(3)");
         QVERIFY(selected->isVisible());
