@@ -61,17 +61,33 @@ tl_row_centre() { echo "60 $((TL_ROW_TOP + $1 * TL_ROW_HEIGHT + TL_ROW_HEIGHT / 
 TL_ROW_TOP=${TL_ROW_TOP:-12}
 TL_ROW_HEIGHT=${TL_ROW_HEIGHT:-14}
 
+# The dialog's buttons, in its own pixels.
+TL_OPEN_BUTTON="104 208"
+TL_CANCEL_BUTTON="190 208"
+
+# tl_row_of NAME: the row of a package in the dialog's list.
+tl_row_of()
+{
+    local row=0 n
+    while IFS= read -r n; do
+        [ "$n" = "$1" ] && { echo $row; return 0; }
+        row=$((row + 1))
+    done < <(tl_listed_skins)
+    e2e_fail "package $1 is not listed"
+}
+
 # tl_open_skin NAME: through the dialog with a double click on its row.
 tl_open_skin()
 {
-    local row=0 n x y
-    while IFS= read -r n; do
-        [ "$n" = "$1" ] && break
-        row=$((row + 1))
-    done < <(tl_listed_skins)
+    local x y
     tl_open_dialog
-    read -r x y < <(tl_row_centre $row)
+    read -r x y < <(tl_row_centre "$(tl_row_of "$1")")
     e2e_dblclick "$TL_DIALOG" "$x" "$y"
+    tl_wait_dialog_closed
+}
+
+tl_wait_dialog_closed()
+{
     e2e_wait_for "the dialog to close" '! e2e_windows $E2E_PID | grep -qx "$TL_DIALOG"'
     e2e_settle 0.3
 }

@@ -96,6 +96,15 @@ struct EditorFixture {
         window->resize(1000, 700);
         return *window;
     }
+    // Writes package `skin`, starts and shows the editor and opens the
+    // package in it; false when it could not.
+    bool startOn(const QString &skin, const SkinModel &m, QColor background = Qt::darkCyan)
+    {
+        writePackage(folder, skin, m, background);
+        Formmein &w = start();
+        w.show();
+        return QTest::qWaitForWindowExposed(&w) && w.openSkin(skin);
+    }
     QString setIni(const QString &skin) const { return folder.skinRoot() + skin + QStringLiteral("/set.ini"); }
     template<typename W = QWidget>
     W *find(const QString &name) const
