@@ -94,7 +94,13 @@ Formmein::Formmein(const QString &programFolder, QWidget *parent) : QWidget(pare
     m_elements->setExpanding(true);
     m_elements->setUsesScrollButtons(false);
     m_elements->setDrawBase(false);
-    m_elements->setStyleSheet(QStringLiteral("QTabBar::tab { height: 17px; padding: 0px 2px; }"));
+    // Two tabs in 83 x 17 pixels: smaller than the style's own tabs.
+    m_elements->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { width: 40px; height: 16px; padding: 0px; margin-right: 1px;"
+        " border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(base); }"
+        "QTabBar::tab:!selected { margin-top: 2px; height: 14px; }"));
     m_elements->resize(83, 17);
     connect(m_pages, &QTabBar::currentChanged, this, &Formmein::tabStripClick);
     connect(m_elements, &QTabBar::currentChanged, this, &Formmein::tabBClick);
@@ -177,6 +183,7 @@ void Formmein::fillSidePanel()
         showPackagePicture(TrayIconPicture);
         // An edit like typing: the author's handler follows the text.
         m_side->author()->setText(s.skinS[Author]);
+        m_side->author()->setCursorPosition(0);
         showColours();
         return;
     case Arrangement::WindowButton:

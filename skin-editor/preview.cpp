@@ -223,6 +223,20 @@ void Preview::layoutPage(int page, const SkinModel &m)
         placeElement(e, m);
         control(e)->show();
     }
+    // Every picture stays visible; the stacking makes the replica look as
+    // Kirimo does on this panel: the page's selected button picture above
+    // its normal one, the other panels' selected pictures beneath theirs,
+    // and the pressed pictures of the window buttons beneath the buttons.
+    // Page 6 looks as Kirimo does when it starts, on the schedule panel.
+    const int shownPanel = page >= 1 && page <= 5 ? page - 1 : 0;
+    for (int p = 0; p < 5; ++p) {
+        if (p == shownPanel)
+            picture(2 * p + 1)->raise();
+        else
+            picture(2 * p + 1)->stackUnder(picture(2 * p));
+    }
+    picture(11)->stackUnder(picture(10));
+    picture(13)->stackUnder(picture(12));
 }
 
 void Preview::placeElement(SkinElement e, const SkinModel &m)

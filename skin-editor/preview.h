@@ -36,7 +36,8 @@ public:
     static QList<SkinElement> pageElements(int page);
 
     // TabStrip_Click's half in the replica: hides every page control, then
-    // shows and places those of `page` from the model.
+    // shows and places those of `page` from the model, and stacks the
+    // pictures as Kirimo shows them on that panel.
     void layoutPage(int page, const SkinModel &m);
     // Places the controls positioned or sized by slot `slot` of skinXY, as an
     // edit of that slot moves them (offsets added on the plain number).

@@ -111,6 +111,18 @@ QPushButton *chooseButton(QWidget *parent, const QString &name)
     return b;
 }
 
+// A caption standing in the 11 or 12 pixels above its first control.
+QLabel *sectionLabel(QWidget *parent, const QString &name, int width)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(pGothic(8.25));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->resize(width, 12);
+    return l;
+}
+
 // A caption as wide as its column: a substitute font that runs wider than the
 // one the panel was laid out for is narrowed to fit.
 void fitCaption(QLabel *label, int width)
@@ -129,15 +141,9 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sidePanel"));
     for (int i = 0; i < 8; ++i) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QStringLiteral("Label1(%1)").arg(i));
-        l->setTextFormat(Qt::PlainText);
+        QLabel *l = sectionLabel(this, QStringLiteral("Label1(%1)").arg(i), kWidth);
         if (kFixedSections[i])
             l->setText(QString::fromUtf16(kFixedSections[i]));
-        // A section caption has the 11 pixels above its first control.
-        l->setFont(pGothic(8.25));
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->resize(kWidth, 12);
         m_sections[std::size_t(i)] = l;
     }
     for (int i = 0; i < kNumberFields; ++i) {
@@ -154,9 +160,8 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent)
     for (int i = 0; i < 3; ++i)
         m_fileLabels[std::size_t(i)] = fileNameLabel(this, QStringLiteral("TextS(%1)").arg(i));
     for (int i = 0; i < 2; ++i) {
-        auto *l = new QLabel(i == 0 ? QStringLiteral("最小化押") : QStringLiteral("終了押"), this);
-        l->setObjectName(QStringLiteral("LabX(%1)").arg(i));
-        fitCaption(l, kFieldLeft - 1);
+        QLabel *l = sectionLabel(this, QStringLiteral("LabX(%1)").arg(i), kFieldLeft - 1);
+        l->setText(i == 0 ? QStringLiteral("最小化押") : QStringLiteral("終了押"));
         m_labX[std::size_t(i)] = l;
     }
     for (int i = 2; i < 4; ++i)
@@ -177,9 +182,11 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent)
     m_tray = new IconBox(this);
     m_tray->setObjectName(QStringLiteral("Imageico"));
 
-    // Section captions lie over the white labels they stand close above.
+    // Captions lie over the white labels they stand close above.
     for (QLabel *l : m_sections)
         l->raise();
+    m_labX[0]->raise();
+    m_labX[1]->raise();
     // Columns; the tops belong to the arrangements.
     for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         const QString n = w->objectName();

@@ -8,6 +8,9 @@ namespace kirimo {
 namespace {
 constexpr int kStripWidth = 21;
 constexpr int kTabPadding = 10; // above and below a caption, together
+// One character a line, at the pitch of the 9-point UI font, so that every
+// tab has the same place on every machine.
+constexpr int kCharacterPitch = 12;
 } // namespace
 
 VerticalTabBar::VerticalTabBar(QWidget *parent) : QTabBar(parent)
@@ -19,21 +22,16 @@ VerticalTabBar::VerticalTabBar(QWidget *parent) : QTabBar(parent)
     setElideMode(Qt::ElideNone);
 }
 
-int VerticalTabBar::characterPitch() const
-{
-    return fontMetrics().height() - 1;
-}
-
 QSize VerticalTabBar::tabSizeHint(int index) const
 {
     // Latin letters ("ToDo") also stand one under the other.
-    return QSize(kStripWidth, int(tabText(index).size()) * characterPitch() + kTabPadding);
+    return QSize(kStripWidth, int(tabText(index).size()) * kCharacterPitch + kTabPadding);
 }
 
 void VerticalTabBar::paintEvent(QPaintEvent *)
 {
     QStylePainter p(this);
-    const int pitch = characterPitch();
+    const int pitch = kCharacterPitch;
     // The selected tab last, so that its raised shape lies over its neighbours.
     QList<int> order;
     for (int i = 0; i < count(); ++i) {

@@ -17,9 +17,6 @@ protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    int characterPitch() const;
 };
 
 } // namespace kirimo

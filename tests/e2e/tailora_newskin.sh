@@ -4,6 +4,7 @@
 # starts with that skin and its window is compared with Tailora's replica
 # (screenshots of both under build/screenshots/tailora_newskin/).
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/tailora_lib.sh"
 e2e_init "$@"
 e2e_require_tools convert compare
 e2e_start_x --openbox
@@ -18,13 +19,6 @@ convert -size 240x180 gradient:'#3050a0'-'#a0c0f0' "BMP3:$PICS/空の背景.bmp"
 convert -size 64x24 xc:'#e03020' -fill '#ffe040' -draw 'rectangle 4,4 20,19' "BMP3:$PICS/予定.bmp"
 PKG="$E2E_PROG/skin/$SKIN"
 
-# Client coordinates of Tailora's window, maximised at 1280 pixels wide: the
-# page tabs stand at 1280 - 116, the side panel's columns 24 and 72 right of
-# them (captions and colour boxes, fields and buttons).
-TABS_X=$((1280 - 116 + 10))
-COL1=$((1280 - 116 + 24))
-COL2=$((1280 - 116 + 72 + 16))
-PAGE_Y=(0 64 134 192 250 314 372) # middle of page tab 1 to 6
 
 # e2e_wait_named PID TITLE: sets E2E_W to the visible window of PID with TITLE.
 e2e_wait_named()
@@ -56,11 +50,15 @@ set_field()
 
 line() { sed -n "${1}p" "$PKG/set.ini" | tr -d '\r' | iconv -f CP932 -t UTF-8; }
 
-e2e_launch "$E2E_PROG/Tailora"
+tl_start
 TAILORA=$E2E_PID
-e2e_wait_window $TAILORA
-e2e_wait_for "the maximised editor" 'e2e_main_window $TAILORA && e2e_geometry $E2E_WID && [ "$GW" = 1280 ]'
 MAIN=$E2E_WID
+e2e_wait_for "the maximised editor" 'e2e_geometry $MAIN && [ "$GW" = 1280 ]'
+TL_W=$GW
+# The side panel's columns, 24 and 72 right of the page tabs: captions and
+# colour boxes, fields and buttons (the middle of a 33-pixel button).
+COL1=$((TL_W - 116 + 24))
+COL2=$((TL_W - 116 + 72 + 16))
 
 # --- 新規スキン --------------------------------------------------------------
 e2e_click $MAIN 35 10
@@ -93,7 +91,7 @@ e2e_check "the picture is copied into the package" cmp -s "$PICS/予定.bmp" "$P
 e2e_check "pair 18 is 20, 40 ($(line 38),$(line 39))" test "$(line 38)$(line 39)" = " 20  40 "
 
 # --- text colour and author (page 6, "ボタン") --------------------------------
-e2e_click $MAIN $TABS_X ${PAGE_Y[6]}
+tl_page 6
 e2e_click $MAIN $((COL1 + 16)) 312
 e2e_wait_named $TAILORA "Select Color"
 COLOUR=$E2E_W
@@ -110,11 +108,11 @@ e2e_check "the author is Ann ($(line 76))" test "$(line 76)" = Ann
 e2e_shot 4-skin-page $MAIN >/dev/null
 
 # --- the replica of the schedule and About pages -----------------------------
-e2e_click $MAIN $TABS_X ${PAGE_Y[5]}
+tl_page 5
 e2e_settle 0.3
 shot=$(e2e_shot 5-tailora-about $MAIN)
 convert "$shot" -crop 240x180+0+21 +repage "$E2E_SHOTS/5-replica-about.png"
-e2e_click $MAIN $TABS_X ${PAGE_Y[1]}
+tl_page 1
 e2e_settle 0.3
 shot=$(e2e_shot 6-tailora-schedule $MAIN)
 convert "$shot" -crop 240x180+0+21 +repage "$E2E_SHOTS/6-replica-schedule.png"
