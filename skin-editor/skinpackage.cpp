@@ -131,6 +131,10 @@ bool isLoadablePicture(const QString &path)
 
 bool isStorableName(const QString &name)
 {
+    // A picture called set.ini would overwrite the package's own file, and
+    // the next save would overwrite the picture.
+    if (name.compare(QStringLiteral("set.ini"), Qt::CaseInsensitive) == 0)
+        return false;
     return isBarePictureName(name) && !hasControlCharacter(name) && isAllowedInCp932(name);
 }
 

@@ -31,7 +31,7 @@ bool haveSameContent(const QString &a, const QString &b);
 bool isLoadablePicture(const QString &path);
 
 // A name that set.ini can hold and Kirimo can find again: a bare file name
-// that code page 932 can write.
+// that code page 932 can write, and not "set.ini" itself.
 bool isStorableName(const QString &name);
 
 // Copies `from` to `to` through a temporary file beside `to` that is renamed

@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("line break in name") << "b\n.bmp" << red << "" << "" << true << int(PicturePlan::Refused) << false;
         QTest::newRow("colon in name") << "c:d.bmp" << red << "" << "" << true << int(PicturePlan::Refused) << false;
         QTest::newRow("not in code page 932") << "한.bmp" << red << "" << "" << true << int(PicturePlan::Refused) << false;
+        QTest::newRow("named like set.ini") << "Set.ini" << red << "" << "" << true << int(PicturePlan::Refused) << false;
     }
     void plans()
     {
