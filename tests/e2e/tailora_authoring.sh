@@ -65,8 +65,26 @@ e2e_drag $E2E_WID $((cx + 30)) $((cy + 12)) $((cx + 30 + bw - x - 40)) $((cy + 1
 e2e_settle 0.3
 e2e_shot 4-outside $E2E_WID >/dev/null
 e2e_check "the day list now lies past the right edge" test "$(e2e_skin_line "$SKIN" 2)" -gt $((bw - w))
+outside=$(md5sum <"$INI")
 e2e_key $E2E_WID ctrl+z
-e2e_check "and Ctrl+Z brings it back" test "$(md5sum <"$INI")" = "$after"
-e2e_shot 5-back $E2E_WID >/dev/null
+e2e_check "Ctrl+Z brings it back" test "$(md5sum <"$INI")" = "$after"
+e2e_key $E2E_WID ctrl+shift+z
+e2e_check "Ctrl+Shift+Z puts it out again" test "$(md5sum <"$INI")" = "$outside"
+
+# From another page, the problem's row in the check pane (at the bottom of
+# the window) leads back to the list; Shift+Left moves it 10 pixels a press.
+tl_page 2
+e2e_shot 5-other-page $E2E_WID >/dev/null
+e2e_geometry $E2E_WID
+e2e_click $E2E_WID 200 $((GH - 150 + 30))
+e2e_shot 6-problem-chosen $E2E_WID >/dev/null
+x_out=$(e2e_skin_line "$SKIN" 2)
+presses=$(( (x_out - (bw - w) + 9) / 10 ))
+keys=()
+for ((i = 0; i < presses; i++)); do keys+=(shift+Left); done
+e2e_key $E2E_WID "${keys[@]}"
+e2e_check "$presses presses of Shift+Left move the list 10 pixels each" \
+    test "$(e2e_skin_line "$SKIN" 2)" = "$((x_out - 10 * presses))"
+e2e_shot 7-inside-again $E2E_WID >/dev/null
 
 e2e_stop_pid $E2E_PID
