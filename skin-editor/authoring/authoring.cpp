@@ -11,7 +11,6 @@
 #include "toolicons.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +20,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kirimo::tailora {
 
@@ -69,8 +70,10 @@ Authoring::Authoring(Formmein *editor)
     // their own text.
     SidePanel *side = editor->sidePanel();
     for (int i = 0; i < kNumberFields; ++i)
-        side->field(i)->installEventFilter(this);
-    side->author()->installEventFilter(this);
+        m_editFields.append(side->field(i));
+    m_editFields.append(side->author());
+    for (QWidget *w : std::as_const(m_editFields))
+        w->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *) {
         if (isEditField(old))
             m_history.closeStep();
@@ -151,7 +154,10 @@ void Authoring::skinSaved()
     } else {
         // The same values again (a field filled on a tab change), or a
         // picture file replaced under its name: check once things settle.
-        QTimer::singleShot(0, this, &Authoring::recheck);
+        if (!m_recheckQueued) {
+            m_recheckQueued = true;
+            QTimer::singleShot(0, this, &Authoring::recheck);
+        }
     }
 }
 
@@ -175,16 +181,8 @@ int Authoring::focusedMergeKey() const
 
 bool Authoring::isEditField(const QObject *o) const
 {
-    if (!o)
-        return false;
-    SidePanel *side = m_editor->sidePanel();
-    if (o == side->author())
-        return true;
-    for (int i = 0; i < kNumberFields; ++i) {
-        if (o == side->field(i))
-            return true;
-    }
-    return false;
+    // By pointer only: the fields may be going away with the window.
+    return o && std::any_of(m_editFields.cbegin(), m_editFields.cend(), [o](const QPointer<QWidget> &w) { return w == o; });
 }
 
 bool Authoring::undo()
@@ -215,6 +213,7 @@ void Authoring::restored()
 
 void Authoring::recheck()
 {
+    m_recheckQueued = false;
     const EditorModel &model = m_editor->model();
     if (!model.hasSkin()) {
         m_problems.clear();

@@ -95,6 +95,8 @@ private:
     std::optional<ReplicaItem> m_selected;
     bool m_ownEdit = false;
     bool m_restoring = false;
+    bool m_recheckQueued = false;
+    QList<QPointer<QWidget>> m_editFields; // the side panel's text fields
     QPointer<QToolButton> m_undoButton, m_redoButton, m_checkButton;
     CheckPane *m_pane = nullptr;
     ReplicaOverlay *m_overlay = nullptr;
