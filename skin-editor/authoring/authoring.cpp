@@ -28,6 +28,7 @@ namespace kirimo::tailora {
 namespace {
 
 constexpr int kPaneHeight = 150;
+constexpr int kPaneMinHeight = 64;
 // A press that moves less than this is a click that selects. Smaller than
 // the desktop's drag distance: placing by a few pixels is the point here.
 constexpr int kClickSlack = 3;
@@ -123,6 +124,8 @@ void Authoring::startHistory()
     }
     select(std::nullopt);
     m_overlay->raise();
+    // After showPackage() has shown the new background.
+    QTimer::singleShot(0, this, &Authoring::placePanes);
     recheck();
 }
 
@@ -208,6 +211,7 @@ void Authoring::restored()
     m_restoring = false;
     m_overlay->raise();
     m_overlay->update();
+    placePanes();
     recheck();
 }
 
@@ -404,16 +408,23 @@ void Authoring::showProblem(const SkinProblem &problem)
     }
 }
 
+void Authoring::placePanes()
+{
+    const QRect r = m_editor->preview()->geometry();
+    m_overlay->setGeometry(QRect(QPoint(), r.size()));
+    // Along the bottom of the replica's area, giving up height (down to a
+    // few rows) before it covers the skin's background.
+    const int free = r.height() - m_editor->preview()->background().height() - 8;
+    const int h = std::min(r.height(), std::clamp(free, kPaneMinHeight, kPaneHeight));
+    m_pane->setGeometry(r.x(), r.bottom() + 1 - h, r.width(), h);
+    m_pane->raise();
+}
+
 bool Authoring::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor->preview()) {
-        if (event->type() == QEvent::Resize) {
-            const QRect r = m_editor->preview()->geometry();
-            m_overlay->setGeometry(QRect(QPoint(), r.size()));
-            const int h = std::min(kPaneHeight, r.height());
-            m_pane->setGeometry(r.x(), r.bottom() + 1 - h, r.width(), h);
-            m_pane->raise();
-        }
+        if (event->type() == QEvent::Resize)
+            placePanes();
         return false;
     }
     if (event->type() == QEvent::ZOrderChange && watched != m_overlay && watched->parent() == m_editor->preview()) {

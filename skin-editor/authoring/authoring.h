@@ -82,6 +82,7 @@ private:
     int focusedMergeKey() const;
     bool isEditField(const QObject *o) const;
     void updateButtons();
+    void placePanes();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Formmein *m_editor;

@@ -129,8 +129,12 @@ void ReplicaOverlay::mouseReleaseEvent(QMouseEvent *event)
 
 void ReplicaOverlay::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_authoring->drag().active()) {
-        m_authoring->cancelDrag();
+    if (event->key() == Qt::Key_Escape) {
+        // Puts a dragged element back; otherwise lets go of the selection.
+        if (m_authoring->drag().active())
+            m_authoring->cancelDrag();
+        else
+            m_authoring->select(std::nullopt);
         update();
         return;
     }

@@ -435,6 +435,14 @@ private slots:
         QCOMPARE(list->count(), 1);
         QVERIFY(list->item(0)->text().contains(QStringLiteral("メモ")));
 
+        // In a low window the pane gives up rows before covering the skin.
+        e.window->resize(1100, 480);
+        QWidget *pane = e.authoring->checkPane();
+        const QRect replica = e.window->preview()->geometry();
+        QTRY_COMPARE(pane->geometry().bottom(), replica.bottom());
+        QVERIFY(pane->height() < 150);
+        QCOMPARE(pane->y(), replica.y() + 330 + 8);
+
         auto *toggle = e.window->findChild<QToolButton *>(QStringLiteral("ComCheck"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!e.authoring->checkPane()->isVisible());
