@@ -11,7 +11,7 @@
 #include "sidepanel.h"
 #include "sidewidgets.h"
 #include "toolicons.h"
-#include "verticaltabs.h"
+#include "tabbars.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -75,20 +75,10 @@ Formmein::Formmein(const QString &programFolder, QWidget *parent) : QWidget(pare
     m_pages->setObjectName(QStringLiteral("TabStrip"));
     for (const char16_t *c : kPageCaptions)
         m_pages->addTab(QString::fromUtf16(c));
-    m_elements = new QTabBar(this);
+    m_elements = new SmallTabBar(this);
     m_elements->setObjectName(QStringLiteral("TabB"));
     m_elements->addTab(QStringLiteral("ボタン"));
     m_elements->addTab(QStringLiteral("内容"));
-    m_elements->setExpanding(true);
-    m_elements->setUsesScrollButtons(false);
-    m_elements->setDrawBase(false);
-    // Two tabs in 83 x 17 pixels: smaller than the style's own tabs.
-    m_elements->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { width: 40px; height: 16px; padding: 0px; margin-right: 1px;"
-        " border: 1px solid palette(mid); border-bottom: none;"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
-        "QTabBar::tab:selected { background: palette(base); }"
-        "QTabBar::tab:!selected { margin-top: 2px; height: 14px; }"));
     m_elements->resize(83, 17);
     connect(m_pages, &QTabBar::currentChanged, this, &Formmein::tabStripClick);
     connect(m_elements, &QTabBar::currentChanged, this, &Formmein::tabBClick);
@@ -108,10 +98,11 @@ Formmein::Formmein(const QString &programFolder, QWidget *parent) : QWidget(pare
     showAuthor();
 
     // No page is laid out before a skin is opened or created; the side panel
-    // shows the first arrangement, filled from the start values.
+    // shows the first arrangement, filled from the start values. That waits
+    // for the event loop, so that the window is up before any text is
+    // measured; it still comes before the first paint.
     setTabsEnabled(false);
-    m_side->arrange(page(), elementTab());
-    fillSidePanel();
+    QMetaObject::invokeMethod(this, &Formmein::tabBClick, Qt::QueuedConnection);
     // The "参照" buttons, colour boxes, author, tray icon and new-skin dialog.
     new PictureEditing(this);
 
@@ -127,6 +118,7 @@ void Formmein::showAtStart()
 }
 
 QTabBar *Formmein::pageTabs() const { return m_pages; }
+QTabBar *Formmein::elementTabs() const { return m_elements; }
 
 int Formmein::page() const { return m_pages->currentIndex() + 1; }
 int Formmein::elementTab() const { return m_elements->currentIndex() + 1; }
@@ -189,11 +181,20 @@ void Formmein::fillSidePanel()
         break;
     }
     // Filling a field is an edit: the slot, the replica and set.ini follow.
+    // The file is written once for all the fields, with the same bytes as
+    // after each of them.
+    bool filled = false;
+    m_filling = true;
     for (int i = 0; i < kNumberFields; ++i) {
         const int slot = fieldSlot(p, elementTab(), i);
-        if (slot >= 0)
+        if (slot >= 0) {
             m_side->field(i)->fill(m_model.skin().skinXY[slot]);
+            filled = true;
+        }
     }
+    m_filling = false;
+    if (filled)
+        saveSkin();
 }
 
 void Formmein::fieldEdited(int field, qint16 value)
@@ -203,7 +204,8 @@ void Formmein::fieldEdited(int field, qint16 value)
         m_model.skin().skinXY[slot] = value;
         m_preview->placeSlot(slot, m_model.skin());
     }
-    saveSkin();
+    if (!m_filling)
+        saveSkin();
 }
 
 bool Formmein::showSlotPicture(int slot, const QString &path)

@@ -55,6 +55,7 @@ namespace kirimo {
 class Formdir;
 class Preview;
 class SidePanel;
+class SmallTabBar;
 class VerticalTabBar;
 
 // Centres a window (its frame) on its screen's free area.
@@ -106,7 +107,7 @@ public:
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }
     QTabBar *pageTabs() const;
-    QTabBar *elementTabs() const { return m_elements; }
+    QTabBar *elementTabs() const;
 
 signals:
     // After every saveSkin(), written or not: every edit ends with it.
@@ -133,9 +134,10 @@ private:
     QToolButton *m_help = nullptr;
     Preview *m_preview = nullptr;
     VerticalTabBar *m_pages = nullptr;
-    QTabBar *m_elements = nullptr;
+    SmallTabBar *m_elements = nullptr;
     SidePanel *m_side = nullptr;
     QPointer<Formdir> m_formdir;
+    bool m_filling = false;
 };
 
 } // namespace kirimo

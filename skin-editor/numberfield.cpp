@@ -8,7 +8,6 @@ namespace kirimo {
 
 NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 {
-    setText(m_lastGood);
     // Full-width digits from an input method are not numbers to set.ini.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     connect(this, &QLineEdit::textEdited, this, &NumberField::textWasEdited);

@@ -1,6 +1,6 @@
 #pragma once
-// A number field of the side panel: takes digits and backspace from the
-// keyboard, reads its text as a signed 16-bit value, and refuses text that is
+// A number field of the side panel (empty until it is first filled): takes
+// digits and backspace from the keyboard, reads its text as a signed 16-bit value, and refuses text that is
 // not one (pasted letters, a value past 32767) by showing its last good text
 // again. An emptied field shows "0" and counts as 0.
 

@@ -10,9 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QListWidget>
+#include <QAbstractScrollArea>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStyle>
 
 namespace kirimo {
@@ -52,6 +51,15 @@ protected:
 
 private:
     bool m_missing = false;
+};
+
+class ReplicaBox : public QAbstractScrollArea
+{
+public:
+    explicit ReplicaBox(QWidget *parent) : QAbstractScrollArea(parent)
+    {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 };
 
 void makeTransparent(QLabel *label)
@@ -97,26 +105,24 @@ Preview::Preview(QWidget *parent) : QWidget(parent)
         return w;
     };
 
-    auto *days = new QListWidget(this);
+    // The lists and text boxes of the replica are empty boxes: the frame,
+    // the white inside and, for the memo, its scroll bar, as Kirimo's look
+    // with nothing in them.
+    auto *days = new ReplicaBox(this);
     QPalette white = days->palette();
     white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
     days->setPalette(white);
     add(E::DayList, days, QLatin1String(kListhiniti));
-
-    auto *entry = new QPlainTextEdit(this);
-    entry->setReadOnly(true);
-    add(E::EntryBox, entry, QLatin1String(kTextsukejyuru));
-    auto *memo = new QPlainTextEdit(this);
-    memo->setReadOnly(true);
+    add(E::EntryBox, new ReplicaBox(this), QLatin1String(kTextsukejyuru));
+    auto *memo = new ReplicaBox(this);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     add(E::MemoBox, memo, QLatin1String(kTextmemo));
 
+    // Labels sized to their text are measured when their page is first laid
+    // out: the window shows sooner, and hidden text costs nothing.
     auto *month = new QLabel(QStringLiteral("2"), this);
-    month->setFont(monthFont());
     month->setAlignment(Qt::AlignRight | Qt::AlignTop);
     makeTransparent(month);
-    month->adjustSize();
     add(E::MonthNumber, month, QLatin1String(kLabeltuki));
 
     auto *year = new QLabel(QStringLiteral("2002年"), this);
@@ -137,9 +143,9 @@ Preview::Preview(QWidget *parent) : QWidget(parent)
     makeTransparent(clock);
     add(E::Clock, clock, QStringLiteral("Labtokei"));
 
-    add(E::OpenToDo, new QListWidget(this), QLatin1String(kListToDomi));
-    add(E::DoneToDo, new QListWidget(this), QLatin1String(kListToDosumi));
-    add(E::AlarmList, new QListWidget(this), QLatin1String(kListAla));
+    add(E::OpenToDo, new ReplicaBox(this), QLatin1String(kListToDomi));
+    add(E::DoneToDo, new ReplicaBox(this), QLatin1String(kListToDosumi));
+    add(E::AlarmList, new ReplicaBox(this), QLatin1String(kListAla));
 
     auto *caption = new CrLabel(this);
     caption->setFont(pGothic(8.25));
@@ -148,7 +154,6 @@ Preview::Preview(QWidget *parent) : QWidget(parent)
     caption->setLinePitch(11);
     caption->setCrText(QStringLiteral("アラーム音\r\r\rスキン\r\r\r常に手前に表示"));
     makeTransparent(caption);
-    caption->adjustSize();
     add(E::SettingsCaption, caption, QLatin1String(kLabcon));
 
     for (auto [e, name] : {std::pair{E::SoundCombo, kComoto}, std::pair{E::SkinCombo, kComskin}}) {
@@ -220,6 +225,12 @@ void Preview::layoutPage(int page, const SkinModel &m)
             control(e)->hide();
     }
     for (E e : pageElements(page)) {
+        if (e == E::MonthNumber && !m_monthFontSet) {
+            control(e)->setFont(monthFont());
+            m_monthFontSet = true;
+        }
+        if (e == E::MonthNumber || e == E::SettingsCaption || e == E::AboutText)
+            control(e)->adjustSize();
         placeElement(e, m);
         control(e)->show();
     }
@@ -298,7 +309,8 @@ void Preview::setAboutText(const QString &author)
 {
     auto *label = static_cast<CrLabel *>(control(E::AboutText));
     label->setCrText(aboutText(author));
-    label->adjustSize();
+    if (!label->isHidden())
+        label->adjustSize();
 }
 
 void Preview::setTextColour(const QColor &colour)

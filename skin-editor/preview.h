@@ -65,6 +65,7 @@ private:
     std::array<QWidget *, kSkinElements> m_controls{};
     std::array<PictureBox *, kPictures> m_pictures{};
     QPixmap m_background;
+    bool m_monthFontSet = false;
 };
 
 } // namespace kirimo

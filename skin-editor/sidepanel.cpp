@@ -4,7 +4,6 @@
 #include "numberfield.h"
 #include "sidewidgets.h"
 
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -114,25 +113,13 @@ QPushButton *chooseButton(QWidget *parent, const QString &name)
 // A caption standing in the 11 or 12 pixels above its first control.
 QLabel *sectionLabel(QWidget *parent, const QString &name, int width)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new FittedLabel(parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     l->setFont(pGothic(8.25));
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->resize(width, 12);
     return l;
-}
-
-// A caption as wide as its column: a substitute font that runs wider than the
-// one the panel was laid out for is narrowed to fit.
-void fitCaption(QLabel *label, int width)
-{
-    QFont f = label->font();
-    const int needed = QFontMetrics(f).horizontalAdvance(label->text());
-    if (needed > width)
-        f.setStretch(qMax(60, 100 * width / needed));
-    label->setFont(f);
-    label->resize(width, 17);
 }
 
 } // namespace
@@ -147,9 +134,10 @@ SidePanel::SidePanel(QWidget *parent) : QWidget(parent)
         m_sections[std::size_t(i)] = l;
     }
     for (int i = 0; i < kNumberFields; ++i) {
-        auto *caption = new QLabel(QString::fromUtf16(kFieldCaptions[i]), this);
+        auto *caption = new FittedLabel(QString::fromUtf16(kFieldCaptions[i]), this);
         caption->setObjectName(QStringLiteral("Label2(%1)").arg(i));
-        fitCaption(caption, kFieldLeft - kFieldCaptionLeft - 1);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->resize(kFieldLeft - kFieldCaptionLeft - 1, 17);
         m_fieldCaptions[std::size_t(i)] = caption;
         auto *f = new NumberField(this);
         f->setObjectName(QStringLiteral("TextXY(%1)").arg(i));

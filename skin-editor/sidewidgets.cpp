@@ -1,5 +1,6 @@
 #include "sidewidgets.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,6 +38,18 @@ void ColourBox::paintEvent(QPaintEvent *)
     p.setPen(palette().color(QPalette::Light));
     p.drawLine(1, height() - 1, width() - 1, height() - 1);
     p.drawLine(width() - 1, 1, width() - 1, height() - 1);
+}
+
+void FittedLabel::paintEvent(QPaintEvent *)
+{
+    QFont f = font();
+    const int needed = QFontMetrics(f).horizontalAdvance(text());
+    if (needed > width())
+        f.setStretch(qMax(60, 100 * width() / needed));
+    QPainter p(this);
+    p.setFont(f);
+    p.setPen(palette().color(foregroundRole()));
+    p.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
 }
 
 IconBox::IconBox(QWidget *parent) : QLabel(parent)

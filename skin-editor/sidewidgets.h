@@ -28,6 +28,18 @@ private:
     QColor m_colour;
 };
 
+// A one-line caption whose font is narrowed, when it is painted, where the
+// substitute font makes its text wider than the label.
+class FittedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A borderless picture sized to its picture, with a double click. A null
 // picture (one that could not be loaded) shows as an empty outlined box.
 class IconBox : public QLabel

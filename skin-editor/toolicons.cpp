@@ -74,12 +74,17 @@ QIcon helpIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(40, 110, 200));
         p.drawEllipse(QRectF(1, 1, 14, 14));
-        p.setPen(Qt::white);
-        QFont f = p.font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, QStringLiteral("?"));
+        // The question mark as strokes: no font needs loading for it.
+        p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath hook;
+        hook.moveTo(5.6, 6.2);
+        hook.cubicTo(5.6, 3.6, 10.4, 3.6, 10.4, 6.2);
+        hook.cubicTo(10.4, 7.9, 8.0, 8.0, 8.0, 10.0);
+        p.drawPath(hook);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8.0, 12.4), 1.1, 1.1);
     });
 }
 

@@ -1,4 +1,4 @@
-#include "verticaltabs.h"
+#include "tabbars.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -66,6 +66,25 @@ void VerticalTabBar::paintEvent(QPaintEvent *)
             y += pitch;
         }
     }
+}
+
+SmallTabBar::SmallTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setExpanding(false);
+    setUsesScrollButtons(false);
+    setDrawBase(false);
+    setElideMode(Qt::ElideNone);
+    setStyleSheet(QStringLiteral(
+        "QTabBar::tab { width: 40px; height: 16px; padding: 0px; margin-right: 1px;"
+        " border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(base); }"
+        "QTabBar::tab:!selected { margin-top: 2px; height: 14px; }"));
+}
+
+QSize SmallTabBar::tabSizeHint(int) const
+{
+    return QSize(41, 17);
 }
 
 } // namespace kirimo
