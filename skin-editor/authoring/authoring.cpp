@@ -51,8 +51,7 @@ Authoring::Authoring(Formmein *editor)
     connect(m_undoButton, &QToolButton::clicked, this, &Authoring::undo);
     connect(m_redoButton, &QToolButton::clicked, this, &Authoring::redo);
 
-    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Z)})
-        connect(new QShortcut(keys, editor), &QShortcut::activated, this, &Authoring::undo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), editor), &QShortcut::activated, this, &Authoring::undo);
     for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         connect(new QShortcut(keys, editor), &QShortcut::activated, this, &Authoring::redo);
 
@@ -111,7 +110,8 @@ void Authoring::updateButtons()
 void Authoring::startHistory()
 {
     const EditorModel &model = m_editor->model();
-    m_drag.cancel(m_editor->model().skin());
+    // A drag of the skin before is dropped, not put back into this one.
+    m_drag = ReplicaDrag();
     m_history.reset();
     m_skinName = model.skinName();
     m_opened = model.skin();

@@ -61,7 +61,15 @@ bool EditHistory::record(int mergeKey)
     m_known = m_model;
     m_undone.clear();
 
-    if (m_open && mergeKey >= 0 && !m_done.isEmpty() && m_done.last().mergeKey == mergeKey) {
+    // Only more of the same: a colour chosen while a field has the focus is
+    // a step of its own.
+    const auto sameLines = [&] {
+        const QList<SlotChange> &held = m_done.last().changes;
+        return std::all_of(changes.cbegin(), changes.cend(), [&](const SlotChange &c) {
+            return std::any_of(held.cbegin(), held.cend(), [&](const SlotChange &h) { return h.line == c.line; });
+        });
+    };
+    if (m_open && mergeKey >= 0 && !m_done.isEmpty() && m_done.last().mergeKey == mergeKey && sameLines()) {
         QList<SlotChange> &merged = m_done.last().changes;
         for (const SlotChange &c : changes) {
             auto it = std::find_if(merged.begin(), merged.end(), [&](const SlotChange &m) { return m.line == c.line; });

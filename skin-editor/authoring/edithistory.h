@@ -41,8 +41,8 @@ public:
 
     // Records what changed since the last step as one step; false (and no
     // step) when nothing changed. Steps with the same mergeKey (>= 0) that
-    // follow each other join into one until closeStep(): typing "120" into a
-    // field is one step.
+    // follow each other and change the same slots join into one until
+    // closeStep(): typing "120" into a field is one step.
     bool record(int mergeKey = -1);
     // The next record starts a step of its own (the field lost the focus).
     void closeStep();

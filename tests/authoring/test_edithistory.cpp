@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("arrow keys each a step") << QList<QList<int>>{{0, 11, -1}, {0, 12, -1}, {0, 13, -1}} << 3;
         QTest::newRow("typed back to what it was") << QList<QList<int>>{{0, 1, f0}, {0, 10, f0}} << 0;
         QTest::newRow("same value again") << QList<QList<int>>{{0, 10, -1}} << 0;
+        // Another slot changed while the field still has the focus (a colour
+        // box takes no focus): not part of the typing.
+        QTest::newRow("other slot, same key") << QList<QList<int>>{{0, 1, f0}, {5, 7, f0}, {0, 12, f0}} << 3;
     }
     void stepBoundaries()
     {
