@@ -88,16 +88,9 @@ QStringList sectionTexts(Arrangement a, int page)
 
 QLabel *fileNameLabel(QWidget *parent, const QString &name)
 {
-    auto *l = new QLabel(parent);
+    auto *l = new FileNameLabel(parent);
     l->setObjectName(name);
     l->resize(89, 17);
-    l->setAutoFillBackground(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(p);
-    l->setTextFormat(Qt::PlainText);
-    l->setIndent(2);
     return l;
 }
 

@@ -1,7 +1,9 @@
 #include "sidewidgets.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QPainter>
 
 namespace kirimo {
@@ -50,6 +52,34 @@ void FittedLabel::paintEvent(QPaintEvent *)
     p.setFont(f);
     p.setPen(palette().color(foregroundRole()));
     p.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
+}
+
+FileNameLabel::FileNameLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+}
+
+bool FileNameLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && !text().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text(), this);
+        return true;
+    }
+    return QLabel::event(event);
+}
+
+void FileNameLabel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    const QRect r = rect().adjusted(2, 0, -2, 0);
+    p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
 }
 
 IconBox::IconBox(QWidget *parent) : QLabel(parent)

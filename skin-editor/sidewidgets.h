@@ -40,6 +40,19 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
+// A file name on white: a name longer than the label loses its middle, and
+// its tool tip shows it whole.
+class FileNameLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit FileNameLabel(QWidget *parent = nullptr);
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A borderless picture sized to its picture, with a double click. A null
 // picture (one that could not be loaded) shows as an empty outlined box.
 class IconBox : public QLabel

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QImage>
 #include <QStringList>
+#include <QTabBar>
 #include <QTest>
 
 #include <memory>
@@ -77,6 +78,18 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void clickTab(QTabBar *bar, int index)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Page (1-6) and element tab (1-2) chosen with the mouse.
+inline void choose(Formmein &w, int page, int tab)
+{
+    clickTab(w.pageTabs(), page - 1);
+    clickTab(w.elementTabs(), tab - 1);
 }
 
 struct EditorFixture {

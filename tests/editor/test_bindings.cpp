@@ -67,11 +67,6 @@ QList<Binding> bindings()
     return rows;
 }
 
-void clickTab(QTabBar *bar, int index)
-{
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Binding)
@@ -99,8 +94,9 @@ private slots:
         original.backPicture = QStringLiteral("back.bmp");
         QVERIFY(f.startOn(QStringLiteral("型"), original));
         Formmein &w = *f.window;
-        clickTab(w.pageTabs(), b.page - 1);
-        clickTab(w.elementTabs(), b.tab - 1);
+        choose(w, b.page, b.tab);
+        QCOMPARE(w.page(), b.page);
+        QCOMPARE(w.elementTab(), b.tab);
 
         auto *field = f.find<NumberField>(QStringLiteral("TextXY(%1)").arg(b.field));
         QVERIFY(field->isVisible());

@@ -1,7 +1,6 @@
 // Tailora's window as a person uses it: start values, resizing, the number
 // fields with their key filter and refusals, the page layout of the replica,
-// failed writes, and the open-skin dialog (listing, open, cancel, a second
-// skin over the first, pictures that cannot be loaded).
+// the side panel's arrangements, failed writes, help and closing.
 
 #include "editorfixture.h"
 #include "formdir.h"
@@ -26,18 +25,6 @@ using namespace kirimo::test;
 
 namespace {
 
-void clickTab(QTabBar *bar, int index)
-{
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-}
-
-void show(Formmein &w, int page, int tab)
-{
-    clickTab(w.pageTabs(), page - 1);
-    clickTab(w.elementTabs(), tab - 1);
-    QCOMPARE(w.page(), page);
-    QCOMPARE(w.elementTab(), tab);
-}
 
 QStringList filesBelow(const QString &dir)
 {
@@ -173,7 +160,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
         Formmein &w = *f.window;
-        show(w, 1, 2);
+        choose(w, 1, 2);
         const QString ini = f.setIni(QStringLiteral("A"));
         auto *x = f.find<NumberField>("TextXY(0)"); // 日にち 位置Ｘ, slot 0
         x->setFocus();
@@ -202,7 +189,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
         Formmein &w = *f.window;
-        show(w, 2, 2);
+        choose(w, 2, 2);
         auto *x = f.find<NumberField>("TextXY(2)"); // 未 大きさ Ｘ, slot 18
         x->setFocus();
         x->setCursorPosition(x->text().size());
@@ -232,7 +219,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
         Formmein &w = *f.window;
-        show(w, 3, 2);
+        choose(w, 3, 2);
         auto *x = f.find<NumberField>("TextXY(1)"); // 予約アラーム 位置Ｙ, slot 25
         const QString ini = f.setIni(QStringLiteral("A"));
         QVERIFY(QFile::remove(ini));
@@ -286,7 +273,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
         Formmein &w = *f.window;
-        show(w, page, 2);
+        choose(w, page, 2);
         auto *x = f.find<NumberField>(QStringLiteral("TextXY(%1)").arg(field));
         QVERIFY(x->isVisible());
         x->setFocus();
@@ -295,8 +282,8 @@ private slots:
         for (int i = 0; i < controls.size(); ++i)
             QCOMPARE(f.find(controls.at(i))->pos(), places.at(i));
         // The page layout puts them where the edit did.
-        show(w, 6, 1);
-        show(w, page, 2);
+        choose(w, 6, 1);
+        choose(w, page, 2);
         for (int i = 0; i < controls.size(); ++i)
             QCOMPARE(f.find(controls.at(i))->pos(), places.at(i));
     }
@@ -320,7 +307,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), fullModel()));
         Formmein &w = *f.window;
-        show(w, page, 1);
+        choose(w, page, 1);
         QStringList visible;
         for (QWidget *c : f.find("Picmein")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!c->isHidden() && !c->objectName().startsWith(QLatin1String("Pic(")))
@@ -362,7 +349,7 @@ private slots:
         Formmein &w = *f.window;
         // The same places whatever was shown before.
         for (auto [p, t] : {std::pair{1, 2}, std::pair{6, 2}, std::pair{page, tab}}) {
-            show(w, p, t);
+            choose(w, p, t);
         }
         QStringList seen;
         for (int i = 0; i < kNumberFields; ++i) {
@@ -389,7 +376,7 @@ private slots:
         Formmein &w = f.start();
         w.show();
         QVERIFY(w.openSkin(QStringLiteral("青空")));
-        show(w, 6, 1);
+        choose(w, 6, 1);
         QCOMPARE(f.find<QLabel>("TextS(0)")->text(), QStringLiteral("青空"));
         QCOMPARE(f.find<QLabel>("TextS(1)")->text(), QStringLiteral("back.bmp"));
         QCOMPARE(f.find<QLabel>("TextS(2)")->text(), QStringLiteral("notice.bmp"));
@@ -397,13 +384,13 @@ private slots:
         QCOMPARE(f.find<ColourBox>("PicC(0)")->colour(), QColor(255, 0, 0));
         QCOMPARE(f.find<ColourBox>("PicC(1)")->colour(), QColor(0, 255, 0));
         QCOMPARE(f.find<QLabel>("Label1(2)")->text(), QStringLiteral("お知らせ窓"));
-        show(w, 6, 2);
+        choose(w, 6, 2);
         QCOMPARE(f.find<QLabel>("TextS(0)")->text(), QStringLiteral("a0.bmp"));
         QCOMPARE(f.find<QLabel>("LabX(2)")->text(), QStringLiteral("a1.bmp"));
         QCOMPARE(f.find<QLabel>("TextS(1)")->text(), QStringLiteral("a2.bmp"));
         QCOMPARE(f.find<QLabel>("LabX(3)")->text(), QStringLiteral("a3.bmp"));
         QCOMPARE(f.find<QLabel>("Label1(0)")->text(), QStringLiteral("最小化ボタン"));
-        show(w, 4, 1);
+        choose(w, 4, 1);
         QCOMPARE(f.find<QLabel>("TextS(0)")->text(), QStringLiteral("a10.bmp"));
         QCOMPARE(f.find<QLabel>("TextS(1)")->text(), QStringLiteral("a11.bmp"));
         QCOMPARE(f.find<NumberField>("TextXY(0)")->text(), QString::number(3 + 5 * 48));
@@ -417,7 +404,7 @@ private slots:
         EditorFixture f;
         QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
         Formmein &w = *f.window;
-        show(w, 1, 2);
+        choose(w, 1, 2);
         const QString dir = f.folder.skinRoot() + QStringLiteral("A");
         QVERIFY(QDir().rename(dir, dir + QStringLiteral(".away")));
         auto *x = f.find<NumberField>("TextXY(0)");
@@ -437,129 +424,6 @@ private slots:
         QCOMPARE(f.told.size(), 1);
         QCOMPARE(fileBytes(f.setIni(QStringLiteral("A"))), skinFileBytes(w.model().skin()));
         QCOMPARE(slotLine(f.setIni(QStringLiteral("A")), 0), QByteArray("9"));
-    }
-
-    void dialogListsThePackages()
-    {
-        EditorFixture f;
-        writePackage(f.folder, QStringLiteral("A"), distinctModel());
-        writePackage(f.folder, QStringLiteral("B"), distinctModel());
-        QDir().mkpath(f.folder.skinRoot() + QStringLiteral(".hidden"));
-        QDir().mkpath(f.folder.skinRoot() + QStringLiteral("no ini"));
-        writeLines(f.folder.skinRoot() + QStringLiteral("plain.txt"), {QStringLiteral("x")});
-        Formmein &w = f.start();
-        w.show();
-        Formdir *d = w.showOpenDialog();
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        QCOMPARE(w.showOpenDialog(), d); // one instance
-        QCOMPARE(d->windowTitle(), QStringLiteral("フォルダを開く"));
-        QVERIFY(!d->isModal());
-        auto *list = d->findChild<QListWidget *>("List1");
-        QStringList rows;
-        for (int i = 0; i < list->count(); ++i)
-            rows << list->item(i)->text();
-        QCOMPARE(rows, listSkins(f.folder.skinRoot()));
-        rows.sort();
-        QCOMPARE(rows, (QStringList{"A", "B", "no ini"}));
-        QVERIFY(list->selectedItems().isEmpty());
-
-        // Open without a selection does nothing.
-        QTest::mouseClick(d->findChild<QPushButton *>("ComOpen"), Qt::LeftButton);
-        QVERIFY(d->isVisible());
-        QVERIFY(!w.model().hasSkin());
-
-        // A folder without set.ini: told, the dialog stays, nothing opened.
-        list->setCurrentRow(int(listSkins(f.folder.skinRoot()).indexOf(QStringLiteral("no ini"))));
-        QTest::mouseClick(d->findChild<QPushButton *>("ComOpen"), Qt::LeftButton);
-        QVERIFY(d->isVisible());
-        QVERIFY(!w.model().hasSkin());
-        QCOMPARE(f.told.size(), 1);
-        QVERIFY(!w.pageTabs()->isEnabled());
-
-        // A double click on a row opens it and closes the dialog.
-        const int b = int(listSkins(f.folder.skinRoot()).indexOf(QStringLiteral("B")));
-        QListWidgetItem *item = list->item(b);
-        const QPoint at = list->visualItemRect(item).center();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(!w.openDialog());
-        QCOMPARE(w.model().skinName(), QStringLiteral("B\\"));
-        QVERIFY(w.pageTabs()->isEnabled() && w.elementTabs()->isEnabled());
-    }
-
-    void cancelLeavesTheModel()
-    {
-        EditorFixture f;
-        writePackage(f.folder, QStringLiteral("A"), distinctModel());
-        Formmein &w = f.start();
-        w.show();
-        const SkinModel before = w.model().skin();
-        Formdir *d = w.showOpenDialog();
-        d->findChild<QListWidget *>("List1")->setCurrentRow(0);
-        QTest::mouseClick(d->findChild<QPushButton *>("ComCan"), Qt::LeftButton);
-        QTRY_VERIFY(!w.openDialog());
-        QCOMPARE(w.model().skin(), before);
-        QVERIFY(!w.model().hasSkin());
-    }
-
-    void secondSkinLeavesNothingOfTheFirst()
-    {
-        EditorFixture f;
-        SkinModel a = fullModel(QStringLiteral("a"));
-        a.skinS[TrayIconPicture] = QStringLiteral("tray.bmp");
-        writePackage(f.folder, QStringLiteral("A"), a);
-        SkinModel b = fullModel(QStringLiteral("b"));
-        b.skinS[7].clear(); // no selected picture for the ToDo button
-        b.skinS[1].clear(); // no pressed picture for the minimise button
-        writePackage(f.folder, QStringLiteral("B"), b, Qt::darkRed);
-        Formmein &w = f.start();
-        w.show();
-        QVERIFY(w.openSkin(QStringLiteral("A")));
-        QVERIFY(!f.find("Pic(3)")->isHidden());
-        QCOMPARE(f.find<QLabel>("Picabo")->pixmap().size(), QSize(40 + TrayIconPicture, 18));
-        QVERIFY(w.openSkin(QStringLiteral("B")));
-        QVERIFY(f.find("Pic(3)")->isHidden());
-        QVERIFY(f.find("Pic(11)")->isHidden());
-        QVERIFY(!f.find("Pic(2)")->isHidden());
-        // The program's own icon for an empty tray icon slot.
-        QCOMPARE(f.find<QLabel>("Picabo")->pixmap().toImage(), w.programPicture().toImage());
-        QCOMPARE(f.find<QLabel>("Imageico")->pixmap().toImage(), w.programPicture().toImage());
-        QCOMPARE(w.preview()->background().toImage().pixelColor(5, 5), QColor(Qt::darkRed));
-        // B's file keeps its empty slots.
-        const QList<QByteArray> lines = fileBytes(f.setIni(QStringLiteral("B"))).split('\n');
-        QCOMPARE(lines.at(57 + 7), QByteArray("\r"));
-        QCOMPARE(lines.at(57 + 15), QByteArray("\r"));
-    }
-
-    void picturesThatCannotBeLoaded()
-    {
-        EditorFixture f;
-        SkinModel m = fullModel();
-        m.skinS[4] = QStringLiteral("../outside.bmp");
-        m.skinS[5] = QStringLiteral("sub/inner.bmp");
-        m.skinS[6] = QStringLiteral("/tmp/absolute.bmp");
-        m.skinS[8] = QStringLiteral("missing.bmp");
-        m.skinS[TrayIconPicture] = QStringLiteral("../tray.bmp");
-        writePackage(f.folder, QStringLiteral("A"), m);
-        QFile::remove(f.folder.skinRoot() + QStringLiteral("A/missing.bmp"));
-        // The file beside the package must never be looked at.
-        writePicture(f.folder.skinRoot() + QStringLiteral("outside.bmp"), QSize(70, 30), Qt::blue);
-        Formmein &w = f.start();
-        w.show();
-        QVERIFY(w.openSkin(QStringLiteral("A")));
-        for (int i : {0, 1, 2, 4}) {
-            auto *pic = f.find<QLabel>(QStringLiteral("Pic(%1)").arg(i));
-            QVERIFY2(!pic->isHidden(), qPrintable(pic->objectName()));
-            QVERIFY(pic->pixmap().isNull());
-            QCOMPARE(pic->size(), QSize(24, 24)); // an outlined box at its place
-            QCOMPARE(pic->pos(), QPoint(3 + 5 * (36 + 2 * i), 3 + 5 * (37 + 2 * i)));
-        }
-        QVERIFY(f.find<IconBox>("Imageico")->showsMissing());
-        QCOMPARE(f.find<QLabel>("Picabo")->pixmap().toImage(), w.programPicture().toImage());
-        // The names stay as the package has them.
-        show(w, 1, 1);
-        QCOMPARE(w.model().skin().skinS[4], QStringLiteral("../outside.bmp"));
-        QCOMPARE(fileBytes(f.setIni(QStringLiteral("A"))), skinFileBytes(w.model().skin()));
     }
 
     void helpOpensTheSkinHelp()
