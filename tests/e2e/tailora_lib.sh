@@ -1,0 +1,93 @@
+# Helpers for the end-to-end tests of Tailora, on top of lib.sh. Places are
+# in the editor window's own pixels: the page tabs stand 116 pixels left of
+# the right edge from 24 down, one character a line at 12 pixels plus 10 per
+# tab; the element tabs 95 left of the edge; the side panel's fields 44 left
+# of the edge.
+
+TL_PAGE_CHARS=(6 4 4 4 5 3) # スケジュール ToDo アラーム 環境設定 バージョン その他
+
+# tl_start: the staged Tailora; sets E2E_PID and E2E_WID (its main window).
+tl_start()
+{
+    e2e_need_program Tailora
+    e2e_launch "$E2E_PROG/Tailora"
+    e2e_wait_window $E2E_PID 30
+    e2e_settle 0.8
+    e2e_main_window $E2E_PID || e2e_fail "no Tailora window"
+    e2e_geometry $E2E_WID
+    TL_W=$GW
+}
+
+# tl_page_centre PAGE (1-6): "x y" of the page tab.
+tl_page_centre()
+{
+    local y=24 i h
+    for ((i = 0; i < $1 - 1; i++)); do
+        y=$((y + TL_PAGE_CHARS[i] * 12 + 10))
+    done
+    h=$((TL_PAGE_CHARS[$1 - 1] * 12 + 10))
+    echo "$((TL_W - 106)) $((y + h / 2))"
+}
+
+tl_page() { local x y; read -r x y < <(tl_page_centre "$1"); e2e_click $E2E_WID "$x" "$y"; }
+
+# tl_tab TAB (1 "ボタン", 2 "内容")
+tl_tab() { e2e_click $E2E_WID $((TL_W - 95 + 21 + ($1 - 1) * 41)) 8; }
+
+# tl_field_at TOP: "x y" of the middle of the field whose top is TOP.
+tl_field_at() { echo "$((TL_W - 28)) $(($1 + 9))"; }
+
+# tl_listed_skins: the packages as the dialog lists them (directory order,
+# folders not starting with ".").
+tl_listed_skins()
+{
+    local n
+    while IFS= read -r n; do
+        case $n in .*) continue ;; esac
+        [ -d "$E2E_PROG/skin/$n" ] && [ ! -L "$E2E_PROG/skin/$n" ] && echo "$n"
+    done < <(ls -U -a "$E2E_PROG/skin")
+}
+
+# tl_open_dialog: the toolbar's open button; sets TL_DIALOG.
+tl_open_dialog()
+{
+    e2e_click $E2E_WID 10 10
+    e2e_wait_for "the open-skin dialog" 'TL_DIALOG=$(e2e_windows $E2E_PID | grep -vx "$E2E_WID" | head -1); [ -n "$TL_DIALOG" ]'
+    e2e_settle 0.3
+}
+
+# tl_row_centre ROW: "x y" of a row of the dialog's list (0 first).
+tl_row_centre() { echo "60 $((TL_ROW_TOP + $1 * TL_ROW_HEIGHT + TL_ROW_HEIGHT / 2))"; }
+TL_ROW_TOP=${TL_ROW_TOP:-12}
+TL_ROW_HEIGHT=${TL_ROW_HEIGHT:-14}
+
+# The dialog's buttons, in its own pixels.
+TL_OPEN_BUTTON="104 208"
+TL_CANCEL_BUTTON="190 208"
+
+# tl_row_of NAME: the row of a package in the dialog's list.
+tl_row_of()
+{
+    local row=0 n
+    while IFS= read -r n; do
+        [ "$n" = "$1" ] && { echo $row; return 0; }
+        row=$((row + 1))
+    done < <(tl_listed_skins)
+    e2e_fail "package $1 is not listed"
+}
+
+# tl_open_skin NAME: through the dialog with a double click on its row.
+tl_open_skin()
+{
+    local x y
+    tl_open_dialog
+    read -r x y < <(tl_row_centre "$(tl_row_of "$1")")
+    e2e_dblclick "$TL_DIALOG" "$x" "$y"
+    tl_wait_dialog_closed
+}
+
+tl_wait_dialog_closed()
+{
+    e2e_wait_for "the dialog to close" '! e2e_windows $E2E_PID | grep -qx "$TL_DIALOG"'
+    e2e_settle 0.3
+}
