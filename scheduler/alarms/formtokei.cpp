@@ -3,6 +3,7 @@
 #include "alarmrow.h"
 #include "appcontext.h"
 #include "fonts.h"
+#include "linebreaks.h"
 #include "skinneddialog.h"
 #include "updowncontrol.h"
 
@@ -89,9 +90,7 @@ void Formtokei::accept()
     beruji = padAlarmHour(m_hour->text());
     berufu = padAlarmMinute(m_minute->text());
     // The memo is the rest of one line of the alarm file.
-    QString memo = m_memo->text();
-    memo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, memo));
+    emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, withoutLineBreaks(m_memo->text())));
     close();
 }
 

@@ -1,6 +1,7 @@
 #include "todolists.h"
 
 #include "clock.h"
+#include "linebreaks.h"
 #include "notify.h"
 #include "textfile.h"
 
@@ -73,10 +74,12 @@ QString TodoLists::completionStamp(const QDateTime &when)
     return QString::asprintf("%02d/%02d %02d:%02d ", d.month(), d.day(), t.hour(), t.minute());
 }
 
-bool TodoLists::add(const QString &text)
+bool TodoLists::add(const QString &typed)
 {
-    if (text.isEmpty())
+    if (typed.isEmpty())
         return false;
+    // An item is one line of ToDo.dat.
+    const QString text = withoutLineBreaks(typed);
     m_open.append(text);
     m_openBytes.append(text);
     m_emptyOpen = EmptyOpenFile::Truncate;

@@ -312,8 +312,11 @@ void TestAlarmPanel::dialogRows_data()
     QTest::newRow("9:05 empty memo") << 9 << 5 << "" << QStringLiteral("一回　 9:05　");
     QTest::newRow("10:10") << 10 << 10 << "会議" << QStringLiteral("一回　10:10　会議");
     QTest::newRow("0:00") << 0 << 0 << "" << QStringLiteral("一回　 0:00　");
-    // A pasted line break would split the row in the file.
-    QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a  b");
+    // A pasted line break would split the row in the file; each break is one
+    // blank, as in the ToDo box and the entry box.
+    QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a b");
+    QTest::newRow("pasted line breaks of every kind") << 9 << 5 << QStringLiteral("a\nb\rc\u2028d")
+                                                      << QStringLiteral("一回　 9:05　a b c d");
 }
 
 void TestAlarmPanel::dialogRows()
