@@ -189,7 +189,7 @@ void AlarmPanel::tick()
     if (!oneTime.isEmpty()) {
         std::sort(oneTime.begin(), oneTime.end(), std::greater<int>());
         for (int i : oneTime)
-            delete m_list->takeItem(i);
+            removeRow(i);
         saveAla();
     }
     ring(message);
@@ -243,8 +243,17 @@ void AlarmPanel::deleteSelected()
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    delete m_list->takeItem(m_list->row(selected.first()));
+    removeRow(m_list->row(selected.first()));
     saveAla();
+}
+
+void AlarmPanel::removeRow(int row)
+{
+    // Removing the current or selected row would select the next one, which
+    // a second "削除" would then remove although nobody picked it.
+    if (m_list->item(row)->isSelected() || m_list->currentRow() == row)
+        m_list->selectionModel()->clear();
+    delete m_list->takeItem(row);
 }
 
 void AlarmPanel::closeWindow(QWidget *window)

@@ -148,6 +148,8 @@ private slots:
     void alarmFileFollowsEveryChange();
     void rightClickKeepsSelection();
     void focusFrameOnlyOnSelectedRow();
+    void removedRowLeavesNothingPicked_data();
+    void removedRowLeavesNothingPicked();
     void failedWriteKeepsListAndTells();
     void dialogRows_data();
     void dialogRows();
@@ -260,6 +262,52 @@ void TestAlarmPanel::rightClickKeepsSelection()
     QCOMPARE(list->selectedItems().value(0), list->item(0));
     f.menu("dalala");
     QCOMPARE(f.rows().first(), QStringLiteral("毎日　 2:00　b"));
+}
+
+void TestAlarmPanel::removedRowLeavesNothingPicked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("picked"); // row clicked before, -1 for none
+    QTest::newRow("削除 on a clicked row") << "delete" << 1;
+    QTest::newRow("削除 on the first row") << "delete" << 0;
+    QTest::newRow("selected one-time alarm rings") << "fire" << 1;
+    QTest::newRow("current unselected one-time alarm rings") << "fire" << -1;
+}
+
+void TestAlarmPanel::removedRowLeavesNothingPicked()
+{
+    // Row 1 is the one-time alarm that rings at 12:00.
+    Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("一回　12:00　b"), QStringLiteral("毎日　 3:00　c"),
+                QStringLiteral("毎日　 4:00　d")}});
+    QFETCH(QString, how);
+    QFETCH(int, picked);
+    QListWidget *list = f.list();
+    list->resize(200, 120);
+    f.main.show();
+    list->show();
+    if (picked >= 0) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(picked)).center());
+        QCOMPARE(list->selectedItems().value(0), list->item(picked));
+    } else {
+        list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(list->selectedItems().isEmpty());
+    }
+    const int removed = how == QLatin1String("delete") ? picked : 1;
+    QStringList expected = f.rows();
+    expected.removeAt(removed);
+    if (how == QLatin1String("delete")) {
+        f.menu("dalala");
+    } else {
+        f.startAt("11:59:59.950");
+        f.tickAt("12:00:00.050");
+        f.panel->closeBell();
+    }
+    QCOMPARE(f.rows(), expected);
+    QVERIFY(list->selectedItems().isEmpty());
+    // A second 削除 without a new click removes nothing.
+    f.menu("dalala");
+    QCOMPARE(f.rows(), expected);
+    QCOMPARE(f.alaDat(), fileOf(expected));
 }
 
 void TestAlarmPanel::focusFrameOnlyOnSelectedRow()

@@ -263,6 +263,10 @@ void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
     QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
     QCOMPARE(p.openFile(), QByteArray("a\r\nc\r\n"));
     QCOMPARE(p.doneFile(), QByteArray("05/01 10:00 x\r\n"));
+    // Nor does the row that moved up into the deleted one's place get picked.
+    QCOMPARE(Panel::selected(p.open), -1);
+    del->trigger();
+    QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
 }
 
 void TestTodoPanel::popUpMenuPerList()
