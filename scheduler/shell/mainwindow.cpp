@@ -334,28 +334,47 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
 
 void Formsukejyuru::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // Only the window's own surface moves it: a press on a control (a label
+    // included) belongs to that control.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
         event->ignore();
         return;
     }
     event->accept();
-    // Let the window manager move it as by a title bar; by hand where it cannot.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    // Nothing moves before the pointer does: a click is only a click.
+    m_dragPending = true;
+    m_dragging = false;
+    m_dragStart = event->globalPosition().toPoint();
+    m_dragOffset = m_dragStart - frameGeometry().topLeft();
 }
 
 void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere: the move is over.
+        m_dragPending = m_dragging = false;
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_dragPending && (global - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragPending = false;
+        // On X11 the window moves itself, so the move ends with our own
+        // release: a window manager's move that begins after a quick release
+        // would follow the pointer until the next click. Where a window
+        // cannot place itself (Wayland), the system moves it.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") && windowHandle()
+            && windowHandle()->startSystemMove())
+            return;
+        m_dragging = true;
+    }
+    if (m_dragging)
+        move(global - m_dragOffset);
 }
 
 void Formsukejyuru::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragging = false;
+        m_dragPending = m_dragging = false;
 }
 
 } // namespace kirimo

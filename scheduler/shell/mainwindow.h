@@ -95,8 +95,11 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
 
-    // Moving the borderless window by hand when the window manager cannot.
+    // Moving the borderless window by its background: armed by a press,
+    // begun once the pointer has moved the drag distance.
+    bool m_dragPending = false;
     bool m_dragging = false;
+    QPoint m_dragStart;
     QPoint m_dragOffset;
 };
 
