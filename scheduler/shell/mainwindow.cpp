@@ -11,12 +11,16 @@
 #include "appicon.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
+#include "skinchoice.h"
+#include "notify.h"
 #include "settingspanel.h"
 #include "todopanel.h"
 #include "windowroutines.h"
 
 #include <QApplication>
 #include <QAbstractScrollArea>
+#include <QButtonGroup>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -32,8 +36,6 @@ namespace kirimo {
 namespace {
 const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
 
-// Used where a skin gives no background: the window must still be usable.
-constexpr QSize kUnskinnedSize(420, 340);
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
@@ -71,7 +73,7 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
         if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    resize(kUnskinnedSize);
+    resize(kBuiltInWidth, kBuiltInHeight);
 }
 
 Formsukejyuru::~Formsukejyuru() = default;
@@ -159,6 +161,8 @@ void Formsukejyuru::switchPanel(Panel panel)
         return;
     hidePanel();
     m_panelButtons[panel][1]->show();
+    if (m_plainButtons[panel])
+        m_plainButtons[panel]->setChecked(true);
     for (const QString &name : panelControls(panel)) {
         if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
             w->show();
@@ -185,13 +189,20 @@ void Formsukejyuru::startUp(const QString &programFolder)
     m_schedule->showCurrentMonth();
     m_schedule->loadMonth();
 
-    // 5, 6. Settings and the installed skins.
+    // 5. Settings.
     m_startHidden = m_settings->readSettings();
+
+    // 7. The skin in use: a named skin that cannot be used gives way to the
+    // first installed one that can, or to the built-in layout. The settings
+    // file keeps the named one until the user chooses.
+    const SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
+    m_ctx.skinName = skin.skinName;
+    m_ctx.skin = skin.model;
+
+    // 6. The installed skins, the one in use selected.
     m_settings->listSkins();
 
-    // 7, 8. The skin in use.
-    if (!m_ctx.skinName.isEmpty())
-        loadSkin(skinFolder(m_ctx.skinRootPath, m_ctx.skinName) + QStringLiteral("set.ini"), m_ctx.skin);
+    // 8. The layout.
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
 
@@ -225,6 +236,8 @@ void Formsukejyuru::startUp(const QString &programFolder)
         if (QWidget *notice = m_alarms->notice())
             notice->raise();
     }
+    if (!skin.message.isEmpty())
+        notifyUser(skin.message);
 }
 
 void Formsukejyuru::setWindowShape()
@@ -234,15 +247,51 @@ void Formsukejyuru::setWindowShape()
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
     } else {
-        // No usable skin: a normal frame, so it can still be moved and closed.
+        // No usable skin: a normal frame, so it can still be moved and closed,
+        // and plain buttons where the skin's pictures would be.
         setWindowFlags(Qt::Window);
-        setMinimumSize(kUnskinnedSize);
-        resize(kUnskinnedSize);
+        setFixedSize(kBuiltInWidth, kBuiltInHeight);
+        addPlainButtons();
     }
     // Centred on the screen when first shown.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Formsukejyuru::addPlainButtons()
+{
+    const SkinModel &s = m_ctx.skin;
+    auto *group = new QButtonGroup(this);
+    for (int p = 0; p < 5; ++p) {
+        auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
+        b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
+        b->setCheckable(true);
+        b->setChecked(p == shownPanel());
+        b->setGeometry(s.xy(18 + 2 * p, 0), s.xy(18 + 2 * p, 1), kBuiltInPanelButtonWidth, kBuiltInButtonHeight);
+        group->addButton(b, p);
+        connect(b, &QPushButton::clicked, this, [this, p] { switchPanel(Panel(p)); });
+        b->show();
+        m_plainButtons[p] = b;
+    }
+    group->setExclusive(true);
+    const struct {
+        const char *name;
+        const char *caption;
+        int pair;
+        void (Formsukejyuru::*act)();
+    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise},
+                  {"PlainClose", "終了", 17, nullptr}};
+    for (const auto &c : chrome) {
+        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        b->setObjectName(QLatin1String(c.name));
+        b->setGeometry(s.xy(c.pair, 0), s.xy(c.pair, 1), kBuiltInChromeButtonWidth, kBuiltInButtonHeight);
+        if (c.act)
+            connect(b, &QPushButton::clicked, this, c.act);
+        else
+            connect(b, &QPushButton::clicked, this, &QWidget::close);
+        b->show();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -75,6 +76,7 @@ private:
     void createChrome();
     void addTrayIcon();
     void setWindowShape();
+    void addPlainButtons();
 
     AppContext m_ctx;
     bool m_trayAvailable;
@@ -91,6 +93,8 @@ private:
     PictureButton *m_minimise = nullptr;
     PictureButton *m_close = nullptr;
     PictureBox *m_panelButtons[5][2] = {};
+    // The built-in layout's panel buttons, when no skin can be used.
+    QAbstractButton *m_plainButtons[5] = {};
 
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
