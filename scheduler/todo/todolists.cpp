@@ -12,7 +12,8 @@ namespace {
 
 void reportFailure(const WriteResult &result)
 {
-    notifyUser(result.error + QStringLiteral("\nToDoメモの内容は残っています。次の変更のときにもう一度保存します。"));
+    notifyUser(result.sentence() + QStringLiteral("ToDoメモの内容は残っています。次の変更のときにもう一度保存します。\n")
+               + result.reason);
 }
 
 // Row by row gives the same bytes as the whole file: no character spans a line end.

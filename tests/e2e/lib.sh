@@ -702,6 +702,20 @@ e2e_tray_icon()
 # e2e_visible PID WID: the window is mapped and viewable.
 e2e_visible() { e2e_windows "$1" | grep -qx "$2"; }
 
+# e2e_top_mapped WID: without a window manager, the window is the highest
+# viewable child of the root (xwininfo lists the children from the top of
+# the stack down).
+e2e_top_mapped()
+{
+    local w
+    for w in $(xwininfo -root -children -int | awk '/^ +[0-9]+ / { print $1 }'); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' || continue
+        [ "$w" = $(($1)) ]
+        return
+    done
+    return 1
+}
+
 # e2e_wm_state WID: Normal, Iconic or Withdrawn (no WM_STATE at all).
 e2e_wm_state()
 {

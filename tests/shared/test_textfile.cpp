@@ -226,7 +226,13 @@ private slots:
         QVERIFY(QDir().mkpath(path + QStringLiteral("/keep")));
         const WriteResult r = writeLines(path, {QStringLiteral("x")});
         QVERIFY(!r.ok);
-        QVERIFY(r.error.contains(QStringLiteral("Ala.dat")));
+        // A sentence naming the file, then the system's reason on its own line.
+        const QStringList lines = r.error.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("「%1」を保存できませんでした。").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(!r.reason.isEmpty());
+        QCOMPARE(lines.last(), r.reason);
+        QCOMPARE(r.sentence(), lines.first());
         QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // nothing left beside
     }

@@ -411,6 +411,11 @@ void TestTodoPanel::failedWriteKeepsListsAndTellsUser()
     p.action("del")->trigger();
     QCOMPARE(Panel::rows(p.open), (QStringList{"b", "c"}));
     QCOMPARE(p.messages.size(), 1);
+    // What failed and that nothing is lost, then the system's reason.
+    const QStringList lines = p.messages.first().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().contains(QStringLiteral("ToDo.dat」を保存できませんでした。ToDoメモの内容は残っています")));
+    QVERIFY(!lines.last().isEmpty());
 
     QVERIFY(QDir().rmdir(path));
     Panel::click(p.open, 0);
