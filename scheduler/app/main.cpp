@@ -12,6 +12,9 @@
 #include <QThreadPool>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -63,12 +66,12 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     const QString programFolder = QCoreApplication::applicationDirPath();
-    kirimo::SingleInstance instance(programFolder);
-    if (!instance.claim())
+    std::optional<kirimo::SingleInstance> instance(std::in_place, programFolder);
+    if (!instance->claim())
         return 0;
 
     kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
-    QObject::connect(&instance, &kirimo::SingleInstance::raiseRequested, &window,
+    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
@@ -76,5 +79,13 @@ int main(int argc, char *argv[])
     catchEndSignals(window);
 
     window.startUp(programFolder);
-    return app.exec();
+    const int status = app.exec();
+    // The shut-down has run on the way out of the event loop: everything is
+    // saved. Ending here, instead of taking down the windows, the sound
+    // thread (which may be waiting on the sound device or a soundfont) and
+    // the libraries loaded for sound one by one, ends the process at once.
+    window.shutDown(false);
+    instance.reset(); // the single-instance socket goes with it
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
