@@ -9,7 +9,7 @@
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
-#include "nocurrentframedelegate.h"
+#include "hintlist.h"
 #include "notify.h"
 #include "textfile.h"
 
@@ -44,14 +44,12 @@ void bringToFront(QWidget *w)
 } // namespace
 
 AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new QListWidget(mainWindow)),
+    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow)),
       m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
       m_timer(new QTimer(mainWindow))
 {
     m_list->setObjectName(QStringLiteral("ListAla"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Row 0 is current before any click; "削除" acts only on a selected row.
-    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 

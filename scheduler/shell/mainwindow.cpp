@@ -378,6 +378,10 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
     if (m_layout.background.isNull())
         return;
     QPainter p(this);
+    // The strip beside the picture in the skin's background colour: the
+    // light window colour looked like a glitch on a dark skin.
+    if (const auto colour = skinColour(m_ctx.skin.skinS[BackgroundColour]))
+        p.fillRect(rect(), *colour);
     p.drawPixmap(0, 0, m_layout.background);
 }
 

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -164,6 +166,24 @@ private slots:
         QCOMPARE(days->currentRow(), 22);
     }
 
+    // The 2-pixel strip right and below the background picture takes the
+    // skin's background colour (slot 17), not the light window colour.
+    void marginTakesSkinBackground()
+    {
+        Started s;
+        SkinModel m = writeTestSkin(s.folder);
+        m.skinS[BackgroundColour] = QString::number(10 + 256 * 20 + 65536 * 30);
+        saveSkin(s.folder.skinRoot() + QStringLiteral("テスト/set.ini"), m);
+        Formsukejyuru &w = s.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.size(), QSize(302, 202));
+        for (const QPoint p : {QPoint(300, 100), QPoint(301, 201), QPoint(150, 200)})
+            QCOMPARE(QColor(shot.pixel(p)), QColor(10, 20, 30));
+        QCOMPARE(QColor(shot.pixel(2, 25)), QColor(Qt::darkCyan)); // the picture
+        w.shutDown(false);
+    }
+
     void offsetsStayIn16Bits()
     {
         QCOMPARE(offsetPosition(32713, 55), std::optional<int>());
@@ -284,6 +304,55 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(w.width() >= 300 && w.height() >= 200);
         QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+        w.shutDown(false);
+    }
+
+    // A row cut off with "…" shows its whole text as a tool tip; a row that
+    // fits shows none.
+    void cutOffRowsShowWholeInToolTip_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("longRow");
+        QTest::addColumn<int>("shortRow");
+        QTest::newRow("days") << "Listhiniti" << int(Formsukejyuru::Schedule) << 22 << 21;
+        QTest::newRow("open ToDo items") << "ListToDomi" << int(Formsukejyuru::Todo) << 1 << 0;
+        QTest::newRow("done ToDo items") << "ListToDosumi" << int(Formsukejyuru::Todo) << 0 << 1;
+        QTest::newRow("alarms") << "ListAla" << int(Formsukejyuru::Alarm) << 0 << 1;
+    }
+
+    void cutOffRowsShowWholeInToolTip()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, panel);
+        QFETCH(int, longRow);
+        QFETCH(int, shortRow);
+        const QString longText = QStringLiteral("とても長い項目がリストの幅からはみ出したときの表示を確かめるための行");
+        Started s;
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            days << (d == 23 ? QStringLiteral("23日 ") + longText : QStringLiteral("%1日").arg(d));
+        writeLines(s.folder.dataFolder() + QStringLiteral("2001年5月.dat"), days);
+        writeLines(s.folder.dataFolder() + QStringLiteral("ToDo.dat"), {QStringLiteral("牛乳"), longText});
+        writeLines(s.folder.dataFolder() + QStringLiteral("ToDo2.dat"),
+                   {QStringLiteral("05/01 10:00 ") + longText, QStringLiteral("05/01 10:00 x")});
+        writeLines(s.folder.dataFolder() + QStringLiteral("Ala.dat"),
+                   {QStringLiteral("毎日　 9:05　") + longText, QStringLiteral("毎日　 9:05　朝")});
+        Formsukejyuru &w = s.start();
+        w.switchPanel(Formsukejyuru::Panel(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *view = w.findChild<QListWidget *>(list);
+        QVERIFY(view && view->isVisible());
+        for (int row : {longRow, shortRow}) {
+            view->scrollToItem(view->item(row));
+            const QPoint at = view->visualItemRect(view->item(row)).center();
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+            if (row == longRow)
+                QTRY_COMPARE(QToolTip::text(), view->item(row)->text());
+            else
+                QTRY_VERIFY(QToolTip::text().isEmpty());
+        }
         w.shutDown(false);
     }
 
