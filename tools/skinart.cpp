@@ -1,6 +1,7 @@
 #include "skinart.h"
 
 #include "appicon.h"
+#include "skinlayout.h"
 
 #include <QFont>
 #include <QLinearGradient>
@@ -181,12 +182,6 @@ QImage noticePicture(const Theme &t)
     return img;
 }
 
-void setPair(SkinModel &m, int pair, int a, int b)
-{
-    m.skinXY[2 * pair] = qint16(a);
-    m.skinXY[2 * pair + 1] = qint16(b);
-}
-
 } // namespace
 
 Theme standardTheme()
@@ -258,31 +253,33 @@ SkinPackage drawSkin(const Theme &t)
     m.backPicture = QStringLiteral("back.bmp");
     pkg.pictures.append({m.backPicture, back});
 
-    setPair(m, 0, kDayList.x(), kDayList.y());
-    setPair(m, 1, kDayList.width(), kDayList.height());
-    setPair(m, 2, kEntry.x(), kEntry.y());
-    setPair(m, 3, kEntry.width(), kEntry.height());
-    setPair(m, 4, kMemo.x(), kMemo.y());
-    setPair(m, 5, kMemo.width(), kMemo.height());
-    setPair(m, 6, kMonthAt.x(), kMonthAt.y());
-    setPair(m, 7, kClockAt.x() - 33, kClockAt.y());
-    setPair(m, 8, kOpenToDo.x(), kOpenToDo.y());
-    setPair(m, 9, kOpenToDo.width(), kOpenToDo.height());
-    setPair(m, 10, kDoneToDo.x(), kDoneToDo.y());
-    setPair(m, 11, kDoneToDo.width(), kDoneToDo.height());
-    setPair(m, 12, kAlarms.x(), kAlarms.y());
-    setPair(m, 13, kAlarms.width(), kAlarms.height());
-    setPair(m, 14, kSettingsAt.x(), kSettingsAt.y());
-    setPair(m, 15, kAboutAt.y(), kAboutAt.x()); // stored top first
-    setPair(m, 16, kMinimise.x(), kMinimise.y());
-    setPair(m, 17, kClose.x(), kClose.y());
+    // Places of the controls; the shared layout adds Kirimo's offsets.
+    using E = SkinElement;
+    const struct {
+        E element;
+        QRect rect;
+    } sized[] = {
+        {E::DayList, kDayList}, {E::EntryBox, kEntry}, {E::MemoBox, kMemo},
+        {E::OpenToDo, kOpenToDo}, {E::DoneToDo, kDoneToDo}, {E::AlarmList, kAlarms},
+    };
+    for (const auto &c : sized) {
+        setSkinPosition(m, c.element, c.rect.topLeft());
+        setSkinSize(m, c.element, c.rect.size());
+    }
+    setSkinPosition(m, E::MonthNumber, kMonthAt);
+    setSkinPosition(m, E::Clock, kClockAt);
+    setSkinPosition(m, E::SettingsCaption, kSettingsAt);
+    setSkinPosition(m, E::AboutIcon, kAboutAt);
+    setSkinPosition(m, E::Minimise, kMinimise.topLeft());
+    setSkinPosition(m, E::Close, kClose.topLeft());
 
     for (int i = 0; i < 5; ++i) {
         for (int selected = 0; selected < 2; ++selected) {
             // the selected picture lies exactly over the normal one
-            setPair(m, 18 + 2 * i + selected, kTabX + kTabStep * i, kTabY);
+            const E button = panelButtonElement(i, selected);
+            setSkinPosition(m, button, QPoint(kTabX + kTabStep * i, kTabY));
             const QString file = kTabs[i].file + (selected ? QStringLiteral("_on.bmp") : QStringLiteral(".bmp"));
-            m.skinS[PanelPictureFirst + 2 * i + selected] = file;
+            m.skinS[skinPlace(button).picture] = file;
             pkg.pictures.append({file, tabPicture(back, t, i, selected)});
         }
     }

@@ -11,6 +11,7 @@
 #include "formtokei.h"
 #include "hintlist.h"
 #include "notify.h"
+#include "skinlayout.h"
 #include "textfile.h"
 
 #include <QAction>
@@ -25,8 +26,6 @@
 namespace kirimo {
 
 namespace {
-
-const QString kAlarmFile = QStringLiteral("Ala.dat");
 
 void centreOnScreen(QWidget *w)
 {
@@ -48,12 +47,12 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
       m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
       m_timer(new QTimer(mainWindow))
 {
-    m_list->setObjectName(QStringLiteral("ListAla"));
+    m_list->setObjectName(QLatin1String(kListAla));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 
-    m_clock->setObjectName(QStringLiteral("taima"));
+    m_clock->setObjectName(QLatin1String(kTaima));
     m_clock->setFixedSize(89, 41);
     m_clock->setFont(pGothic(9.75));
     // The date and the time go onto lines of their own when the label is too narrow.
@@ -129,14 +128,14 @@ void AlarmPanel::resyncSchedule() { m_schedule.setRows(rows()); }
 
 void AlarmPanel::load()
 {
-    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFile));
+    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFileName));
     if (lines)
         m_list->addItems(*lines);
 }
 
 void AlarmPanel::saveAla()
 {
-    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFile), rows());
+    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFileName), rows());
     if (!result)
         notifyUser(result.error);
 }

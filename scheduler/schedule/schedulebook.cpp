@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "formkarenda.h"
 #include "nocurrentframedelegate.h"
+#include "skinlayout.h"
 #include "updowncontrol.h"
 
 #include <QEvent>
@@ -58,7 +59,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     , m_upDown(new UpDownControl(Qt::Horizontal, mainWindow))
     , m_autosave(new QTimer(this))
 {
-    m_list->setObjectName(QStringLiteral("Listhiniti"));
+    m_list->setObjectName(QLatin1String(kListhiniti));
     m_list->setSortingEnabled(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     // A long entry cut off with "…" shows whole as a tool tip.
@@ -71,10 +72,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this, &ScheduleBook::selectDay);
 
-    m_entry->setObjectName(QStringLiteral("Textsukejyuru"));
+    m_entry->setObjectName(QLatin1String(kTextsukejyuru));
     connect(m_entry, &QPlainTextEdit::textChanged, this, &ScheduleBook::entryChanged);
 
-    m_memo->setObjectName(QStringLiteral("Textmemo"));
+    m_memo->setObjectName(QLatin1String(kTextmemo));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setTabChangesFocus(true);
@@ -84,7 +85,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
             userEdited();
     });
 
-    m_monthLabel->setObjectName(QStringLiteral("Labeltuki"));
+    m_monthLabel->setObjectName(QLatin1String(kLabeltuki));
     {
         // The year label stands 55 pixels to the right of the month number.
         // Layouts are made for the narrow digits of "ＭＳ Ｐゴシック"; a wider
@@ -97,11 +98,11 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     }
     m_monthLabel->installEventFilter(this);
 
-    m_yearLabel->setObjectName(QStringLiteral("Labelnen"));
+    m_yearLabel->setObjectName(QLatin1String(kLabelnen));
     m_yearLabel->setFont(pGothic(9));
     m_yearLabel->setFixedSize(57, 17);
 
-    m_upDown->setObjectName(QStringLiteral("UpDowntuki"));
+    m_upDown->setObjectName(QLatin1String(kUpDowntuki));
     m_upDown->setFixedSize(41, 20);
     m_upDown->setToolTip(QStringLiteral("月の切り替えをします"));
     m_upDown->setRange(1, 12);

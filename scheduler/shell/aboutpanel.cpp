@@ -4,6 +4,7 @@
 #include "crlabel.h"
 #include "fonts.h"
 #include "helplauncher.h"
+#include "skinlayout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,13 +22,13 @@ AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent), m_ctx(ctx)
 {
     m_picture = new QLabel(mainWindow);
-    m_picture->setObjectName(QStringLiteral("Picabo"));
+    m_picture->setObjectName(QLatin1String(kPicabo));
     m_picture->setCursor(Qt::PointingHandCursor);
     m_picture->hide();
     m_picture->installEventFilter(this);
 
     m_text = new CrLabel(mainWindow);
-    m_text->setObjectName(QStringLiteral("LabAbo"));
+    m_text->setObjectName(QLatin1String(kLabAbo));
     m_text->setAutoFillBackground(false);
     m_text->setFont(pGothic(9));
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "notify.h"
 #include "settings.h"
+#include "skinlayout.h"
 #include "sounddevice.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
     : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx)
 {
     m_caption = new CrLabel(mainWindow);
-    m_caption->setObjectName(QStringLiteral("Labcon"));
+    m_caption->setObjectName(QLatin1String(kLabcon));
     m_caption->setAutoFillBackground(false);
     m_caption->setFont(pGothic(8.25));
     m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -43,15 +44,15 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
     m_caption->resize(185, 201);
     m_caption->hide();
 
-    m_sounds = makeList(mainWindow, QStringLiteral("Comoto"));
+    m_sounds = makeList(mainWindow, QLatin1String(kComoto));
     for (const SoundChoice &choice : soundChoices())
         m_sounds->addItem(choice.entry);
     m_sounds->setCurrentIndex(-1);
-    m_skins = makeList(mainWindow, QStringLiteral("Comskin"));
+    m_skins = makeList(mainWindow, QLatin1String(kComskin));
 
     for (int i = 0; i < int(m_checks.size()); ++i) {
         auto *check = new QCheckBox(mainWindow);
-        check->setObjectName(QStringLiteral("Check(%1)").arg(i));
+        check->setObjectName(QLatin1String(kCheck[i]));
         // Just the box (its caption is a line of Labcon), as big as the style
         // draws it: a smaller widget would cut off the box's right and bottom edges.
         check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),

@@ -88,10 +88,8 @@ type_entry_and_memo "quit4"
 e2e_tray_icon $E2E_PID
 e2e_click_button $E2E_WID "$SKIN" 16 0
 e2e_wait_hidden $E2E_PID $E2E_WID
-before=$(e2e_windows $E2E_PID | sort)
-e2e_click "$E2E_ICON" 4 4 3
-e2e_wait_for "the tray menu" '[ -n "$(comm -13 <(echo "$before") <(e2e_windows $E2E_PID | sort))" ]'
-menu=$(comm -13 <(echo "$before") <(e2e_windows $E2E_PID | sort) | head -1)
-e2e_geometry "$menu"
-quit_after_release "$menu" $((GW / 2)) $((GH / 2)) "終了 in the tray menu"
+e2e_tray_menu $E2E_PID
+e2e_geometry "$E2E_MENU"
+# "終了" is the menu's last item.
+quit_after_release "$E2E_MENU" $((GW / 2)) $((GH - 12)) "終了 in the tray menu"
 e2e_check "tray menu: entry and memo saved" saved quit4 "memo quit4"

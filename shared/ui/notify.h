@@ -12,10 +12,16 @@ namespace kirimo {
 // system's reason. The message stays above the program's other windows.
 void notifyUser(const QString &message);
 
+// Tells once that nothing can be kept (no folder for the data can be
+// written). The failed writes that follow all have that one cause, so from
+// then on they are only logged, not shown again.
+void notifyNothingKept(const QString &message);
+
 // Brings an open message back above a window of ours that was just raised.
 void raiseNotices();
 
-// Replaces the message window (nullptr restores it); used by tests.
+// Replaces the message window (nullptr restores it) and starts telling
+// afresh; used by tests.
 void setNotifySink(std::function<void(const QString &)> sink);
 
 } // namespace kirimo

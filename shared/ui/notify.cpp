@@ -14,6 +14,8 @@ std::function<void(const QString &)> &sink()
     return s;
 }
 
+bool quiet = false;
+
 QPointer<QMessageBox> &messageBox()
 {
     static QPointer<QMessageBox> box;
@@ -43,20 +45,8 @@ protected:
     }
 };
 
-} // namespace
-
-void setNotifySink(std::function<void(const QString &)> s) { sink() = std::move(s); }
-
-void notifyUser(const QString &message)
+void showMessage(const QString &message)
 {
-    if (sink()) {
-        sink()(message);
-        return;
-    }
-    qWarning("%s", qUtf8Printable(message));
-    auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
-    if (!app)
-        return;
     QPointer<QMessageBox> &box = messageBox();
     if (!box) {
         box = new QMessageBox(QMessageBox::Warning, QApplication::applicationName(), QString(), QMessageBox::Ok);
@@ -65,8 +55,8 @@ void notifyUser(const QString &message)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         static KeepAbove *keepAbove = nullptr;
         if (!keepAbove) {
-            keepAbove = new KeepAbove(app);
-            app->installEventFilter(keepAbove);
+            keepAbove = new KeepAbove(qApp);
+            qApp->installEventFilter(keepAbove);
         }
     }
     // Messages that come while one is open are added to it, not lost.
@@ -79,6 +69,42 @@ void notifyUser(const QString &message)
     box->raise();
     // Also above what the running handler shows after this.
     QTimer::singleShot(0, box, &raiseNotices);
+}
+} // namespace
+
+void setNotifySink(std::function<void(const QString &)> s)
+{
+    sink() = std::move(s);
+    quiet = false;
+}
+
+void notifyNothingKept(const QString &message)
+{
+    if (sink()) {
+        sink()(message);
+    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        qWarning("%s", qUtf8Printable(message));
+        // Told during the start-up: shown once the event loop runs, so that
+        // it lies above the main window that the start-up ends by showing.
+        QTimer::singleShot(0, qApp, [message] { showMessage(message); });
+    }
+    quiet = true;
+}
+
+void notifyUser(const QString &message)
+{
+    if (quiet) {
+        qWarning("%s", qUtf8Printable(message));
+        return;
+    }
+    if (sink()) {
+        sink()(message);
+        return;
+    }
+    qWarning("%s", qUtf8Printable(message));
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    showMessage(message);
 }
 
 void raiseNotices()
