@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and start Kirimo, run the whole test suite, or build the package.
 #   scripts/kirimo.sh run      install what is missing, build, stage build/stage/, start Kirimo
-#   scripts/kirimo.sh test     install what is missing, build, run every test through CTest
+#   scripts/kirimo.sh test     install what is missing, build, run every test through CTest,
+#                              then every fuzz target for 20 s
 #   scripts/kirimo.sh package  install what is missing, build, make build/kirimo_<version>_<arch>.deb
 set -euo pipefail
 
@@ -19,6 +20,8 @@ packages=(
   # test
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
+  # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+  clang libclang-rt-14-dev
 )
 
 install_missing() {
@@ -50,8 +53,10 @@ case "$mode" in
     echo "The program folder is staged at $build/stage/ (Kirimo itself is not built yet)."
     ;;
   test)
-    cd "$build"
-    ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+    # Every reader under the fuzzer for a short, fixed time; scripts/fuzz.sh
+    # runs them for longer.
+    bash "$here/scripts/fuzz.sh" 20
     ;;
   package)
     cd "$build"

@@ -1,5 +1,7 @@
 #include "skin.h"
 
+#include "packagefile.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -57,21 +59,38 @@ QString skinFilePath(const QString &skinRoot, const QString &skinName, const QSt
     return skinFolder(skinRoot, skinName) + fileName;
 }
 
+namespace {
+// A picture over the size cap is not decoded: its header gives its size.
+QImage readCapped(QImageReader &reader)
+{
+    reader.setAllocationLimit(int(qint64(kPictureMaxSide) * kPictureMaxSide * 4 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (size.width() > kPictureMaxSide || size.height() > kPictureMaxSide)
+        return {};
+    QImage image = reader.read();
+    if (image.width() > kPictureMaxSide || image.height() > kPictureMaxSide)
+        return {};
+    return image;
+}
+} // namespace
+
 QImage readPicture(const QString &path)
 {
-    if (path.isEmpty())
+    QFile file;
+    if (!openPackageFile(path, file) || file.size() > kPictureMaxBytes)
         return {};
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (!suffix.isEmpty()) {
         // Without this Qt asks every installed image plugin about the file.
-        QImageReader byName(path, suffix);
+        QImageReader byName(&file, suffix);
         byName.setAutoDetectImageFormat(false);
-        QImage image = byName.read();
+        QImage image = readCapped(byName);
         if (!image.isNull())
             return image;
+        file.seek(0);
     }
-    QImageReader byContent(path);
-    return byContent.read();
+    QImageReader byContent(&file);
+    return readCapped(byContent);
 }
 
 std::optional<qint16> parseSkinNumber(const QString &line)
@@ -95,12 +114,38 @@ QString formatSkinNumber(qint16 value)
     return (value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value)) + QLatin1Char(' ');
 }
 
+namespace {
+// What the reader takes of set.ini's first bytes: its first 76 lines, without
+// a line that the byte cap cuts.
+QByteArray setIniHead(QByteArray bytes)
+{
+    qsizetype end = 0;
+    for (int line = 0; line < kSetIniLines; ++line) {
+        const qsizetype lf = bytes.indexOf('\n', end);
+        if (lf < 0 || lf >= kSetIniMaxBytes) {
+            if (bytes.size() > kSetIniMaxBytes)
+                bytes.truncate(end);
+            return bytes;
+        }
+        end = lf + 1;
+    }
+    bytes.truncate(end);
+    return bytes;
+}
+} // namespace
+
 bool loadSkin(const QString &setIniPath, SkinModel &model)
 {
-    const std::optional<QStringList> lines = readLines(setIniPath);
-    if (!lines)
+    // One byte over the cap tells whether the file goes on.
+    const std::optional<QByteArray> bytes = readPackageFile(setIniPath, kSetIniMaxBytes + 1);
+    if (!bytes)
         return false;
-    const QStringList &l = *lines;
+    skinFromLines(linesFromBytes(setIniHead(*bytes)), model);
+    return true;
+}
+
+void skinFromLines(const QStringList &l, SkinModel &model)
+{
     int at = 0;
     auto next = [&]() -> std::optional<QString> {
         if (at >= l.size() || at >= kSetIniLines)
@@ -122,7 +167,6 @@ bool loadSkin(const QString &setIniPath, SkinModel &model)
             break;
         model.skinS[slot] = *s;
     }
-    return true;
 }
 
 QByteArray skinFileBytes(const SkinModel &model)

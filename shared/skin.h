@@ -59,7 +59,9 @@ bool isBarePictureName(const QString &fileName);
 // Reads a skin picture (BMP, GIF, JPEG, ...). The format is taken from the
 // name first, so only the one image plugin it needs is loaded; a file whose
 // content does not match its name is still read by its content. A null image
-// when it cannot be read.
+// when it cannot be read: also when the package rules refuse the file
+// (packagefile.h) or the picture is over the size cap (kPictureMaxSide pixels
+// on a side, kPictureMaxBytes), which is known from its header.
 QImage readPicture(const QString &path);
 
 // One number line of set.ini: blanks around it ignored, nearest whole number
@@ -69,9 +71,13 @@ std::optional<qint16> parseSkinNumber(const QString &line);
 QString formatSkinNumber(qint16 value);
 
 // Reads `path` (a set.ini) into `model`. Slots whose line is missing, not a
-// number or out of range keep their value; lines after 76 are not read.
-// Returns false (and leaves the model unchanged) when the file cannot be opened.
+// number or out of range keep their value; lines after 76 are not read, nor
+// anything after kSetIniMaxBytes. Returns false (and leaves the model
+// unchanged) when the file cannot be opened or the package rules refuse it
+// (packagefile.h).
 bool loadSkin(const QString &setIniPath, SkinModel &model);
+// The same from the file's lines.
+void skinFromLines(const QStringList &lines, SkinModel &model);
 // Exactly 76 lines; slot 19 is never written.
 WriteResult saveSkin(const QString &setIniPath, const SkinModel &model);
 QByteArray skinFileBytes(const SkinModel &model);

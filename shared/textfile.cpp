@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <array>
 #include <atomic>
@@ -203,12 +204,20 @@ QByteArray encodeCp932(const QString &text)
     char *const start = o;
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
+    // Raw lead bytes, by output position: whether each may stay depends on the
+    // byte written after it, so they are settled once everything is written.
+    QVarLengthArray<qsizetype, 8> rawLeads;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
             *o++ = char(c);
-        } else if (isRawByteChar(c)) {
-            *o++ = char(c - kRawByteBase);
+        } else if (isRawByteChar(c) && !t.single[c - kRawByteBase]) {
+            // (The decoder never gives the half-width katakana bytes as raw
+            // ones; such a character is not in the code page: '?'.)
+            const quint8 b = quint8(c - kRawByteBase);
+            if (t.lead[b])
+                rawLeads.append(o - start);
+            *o++ = char(b);
         } else if (const quint16 code = QChar::isSurrogate(c) ? 0 : encodeChar(t, c)) {
             if (code & 0xFF00 && (code & 0xFF00) != kOneByteFlag)
                 *o++ = char(code >> 8);
@@ -222,6 +231,16 @@ QByteArray encodeCp932(const QString &text)
         }
     }
     out.truncate(o - start);
+    // A raw lead byte that would join the byte after it into a character
+    // becomes '?'. From the last to the first, so that each one is tested
+    // against the byte that is finally written after it (which may itself
+    // have become '?').
+    auto *bytes = reinterpret_cast<quint8 *>(out.data());
+    for (qsizetype k = rawLeads.size() - 1; k >= 0; --k) {
+        const qsizetype at = rawLeads[k];
+        if (at + 1 < out.size() && decodePair(t, bytes[at], bytes[at + 1]))
+            bytes[at] = '?';
+    }
     return out;
 }
 
@@ -245,6 +264,11 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QStringList linesFromBytes(const QByteArray &bytes)
+{
+    return splitLines(decodeCp932(bytes));
+}
+
 std::optional<QStringList> readLines(const QString &path)
 {
     QFile f(path);
@@ -253,7 +277,7 @@ std::optional<QStringList> readLines(const QString &path)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return std::nullopt;
-    return splitLines(decodeCp932(bytes));
+    return linesFromBytes(bytes);
 }
 
 QByteArray encodeLines(const QStringList &lines)
@@ -286,8 +310,14 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     };
     if (!f.open(QIODevice::WriteOnly))
         return fail();
-    if (f.write(bytes) != bytes.size())
-        return fail();
+    // A full disk first takes part of the bytes; the next write then fails
+    // with the system's reason, which the user gets to read.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;
+    }
     if (!f.commit())
         return failed(f.errorString());
     return {};

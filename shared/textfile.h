@@ -1,8 +1,23 @@
 #pragma once
 // All of the system's text files: code page 932 as Windows converts it, every
 // line ended by CR LF. Bytes that are not valid code page 932 are carried
-// through a read and write-back unchanged, so loading and saving a file never
-// damages it.
+// through a read and write-back, so loading and saving a file never damages
+// its text. What a load and save keeps, for every byte string:
+// - Valid text is written as Windows writes it: a character with two codes
+//   (NEC row 13 and the IBM rows) gets the code Windows writes.
+// - A byte that is not valid code page 932 reads as one private character
+//   (U+F700 + the byte: 0x81 reads as U+F781) and is written back as that
+//   byte. (Such a character for a byte that is a character of its own, a
+//   half-width katakana, is not in the code page: it is written as '?'.)
+// - Except where it would join the next byte: a raw lead byte followed by a
+//   byte that makes a character with it (a typed "A" after a lone 0x81, or a
+//   neighbour that Windows writes with another code) is written as '?', the
+//   code page's default character. The neighbour is never changed, so typed
+//   text reads back exactly, and after the first save a load and save changes
+//   nothing (the bytes are a fixed point).
+// Encode whole texts: a raw lead byte at the end of a text stays as it is, so
+// separate encoded texts by a line end (which never joins) or join the texts
+// before encoding them.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +44,8 @@ QByteArray encodeCp932(const QString &text);
 // counts; a file that ends with a line end has no extra empty line.
 QStringList splitLines(const QString &text);
 
+// The lines of a file's bytes, as readLines gives them.
+QStringList linesFromBytes(const QByteArray &bytes);
 // std::nullopt when the file cannot be opened (missing, unreadable).
 std::optional<QStringList> readLines(const QString &path);
 

@@ -4,6 +4,7 @@
 #include "datafolder.h"
 #include "fonts.h"
 #include "mainwindow.h"
+#include "notify.h"
 #include "appicon.h"
 #include "singleinstance.h"
 
@@ -94,6 +95,8 @@ int main(int argc, char *argv[])
     catchEndSignals(window);
 
     window.startUp(programFolder, folders);
+    if (!instance->problem().isEmpty())
+        kirimo::notifyUser(instance->problem());
     const int status = app.exec();
     // The shut-down has run on the way out of the event loop: everything is
     // saved. Ending here, instead of taking down the windows, the sound

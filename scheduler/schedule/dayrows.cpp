@@ -88,14 +88,24 @@ QStringList monthLines(const std::optional<QStringList> &fileLines, int month)
     return lines;
 }
 
+QString toBoxText(QString fileText)
+{
+    return fileText.replace(QChar(u'\r'), kLoneCrInBox);
+}
+
+QString fromBoxText(QString boxText)
+{
+    return boxText.replace(kLoneCrInBox, QChar(u'\r'));
+}
+
 QStringList memoFileLines(const QString &memo)
 {
-    return memo.split(u'\n');
+    return fromBoxText(memo).split(u'\n');
 }
 
 QString memoFromFileLines(const QStringList &lines)
 {
-    return lines.join(u'\n');
+    return toBoxText(lines.join(u'\n'));
 }
 
 } // namespace kirimo

@@ -43,9 +43,16 @@ QString entryOfRow(const QString &row);
 // A file that does not exist gives the untouched rows.
 QStringList monthLines(const std::optional<QStringList> &fileLines, int month);
 
+// A lone CR inside a line (a file edited elsewhere) would become a line break
+// in a text box, and the save would then split the line in two. The boxes hold
+// it as this private character instead, which is written back as the CR.
+inline constexpr QChar kLoneCrInBox = QChar(0xF70D);
+QString toBoxText(QString fileText);
+QString fromBoxText(QString boxText);
+
 // A memo box holds its lines separated by "\n"; the file holds each line
 // ended by CR LF, which means the memo's own separators followed by one
-// final CR LF.
+// final CR LF. Lone CRs as toBoxText has them.
 QStringList memoFileLines(const QString &memo);
 QString memoFromFileLines(const QStringList &lines);
 

@@ -136,7 +136,7 @@ QString ScheduleBook::dayRow(int day) const
                                                                                  : QString();
 }
 
-QString ScheduleBook::entryText() const { return m_entry->toPlainText(); }
+QString ScheduleBook::entryText() const { return fromBoxText(m_entry->toPlainText()); }
 
 void ScheduleBook::setMonthLabel(int month)
 {
@@ -205,7 +205,7 @@ void ScheduleBook::selectDay(int row)
     m_settingText = true;
     {
         const QSignalBlocker block(m_entry);
-        m_entry->setPlainText(entryOfRow(dayRow(m_shownDay)));
+        m_entry->setPlainText(toBoxText(entryOfRow(dayRow(m_shownDay))));
     }
     // Putting the entry into the box is a change of its text, even when the
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
@@ -219,7 +219,7 @@ void ScheduleBook::entryChanged()
     const int i = m_list->currentRow();
     if (i < 0 || i >= m_lines.size())
         return;
-    const QString row = editedRow(i + 1, m_entry->toPlainText());
+    const QString row = editedRow(i + 1, fromBoxText(m_entry->toPlainText()));
     m_list->item(i)->setText(row);
     m_lines[i] = row;
     if (!m_settingText)

@@ -31,16 +31,18 @@ int startMinimisedValue(const QString &line)
 
 Settings readSettingsFile(const QString &path)
 {
+    return settingsFromLines(readLines(path).value_or(QStringList()));
+}
+
+Settings settingsFromLines(const QStringList &lines)
+{
     Settings s;
-    const std::optional<QStringList> lines = readLines(path);
-    if (!lines)
-        return s;
-    if (lines->size() > 0)
-        s.soundFile = lines->at(0);
-    if (lines->size() > 1)
-        s.skinName = lines->at(1);
-    if (lines->size() > 2)
-        s.startMinimised = startMinimisedValue(lines->at(2));
+    if (lines.size() > 0)
+        s.soundFile = lines.at(0);
+    if (lines.size() > 1)
+        s.skinName = lines.at(1);
+    if (lines.size() > 2)
+        s.startMinimised = startMinimisedValue(lines.at(2));
     return s;
 }
 

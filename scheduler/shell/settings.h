@@ -35,6 +35,7 @@ int startMinimisedValue(const QString &line);
 
 // A missing file gives empty names and the option off.
 Settings readSettingsFile(const QString &path);
+Settings settingsFromLines(const QStringList &lines);
 
 // The five lines as written: sound file, next skin, then the check box values.
 QStringList settingsFileLines(const QString &soundFile, const QString &nextSkin,

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -88,18 +89,60 @@ bool SingleInstance::listen()
     return true;
 }
 
+namespace {
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
+        && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+} // namespace
+
+QString SingleInstance::lockFolder(const QString &key)
+{
+    sockaddr_un addr;
+    auto usable = [&](const QString &dir) {
+        return QDir::isAbsolutePath(dir) && isPrivateFolder(dir)
+            && socketAddress(dir + QLatin1Char('/') + key + QStringLiteral(".sock"), addr);
+    };
+    for (const QString &dir : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(::geteuid())}) {
+        if (usable(dir))
+            return dir;
+    }
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    const QString own = cache + QStringLiteral("/kirimo");
+    const QByteArray p = QFile::encodeName(own);
+    if (::mkdir(p.constData(), 0700) != 0 && errno == EEXIST) {
+        // Ours from an earlier run: keep it closed to others.
+        struct stat st;
+        if (::lstat(p.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
+            ::chmod(p.constData(), 0700);
+    }
+    return usable(own) ? own : QString();
+}
+
 bool SingleInstance::claim()
 {
     // The lock lives outside the data folder, which may be missing or read-only.
-    m_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (m_dir.isEmpty() || !QDir().mkpath(m_dir))
-        m_dir = QDir::tempPath();
+    m_dir = lockFolder(m_key);
+    if (m_dir.isEmpty()) {
+        m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（自分だけが書き込めるフォルダーがありません）。"
+                                   "Kirimo を同時に二つ起動しないでください。");
+        return true; // run rather than not at all, but say so
+    }
     // An advisory lock held by the open file: the kernel drops it when the
     // process ends in any way, so no lock is ever left stale.
     const QByteArray lockPath = QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
     m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0)
-        return true; // no place for a lock: run rather than not at all
+    if (m_lockFd < 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（%1: %2）。Kirimo を同時に二つ起動しないでください。")
+                        .arg(QDir::toNativeSeparators(QFile::decodeName(lockPath)), why);
+        m_dir.clear();
+        return true;
+    }
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
             listen();

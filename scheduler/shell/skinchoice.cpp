@@ -1,5 +1,7 @@
 #include "skinchoice.h"
 
+#include "packagefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +14,15 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
     if (skinName.isEmpty() || !QFileInfo(folder).isDir())
         return QStringLiteral("スキンのフォルダ「%1」がありません。").arg(QDir::toNativeSeparators(folder));
     const QString setIni = folder + QStringLiteral("set.ini");
+    // Read as a package file: a FIFO or a link out of the package is refused
+    // without waiting for it.
     QFile probe(setIni);
-    if (!probe.open(QIODevice::ReadOnly))
-        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(setIni), probe.errorString());
+    if (!openPackageFile(setIni, probe)) {
+        const QString why = QFileInfo::exists(setIni)
+                                ? QStringLiteral("読めないか、パッケージの中の通常のファイルではありません。")
+                                : QStringLiteral("ファイルがありません。");
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(setIni), why);
+    }
     probe.close();
     SkinModel skin;
     if (!loadSkin(setIni, skin))

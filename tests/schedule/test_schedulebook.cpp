@@ -154,6 +154,8 @@ private slots:
     void emptiedMemoDeletesOnlyItsFile_data();
     void emptiedMemoDeletesOnlyItsFile();
     void memoEndingInLineBreakRoundTrips();
+    void startAndQuitSettles_data();
+    void startAndQuitSettles();
     void fileCutShortAndExtraLines();
     void autosaveAfterTheLastKeystroke();
     void failedWritesAreToldAndKept();
@@ -401,6 +403,51 @@ void TestScheduleBook::memoEndingInLineBreakRoundTrips()
     QCOMPARE(b.memo()->toPlainText(), QStringLiteral("一行目\n二行目\n"));
     QVERIFY(b.book->shutDownSave());
     QCOMPARE(b.dir.readData("2001年5月23日.dat"), crlf({"一行目", "二行目", ""}));
+}
+
+void TestScheduleBook::startAndQuitSettles_data()
+{
+    QTest::addColumn<QByteArray>("row");       // today's line of the month file, without CR LF
+    QTest::addColumn<QByteArray>("memo");      // today's memo file
+    QTest::addColumn<QByteArray>("savedRow");  // the line after the first start and quit
+    QTest::addColumn<QByteArray>("savedMemo");
+    const QByteArray day = "23\x93\xfa ";
+    QTest::newRow("lone CR in the entry") << day + "a\rb" << QByteArray("m\r\n") << day + "a\rb" << QByteArray("m\r\n");
+    QTest::newRow("lone CR inside a memo line")
+        << day + "x" << QByteArray("a\rb\r\nc\r\r\n") << day + "x" << QByteArray("a\rb\r\nc\r\r\n");
+    QTest::newRow("raw lead byte before a line end")
+        << day + "x\x81" << QByteArray("memo\x81\r\n") << day + "x\x81" << QByteArray("memo\x81\r\n");
+    QTest::newRow("raw lead byte before a rewritten neighbour")
+        << day + "\xEE\xEE\x77" << QByteArray("\x81\xEE\xE1\r\n") << day + "?\xFB\x94" << QByteArray("?\xFC\x40\r\n");
+}
+
+// Starting and quitting without typing writes the shown month and memo: the
+// first time may settle a raw byte, after that nothing changes.
+void TestScheduleBook::startAndQuitSettles()
+{
+    QFETCH(QByteArray, row);
+    QFETCH(QByteArray, memo);
+    QFETCH(QByteArray, savedRow);
+    QFETCH(QByteArray, savedMemo);
+    auto month = [](const QByteArray &line23) {
+        QByteArray bytes;
+        for (int d = 1; d <= 31; ++d)
+            bytes += (d == 23 ? line23 : encodeCp932(untouchedRow(d))) + "\r\n";
+        return bytes;
+    };
+    QByteArray monthBytes = month(row);
+    QByteArray memoBytes = memo;
+    for (int start = 1; start <= 2; ++start) {
+        Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) {
+            dir.writeData("2001年5月.dat", monthBytes);
+            dir.writeData("2001年5月23日.dat", memoBytes);
+        });
+        QVERIFY(b.book->shutDownSave());
+        monthBytes = b.dir.readData("2001年5月.dat");
+        memoBytes = b.dir.readData("2001年5月23日.dat");
+        QCOMPARE(monthBytes.toHex(' '), month(savedRow).toHex(' '));
+        QCOMPARE(memoBytes.toHex(' '), savedMemo.toHex(' '));
+    }
 }
 
 void TestScheduleBook::fileCutShortAndExtraLines()

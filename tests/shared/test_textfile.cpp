@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +148,62 @@ private slots:
         QCOMPARE(readAll(path), expected);
     }
 
+    // After the first save a load and save changes nothing; where a raw byte
+    // would join its neighbour it becomes '?' and the neighbour stays.
+    void loadAndSaveSettles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("firstSave");
+        QTest::newRow("raw lead before a neighbour written with another code")
+            << QByteArray("\x33\x93\xFA\x20\xEE\xEE\x77") << QByteArray("\x33\x93\xFA\x20?\xFB\x94");
+        QTest::newRow("raw lead before an NEC-selected code") << QByteArray("\x81\xEE\xE1") << QByteArray("?\xFC\x40");
+        QTest::newRow("raw lead alone") << QByteArray("\xEE\xEE\x77") << QByteArray("?\xFB\x94");
+        QTest::newRow("raw lead before a code written as it stands")
+            << QByteArray("\x85\x88\x9F") << QByteArray("\x85\x88\x9F");
+        QTest::newRow("raw lead before a rewritten code it cannot join")
+            << QByteArray("\x81\xEE\x88") << QByteArray("\x81\xFB\xA4");
+        QTest::newRow("raw lead that cannot join ASCII") << QByteArray("\x82" "A") << QByteArray("\x82" "A");
+        QTest::newRow("raw lead at the end") << QByteArray("memo\x81") << QByteArray("memo\x81");
+        QTest::newRow("raw lead before a line end") << QByteArray("memo\x81\r\n") << QByteArray("memo\x81\r\n");
+        QTest::newRow("bytes never valid next to kanji")
+            << QByteArray("\x80\xED\x40\xA0\xFD\x87\x90\xFF") << QByteArray("\x80\xFA\x5C\xA0\xFD\x81\xE0\xFF");
+    }
+    void loadAndSaveSettles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, firstSave);
+        QCOMPARE(encodeCp932(decodeCp932(bytes)).toHex(' '), firstSave.toHex(' '));
+        QCOMPARE(encodeCp932(decodeCp932(firstSave)).toHex(' '), firstSave.toHex(' '));
+    }
+
+    // Text typed next to a raw byte reads back exactly as typed.
+    void typedTextReadsBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("ABC typed after a lone lead byte")
+            << QStringLiteral("memo\uF781ABC") << QByteArray("memo?ABC") << QStringLiteral("memo?ABC");
+        QTest::newRow("hiragana typed after a lone lead byte")
+            << QStringLiteral("\uF79F\u3042") << QByteArray("?\x82\xA0") << QStringLiteral("?\u3042");
+        QTest::newRow("two raw bytes that would join each other")
+            << QStringLiteral("\uF788\uF79F") << QByteArray("?\x9F") << QStringLiteral("?\uF79F");
+        QTest::newRow("a raw byte kept before one that became '?'")
+            << QStringLiteral("\uF788\uF79F\u3042") << QByteArray("\x88?\x82\xA0") << QStringLiteral("\uF788?\u3042");
+        QTest::newRow("the private character of a half-width katakana byte")
+            << QStringLiteral("\uF7D2\uF7A1") << QByteArray("??") << QStringLiteral("??");
+        QTest::newRow("a raw byte that cannot join")
+            << QStringLiteral("\uF7FDA\uF780\u3042") << QByteArray("\xFD" "A\x80\x82\xA0") << QStringLiteral("\uF7FDA\uF780\u3042");
+    }
+    void typedTextReadsBack()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        QCOMPARE(encodeCp932(text).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(decodeCp932(bytes), readBack);
+    }
+
     void lineEnds_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -235,6 +295,48 @@ private slots:
         QCOMPARE(r.sentence(), lines.first());
         QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // nothing left beside
+    }
+
+    // A full disk is told with the system's reason, and the old file stays.
+    // The disk is a small tmpfs, mounted in a mount namespace of a child.
+    void fullDiskGivesTheSystemsReason()
+    {
+        QTemporaryDir dir;
+        const QByteArray mountPoint = QFile::encodeName(dir.path());
+        int out[2];
+        QVERIFY(::pipe(out) == 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+                || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+                ::_exit(4);
+            const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
+            writeRaw(path, "old\r\n");
+            const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
+            const QByteArray report = QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n'
+                + readAll(path) + '\n'
+                + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+            [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
+            ::_exit(0);
+        }
+        ::close(out[1]);
+        QByteArray report;
+        char buf[1024];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            report.append(buf, n);
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 4)
+            QSKIP("cannot mount a small file system here (needs root)");
+        const QList<QByteArray> f = report.split('\n');
+        QCOMPARE(f.size(), 5);
+        QCOMPARE(f[0], QByteArray("0"));
+        QVERIFY2(f[1].contains(std::strerror(ENOSPC)), f[1].constData());
+        QCOMPARE(f[2] + '\n' + f[3], QByteArray("old\r\n"));
+        QCOMPARE(f[4], QByteArray("1")); // nothing left beside it
     }
 
     void removeMissingFileIsNoError()
