@@ -5,6 +5,7 @@
 #   start-up  launch until the first window is visible, median of the runs
 #   memory    VmRSS once the window is up (median of the runs)
 #   idle      CPU time (utime + stime) over a quiet stretch with the window shown
+#             (before any sound; bench/soundidle.sh measures it after an alarm)
 # Prints a table with the ratios and the targets. Not a test: it never fails
 # on a figure, only when something cannot be measured.
 #
@@ -83,8 +84,9 @@ rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # CPU time of a process in clock ticks (utime + stime; fields 14 and 15,
 # counted after the command name, which may hold blanks).
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-# The scheduler's own count in nanoseconds, finer than the ticks.
-cpu_ns() { awk '{ print $1 }' "/proc/$1/schedstat" 2>/dev/null || echo 0; }
+# The scheduler's own count in nanoseconds, finer than the ticks, over all
+# threads (a sound thread is not the main thread).
+cpu_ns() { e2e_cpu_ns "$1"; }
 
 stop_one()
 {

@@ -1,5 +1,7 @@
 #include "windowroutines.h"
 
+#include "notify.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -26,6 +28,8 @@ int setTopmost(QWidget *window, int on)
     }
     window->show();
     window->raise();
+    // Our messages stay above even the topmost band.
+    raiseNotices();
     // A window that is kept on top by repeated calls (the bell) must not take
     // the keyboard away from the user every time.
     if (changed || !wasShown)
