@@ -102,7 +102,7 @@ public:
     Formdir *showOpenDialog();
     Formdir *openDialog() const;
     // Comhatena: "スキンヘルプ.txt" of the program folder in the text viewer.
-    bool openHelp();
+    void openHelp();
 
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }

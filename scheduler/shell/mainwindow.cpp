@@ -270,12 +270,15 @@ void Formsukejyuru::setWindowShape()
         // Borderless, and no taskbar button while the tray brings it back.
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
+        // A skin still being made may lack some button pictures; every panel
+        // and the close button must stay reachable all the same.
+        addPlainButtons(true);
     } else {
         // No usable skin: a normal frame, so it can still be moved and closed,
         // and plain buttons where the skin's pictures would be.
         setWindowFlags(Qt::Window);
         setFixedSize(kBuiltInWidth, kBuiltInHeight);
-        addPlainButtons();
+        addPlainButtons(false);
     }
     // Centred on the screen when first shown.
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
@@ -284,11 +287,17 @@ void Formsukejyuru::setWindowShape()
     }
 }
 
-void Formsukejyuru::addPlainButtons()
+void Formsukejyuru::addPlainButtons(bool onlyMissing)
 {
     const SkinModel &s = m_ctx.skin;
+    auto missing = [&](const char *name) {
+        const auto *box = findChild<QLabel *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return !onlyMissing || !box || box->pixmap().isNull();
+    };
     auto *group = new QButtonGroup(this);
     for (int p = 0; p < 5; ++p) {
+        if (!missing(kPanelButtonNames[2 * p]))
+            continue;
         auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
         b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
         b->setCheckable(true);
@@ -308,6 +317,8 @@ void Formsukejyuru::addPlainButtons()
     } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise},
                   {"PlainClose", "終了", 17, nullptr}};
     for (const auto &c : chrome) {
+        if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
+            continue;
         auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QLatin1String(c.name));
         b->setGeometry(s.xy(c.pair, 0), s.xy(c.pair, 1), kBuiltInChromeButtonWidth, kBuiltInButtonHeight);

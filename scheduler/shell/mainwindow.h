@@ -83,7 +83,9 @@ private:
     void addTrayIcon();
     void autostartChosen(bool on);
     void setWindowShape();
-    void addPlainButtons();
+    // Plain buttons in place of the panel, minimise and close pictures: all of
+    // them without a usable skin, else only those whose picture is missing.
+    void addPlainButtons(bool onlyMissing);
 
     AppContext m_ctx;
     bool m_trayAvailable;

@@ -31,9 +31,8 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
         QString fileName;
         const char *what;
     };
-    QList<Needed> needed{{skin.backPicture, "背景"}, {skin.skinS[ClosePicture], "終了ボタン"}};
-    for (int p = 0; p < 5; ++p)
-        needed.append({skin.skinS[PanelPictureFirst + 2 * p], "パネルボタン"});
+    // Only the background: buttons whose picture is missing get plain ones.
+    const QList<Needed> needed{{skin.backPicture, "背景"}};
     for (const Needed &n : needed) {
         const QString path = skinFilePath(skinRoot, skinName, n.fileName);
         if (path.isEmpty() || readPicture(path).isNull())

@@ -11,10 +11,10 @@
 
 namespace kirimo {
 
-// Why a skin cannot be used, or empty when it can: its set.ini must be read,
-// and the background, the close button and the five panel buttons must have
-// pictures, or the window could not be reached through it. `model` gets the
-// skin when it can be used.
+// Why a skin cannot be used, or empty when it can: its set.ini must be read
+// and its background picture loaded. (A button whose picture is missing gets
+// a plain button in its place, so the window stays reachable.) `model` gets
+// the skin when it can be used.
 QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel *model = nullptr);
 
 struct SkinChoice {

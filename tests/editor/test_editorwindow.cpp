@@ -436,6 +436,7 @@ private slots:
         QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("KIRIMO_TEXT_VIEWER", stub.toUtf8());
         StagedFolder folder(QStringLiteral("試験 フォルダ"));
+        QVERIFY(writeBytes(QDir(folder.path()).filePath(QStringLiteral("スキンヘルプ.txt")), QByteArray("help\n")).ok);
         Formmein w(folder.path());
         QTest::mouseClick(w.findChild<QToolButton *>("Comhatena", Qt::FindDirectChildrenOnly), Qt::LeftButton);
         QTRY_VERIFY(QFileInfo::exists(record));

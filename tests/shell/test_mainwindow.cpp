@@ -370,7 +370,8 @@ private slots:
         QTest::newRow("set.ini missing") << "壊れ" << "noSetIni" << true << "テスト" << true;
         QTest::newRow("set.ini empty") << "壊れ" << "emptySetIni" << true << "テスト" << true;
         QTest::newRow("background missing") << "壊れ" << "noBackground" << true << "テスト" << true;
-        QTest::newRow("close picture missing") << "壊れ" << "noClose" << true << "テスト" << true;
+        // Used as it is, with a plain close button (a skin still being made).
+        QTest::newRow("close picture missing") << "壊れ" << "noClose" << true << "壊れ" << false;
         QTest::newRow("nothing named") << "" << "absent" << true << "テスト" << false;
         QTest::newRow("no usable skin at all") << "壊れ" << "noSetIni" << false << "" << true;
     }
@@ -422,6 +423,11 @@ private slots:
         }
         if (!inUse.isEmpty())
             QCOMPARE(w.size(), QSize(302, 202));
+        // A plain close button stands in for exactly a missing close picture.
+        if (!inUse.isEmpty()) {
+            QCOMPARE(w.findChild<QWidget *>("PlainClose") != nullptr, broken == QLatin1String("noClose"));
+            QVERIFY(!w.findChild<QWidget *>("PlainButton(0)"));
+        }
         // The settings keep the named skin until the user picks one, also
         // when they are written for another change.
         QCOMPARE(folder.readData(QStringLiteral("Yomelo.ini")), settings);
