@@ -25,7 +25,6 @@ public:
     void setProgramFolder(const QString &programFolder);
     QString programFolder() const { return m_programFolder; }
     QString skinRoot() const { return m_skinRoot; }
-    void setSkinRoot(const QString &root) { m_skinRoot = root; }
 
     // The open skin's folder name with its backslash ("blue\"), or empty
     // before a skin was opened or created.

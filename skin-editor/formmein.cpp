@@ -309,9 +309,9 @@ Formdir *Formmein::showOpenDialog()
 
 Formdir *Formmein::openDialog() const { return m_formdir; }
 
-bool Formmein::openHelp()
+void Formmein::openHelp()
 {
-    return openHelpFile(QDir(m_model.programFolder()).filePath(QStringLiteral("スキンヘルプ.txt")));
+    openHelpFile(QDir(m_model.programFolder()).filePath(QStringLiteral("スキンヘルプ.txt")));
 }
 
 void Formmein::resizeEvent(QResizeEvent *event)

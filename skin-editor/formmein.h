@@ -101,8 +101,9 @@ public:
     // The open-skin dialog, created on the first call (one instance).
     Formdir *showOpenDialog();
     Formdir *openDialog() const;
-    // Comhatena: "スキンヘルプ.txt" of the program folder in the text viewer.
-    bool openHelp();
+    // Comhatena: "スキンヘルプ.txt" of the program folder in the text viewer;
+    // what cannot be shown there is told by the help launcher.
+    void openHelp();
 
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }
