@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Set-up, build and start Kirimo, or run the whole test suite.
-#   scripts/kirimo.sh run    install what is missing, build, stage build/stage/, start Kirimo
-#   scripts/kirimo.sh test   install what is missing, build, run every test through CTest
+# Set-up, build and start Kirimo, run the whole test suite, or build the package.
+#   scripts/kirimo.sh run      install what is missing, build, stage build/stage/, start Kirimo
+#   scripts/kirimo.sh test     install what is missing, build, run every test through CTest
+#   scripts/kirimo.sh package  install what is missing, build, make build/kirimo_<version>_<arch>.deb
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,10 +12,13 @@ mode=${1:-run}
 packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
+  # package (dpkg-shlibdeps, and file to find the programs for it)
+  dpkg-dev file
   # run
   qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
   # test
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
+  dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
 )
 
 install_missing() {
@@ -49,8 +53,12 @@ case "$mode" in
     cd "$build"
     ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;
+  package)
+    cd "$build"
+    cpack -G DEB
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

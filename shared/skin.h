@@ -2,6 +2,7 @@
 // Skin packages: one folder per skin under the skin root, holding `set.ini`
 // (76 lines, meaning by position) and the pictures it names.
 
+#include "datafolder.h"
 #include "textfile.h"
 
 #include <QColor>
@@ -40,7 +41,7 @@ struct SkinModel {
 // then `name`, always ending with a separator. A program folder that already
 // ends with a separator (a drive or file-system root) gets no second one.
 QString folderBeside(const QString &programFolder, const QString &name);
-inline QString skinRoot(const QString &programFolder) { return folderBeside(programFolder, QStringLiteral("skin")); }
+inline QString skinRoot(const QString &programFolder) { return folderBeside(programFolder, kSkinRootName); }
 
 // Skin names are held, and stored in the settings file, with one backslash
 // appended ("blue\"), as the Windows programs keep them.

@@ -4,6 +4,10 @@
 //
 //   assetgen STAGE_DIR HELP_SOURCE_DIR DEFAULTS_DIR
 //
+// DEFAULTS_DIR gets what only the install rules use: a pristine settings
+// file, the icons at the icon theme's sizes and `layout.cmake`, the names of
+// the data folder and its files for the install rules.
+//
 // A file whose bytes are already right is left untouched, so rebuilds do not
 // change time stamps. An existing settings file is never replaced: it holds
 // the choices of whoever ran the staged program.
@@ -11,6 +15,7 @@
 #include "appicon.h"
 #include "audiobytes.h"
 #include "bmpbytes.h"
+#include "datafolder.h"
 #include "skin.h"
 #include "skinart.h"
 #include "sounds.h"
@@ -72,21 +77,22 @@ bool makeFolder(const QString &path)
 QStringList firstStartSettings()
 {
     // sound, skin for the next start, start minimised, two unused options
-    return {QStringLiteral("ピッ.wav"), skinNameWithSeparator(QStringLiteral("Standard")),
+    return {alarmSoundFileNames()[0], skinNameWithSeparator(standardTheme().name),
             QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
 }
 
 void writeData(const QString &stage, const QString &defaults)
 {
-    const QString data = stage + QStringLiteral("/データファイル/");
+    const QString data = folderBeside(stage, kDataFolderName);
     if (!makeFolder(data))
         return;
-    put(data + QStringLiteral("ピッ.wav"), riffWave(beepSound(), kSampleRate));
-    put(data + QStringLiteral("ピアノ.wav"), riffWave(pianoSound(), kSampleRate));
-    put(data + QStringLiteral("ぱ.wav"), riffWave(paSound(), kSampleRate));
-    put(data + QStringLiteral("osirase.mid"), standardMidiFile(chimeTune()));
+    const auto &sounds = alarmSoundFileNames();
+    put(data + sounds[0], riffWave(beepSound(), kSampleRate));
+    put(data + sounds[1], riffWave(pianoSound(), kSampleRate));
+    put(data + sounds[2], riffWave(paSound(), kSampleRate));
+    put(data + kNoticeTuneFileName, standardMidiFile(chimeTune()));
 
-    const QString settings = data + QStringLiteral("Yomelo.ini");
+    const QString settings = data + kSettingsFileName;
     if (!QFileInfo::exists(settings)) {
         const WriteResult r = writeLines(settings, firstStartSettings());
         if (!r)
@@ -94,7 +100,42 @@ void writeData(const QString &stage, const QString &defaults)
     }
     // a pristine copy for installing where no settings file exists yet
     if (makeFolder(defaults))
-        put(defaults + QStringLiteral("/Yomelo.ini"), encodeLines(firstStartSettings()));
+        put(defaults + QLatin1Char('/') + kSettingsFileName, encodeLines(firstStartSettings()));
+}
+
+// The sizes an icon theme looks for; each one drawn at its size, not scaled.
+void writeThemeIcons(const QString &defaults)
+{
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder = QStringLiteral("%1/icons/%2x%2/").arg(defaults).arg(size);
+        if (!makeFolder(folder))
+            return;
+        put(folder + QStringLiteral("kirimo.png"), encoded(programIconImage(size), "PNG"));
+        put(folder + QStringLiteral("tailora.png"), encoded(editorIconImage(size), "PNG"));
+    }
+}
+
+QString cmakeString(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    s.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    s.replace(QLatin1Char('$'), QStringLiteral("\\$"));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+// The install rules read the names from here, so that they are spelt once.
+void writeLayout(const QString &defaults, const QStringList &skins)
+{
+    const QStringList lines{
+        QStringLiteral("# Written by assetgen: the program folder's names, for the install rules."),
+        QStringLiteral("set(KIRIMO_DATA_FOLDER_NAME %1)").arg(cmakeString(kDataFolderName)),
+        QStringLiteral("set(KIRIMO_SKIN_ROOT_NAME %1)").arg(cmakeString(kSkinRootName)),
+        QStringLiteral("set(KIRIMO_SETTINGS_FILE_NAME %1)").arg(cmakeString(kSettingsFileName)),
+        QStringLiteral("set(KIRIMO_SEED_FILE_NAMES %1)").arg(cmakeString(seedFileNames().join(QLatin1Char(';')))),
+        QStringLiteral("set(KIRIMO_SHIPPED_SKINS %1)").arg(cmakeString(skins.join(QLatin1Char(';')))),
+    };
+    put(defaults + QStringLiteral("/layout.cmake"), (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 void writeSkin(const QString &stage, const Theme &theme)
@@ -153,6 +194,8 @@ int main(int argc, char **argv)
     writeData(stage, args[3]);
     writeSkin(stage, standardTheme());
     writeSkin(stage, nightTheme());
+    writeThemeIcons(args[3]);
+    writeLayout(args[3], {standardTheme().name, nightTheme().name});
     writeHelp(stage, args[2]);
     put(stage + QStringLiteral("/kirimo.png"), encoded(programIconImage(64), "PNG"));
     put(stage + QStringLiteral("/tailora.png"), encoded(editorIconImage(64), "PNG"));

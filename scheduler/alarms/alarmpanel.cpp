@@ -27,8 +27,6 @@ namespace kirimo {
 
 namespace {
 
-const QString kAlarmFile = QStringLiteral("Ala.dat");
-
 void centreOnScreen(QWidget *w)
 {
     if (QScreen *screen = QGuiApplication::primaryScreen())
@@ -132,14 +130,14 @@ void AlarmPanel::resyncSchedule() { m_schedule.setRows(rows()); }
 
 void AlarmPanel::load()
 {
-    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFile));
+    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFileName));
     if (lines)
         m_list->addItems(*lines);
 }
 
 void AlarmPanel::saveAla()
 {
-    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFile), rows());
+    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFileName), rows());
     if (!result)
         notifyUser(result.error);
 }

@@ -24,7 +24,7 @@ void Formosi::showNotice(const QString &noticeText)
     show();
     setTopmost(this, 1);
     m_device->command(QStringLiteral("Close"));
-    m_device->setFileName(m_ctx.dataFile(QStringLiteral("osirase.mid")));
+    m_device->setFileName(m_ctx.dataFile(kNoticeTuneFileName));
     m_device->command(QStringLiteral("Open"));
     m_device->command(QStringLiteral("Prev"));
     m_device->command(QStringLiteral("Play"));

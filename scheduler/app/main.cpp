@@ -1,5 +1,7 @@
 // Kirimo: the organiser in the notification area.
 
+#include "commandline.h"
+#include "datafolder.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "appicon.h"
@@ -16,6 +18,9 @@
 #include <unistd.h>
 
 namespace {
+
+const kirimo::ProgramInfo kProgram{"Kirimo", "kirimo", KIRIMO_VERSION,
+                                   "Schedule book, ToDo memo and alarm clock in the notification area."};
 
 int signalPipe[2] = {-1, -1};
 
@@ -49,8 +54,13 @@ void catchEndSignals(kirimo::Formsukejyuru &window)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
+        return *status;
     QApplication app(argc, argv);
+    kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     QApplication::setApplicationName(QStringLiteral("Kirimo"));
+    // Tray hosts and docks find the icon and the menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KIRIMO_DESKTOP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(kirimo::programIcon());
     kirimo::installFontSubstitutions();
@@ -62,8 +72,13 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
+    // The folders are made before the lock is taken, so that the lock's key
+    // is the data folder's real path from the first start on. Seeding never
+    // replaces anything, so a second start doing it too costs nothing.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    kirimo::SingleInstance instance(programFolder);
+    kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
+    kirimo::prepareDataFolders(folders, programFolder);
+    kirimo::SingleInstance instance(folders.dataFolder);
     if (!instance.claim())
         return 0;
 
@@ -75,6 +90,6 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
     catchEndSignals(window);
 
-    window.startUp(programFolder);
+    window.startUp(programFolder, folders);
     return app.exec();
 }

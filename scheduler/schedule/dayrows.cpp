@@ -72,16 +72,6 @@ QString entryOfRow(const QString &row)
     return leftCharacters(QStringView(row).mid(i), kEntryMaxChars);
 }
 
-QString monthFileName(int year, int month)
-{
-    return QStringLiteral("%1年%2月.dat").arg(year).arg(month);
-}
-
-QString memoFileName(int year, int month, int day)
-{
-    return QStringLiteral("%1年%2月%3日.dat").arg(year).arg(month).arg(day);
-}
-
 QStringList monthLines(const std::optional<QStringList> &fileLines, int month)
 {
     const int days = fileDayCount(month);

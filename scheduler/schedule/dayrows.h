@@ -1,7 +1,10 @@
 #pragma once
 // The schedule book's plain rules: month lengths, day rows and their entries,
-// and the names and line layout of month files and day memo files. No widgets
-// and no disk access here, so every rule can be tested on its own.
+// and the line layout of month files and day memo files (their names are the
+// data folder's, `monthFileName` and `memoFileName`). No widgets and no disk
+// access here, so every rule can be tested on its own.
+
+#include "datafolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,9 +36,6 @@ QString editedRow(int day, const QString &entry);
 // The text after the day number and its "日", leading blanks removed, cut to
 // kEntryMaxChars characters.
 QString entryOfRow(const QString &row);
-
-QString monthFileName(int year, int month);          // 2001年5月.dat
-QString memoFileName(int year, int month, int day);  // 2001年5月23日.dat
 
 // The lines of a month's file as the schedule book holds them: one row per
 // file day line (a missing line becomes the untouched row of its day), then

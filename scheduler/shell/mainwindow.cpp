@@ -9,15 +9,19 @@
 #include "formtokei.h"
 #include "alarmpanel.h"
 #include "appicon.h"
+#include "autostart.h"
+#include "notify.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "todopanel.h"
+#include "trayhost.h"
 #include "windowroutines.h"
 
 #include <QApplication>
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -102,6 +106,14 @@ void Formsukejyuru::createChrome()
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("mnuTray"));
+    m_autostart = m_trayMenu->addAction(QStringLiteral("ログイン時に起動"));
+    m_autostart->setObjectName(QStringLiteral("mnuAutostart"));
+    m_autostart->setCheckable(true);
+    connect(m_autostart, &QAction::triggered, this, &Formsukejyuru::autostartChosen);
+    // The tick shows the file as it is now, also when another program or the
+    // desktop's own settings changed it.
+    connect(m_trayMenu, &QMenu::aboutToShow, this, [this] { m_autostart->setChecked(autostartEnabled()); });
+    m_trayMenu->addSeparator();
     QAction *end = m_trayMenu->addAction(QStringLiteral("終了"));
     end->setObjectName(QStringLiteral("mnuEnd"));
     connect(end, &QAction::triggered, this, [this] { shutDown(true); });
@@ -176,10 +188,22 @@ void Formsukejyuru::switchPanel(Panel panel)
 
 void Formsukejyuru::startUp(const QString &programFolder)
 {
-    // 1. Folders beside the program.
+    startUp(programFolder, chooseDataFolders(programFolder, true, QString()));
+}
+
+void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &folders)
+{
+    // 1. The data folder and the skin root.
     m_ctx.programFolder = programFolder;
-    m_ctx.dataFolder = folderBeside(programFolder, QStringLiteral("データファイル"));
-    m_ctx.skinRootPath = skinRoot(programFolder);
+    m_ctx.dataFolder = folders.dataFolder;
+    m_ctx.skinRootPath = folders.skinRoot;
+    m_perUserData = folders.perUser;
+    if (!folders.writable) {
+        notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
+                                         "変更は Kirimo を終了するまで残りますが、保存はされません。")
+                              .arg(QDir::toNativeSeparators(folderBeside(programFolder, kDataFolderName)),
+                                   QDir::toNativeSeparators(folders.userFolder)));
+    }
 
     // 2. The current month in the labels; 4. its rows into the day list.
     m_schedule->showCurrentMonth();
@@ -259,15 +283,35 @@ void Formsukejyuru::addTrayIcon()
     }
     if (icon.isNull())
         icon = programIcon();
+    m_trayOverDBus = statusNotifierHostPresent();
+    m_autostart->setChecked(autostartEnabled());
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
     m_tray->setToolTip(QStringLiteral("Kirimo"));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick)
+        // The classic tray restores on a double click; a D-Bus host sends a
+        // single activation for its click and no double click at all.
+        if (reason == QSystemTrayIcon::DoubleClick || (reason == QSystemTrayIcon::Trigger && m_trayOverDBus))
             restoreFromTray();
     });
     m_tray->show();
+}
+
+void Formsukejyuru::autostartChosen(bool on)
+{
+    // The installed program's icon is in the icon theme, under its desktop
+    // entry's name; a portable one has its picture in the program folder.
+    const QString programPath = QDir(m_ctx.programFolder).filePath(QStringLiteral("Kirimo"));
+    QString icon = m_perUserData ? QGuiApplication::desktopFileName() : QString();
+    if (icon.isEmpty())
+        icon = QDir(m_ctx.programFolder).filePath(QStringLiteral("kirimo.png"));
+    const WriteResult result = setAutostart(on, programPath, icon);
+    if (!result) {
+        notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2")
+                       .arg(on ? QStringLiteral("設定") : QStringLiteral("解除"), result.error));
+    }
+    m_autostart->setChecked(autostartEnabled());
 }
 
 void Formsukejyuru::restoreFromTray()

@@ -4,12 +4,14 @@
 // start-up before it is first shown and the shut-down once, on either road.
 
 #include "appcontext.h"
+#include "datafolder.h"
 #include "skinapply.h"
 
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -34,7 +36,9 @@ public:
     ~Formsukejyuru() override;
 
     // The start-up sequence; the window is then shown, or stays hidden with only
-    // the tray icon when the start-minimised option is on.
+    // the tray icon when the start-minimised option is on. `folders` hold the
+    // data (prepared by the caller); without them, those beside the program.
+    void startUp(const QString &programFolder, const DataFolders &folders);
     void startUp(const QString &programFolder);
     // The shut-down steps, run at most once. `quit` ends the program afterwards.
     void shutDown(bool quit = true);
@@ -49,6 +53,8 @@ public:
     SettingsPanel *settingsPanel() const { return m_settings; }
     AboutPanel *aboutPanel() const { return m_about; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
+    // Whether the tray icon went to a StatusNotifierItem host over D-Bus.
+    bool trayOverDBus() const { return m_trayOverDBus; }
     bool skinUsable() const { return m_layout.usable(); }
     bool startsHidden() const { return m_startHidden; }
     bool isShutDown() const { return m_shutDown; }
@@ -74,6 +80,7 @@ private:
     void hidePanel();
     void createChrome();
     void addTrayIcon();
+    void autostartChosen(bool on);
     void setWindowShape();
 
     AppContext m_ctx;
@@ -94,6 +101,9 @@ private:
 
     QSystemTrayIcon *m_tray = nullptr;
     QMenu *m_trayMenu = nullptr;
+    QAction *m_autostart = nullptr;
+    bool m_trayOverDBus = false;
+    bool m_perUserData = false;
 
     // Moving the borderless window by hand when the window manager cannot.
     bool m_dragging = false;

@@ -5,9 +5,9 @@ namespace kirimo {
 const std::array<SoundChoice, 3> &soundChoices()
 {
     static const std::array<SoundChoice, 3> choices{{
-        {QStringLiteral("音１"), QStringLiteral("ピッ.wav")},
-        {QStringLiteral("音２"), QStringLiteral("ピアノ.wav")},
-        {QStringLiteral("音３"), QStringLiteral("ぱ.wav")},
+        {QStringLiteral("音１"), alarmSoundFileNames()[0]},
+        {QStringLiteral("音２"), alarmSoundFileNames()[1]},
+        {QStringLiteral("音３"), alarmSoundFileNames()[2]},
     }};
     return choices;
 }

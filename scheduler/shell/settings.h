@@ -3,6 +3,7 @@
 // meaning by position (sound file, next skin, then the three check boxes, of
 // which only the first is ever shown, so lines 4 and 5 are always "0").
 
+#include "datafolder.h"
 #include "textfile.h"
 
 #include <QString>
@@ -11,7 +12,6 @@
 
 namespace kirimo {
 
-inline const QString kSettingsFileName = QStringLiteral("Yomelo.ini");
 constexpr int kSettingsLines = 5;
 
 // The alarm sounds offered on the settings panel, in their order there.

@@ -17,18 +17,18 @@
 
 namespace kirimo {
 
-QString SingleInstance::keyFor(const QString &programFolder)
+QString SingleInstance::keyFor(const QString &dataFolder)
 {
-    const QString canonical = QFileInfo(programFolder).canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? programFolder : canonical).toUtf8(),
+    const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
+    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? dataFolder : canonical).toUtf8(),
                                                      QCryptographicHash::Sha256)
                                 .toHex()
                                 .left(16);
     return QStringLiteral("kirimo-") + QString::fromLatin1(hash);
 }
 
-SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
-    : QObject(parent), m_key(keyFor(programFolder))
+SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_key(keyFor(dataFolder))
 {
 }
 

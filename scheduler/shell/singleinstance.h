@@ -1,5 +1,5 @@
 #pragma once
-// One Kirimo per program folder: two copies on one data folder would overwrite
+// One Kirimo per data folder: two copies on one data folder would overwrite
 // each other's files. A lock file decides who runs; a local socket beside it
 // lets a second start bring the running one to the front.
 
@@ -14,14 +14,14 @@ class SingleInstance : public QObject
 {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
+    explicit SingleInstance(const QString &dataFolder, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // True when this process is the one that runs. Otherwise the running one
     // has been asked to come to the front, and this process should exit.
     bool claim();
 
-    static QString keyFor(const QString &programFolder);
+    static QString keyFor(const QString &dataFolder);
 
 signals:
     void raiseRequested();

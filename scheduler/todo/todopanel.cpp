@@ -54,7 +54,7 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
-    , m_lists(ctx.dataFile(QStringLiteral("ToDo.dat")), ctx.dataFile(QStringLiteral("ToDo2.dat")))
+    , m_lists(ctx.dataFile(kTodoOpenFileName), ctx.dataFile(kTodoDoneFileName))
 {
     m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), mainWindow);
     m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), mainWindow);
@@ -89,7 +89,7 @@ void TodoPanel::load()
 {
     // The data folder is known only once start-up has found the program
     // folder, after this panel was made: take the paths now.
-    m_lists = TodoLists(m_ctx.dataFile(QStringLiteral("ToDo.dat")), m_ctx.dataFile(QStringLiteral("ToDo2.dat")));
+    m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
     m_lists.load();
     m_open->clear();
     m_done->clear();

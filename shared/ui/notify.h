@@ -9,7 +9,13 @@ namespace kirimo {
 
 void notifyUser(const QString &message);
 
-// Replaces the message window (nullptr restores it); used by tests.
+// Tells once that nothing can be kept (no folder for the data can be
+// written). The failed writes that follow all have that one cause, so from
+// then on they are only logged, not shown again.
+void notifyNothingKept(const QString &message);
+
+// Replaces the message window (nullptr restores it) and starts telling
+// afresh; used by tests.
 void setNotifySink(std::function<void(const QString &)> sink);
 
 } // namespace kirimo

@@ -1,9 +1,11 @@
 # Window chrome and tray from outside: the minimise button hides the window
 # into the tray, a double click on the tray icon brings it back, a second
-# start on the same folder raises the first one and ends, and "終了" in the
+# start on the same folder raises the first one and ends, "ログイン時に起動"
+# in the tray menu writes and removes the autostart entry, and "終了" in the
 # tray menu saves and ends.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
+e2e_require_tools desktop-file-validate
 e2e_start_x --tray
 e2e_stage
 e2e_need_program Kirimo
@@ -49,19 +51,31 @@ e2e_wait_for "the first window raised by the second start" "e2e_main_window $FIR
 MAIN=$E2E_WID
 e2e_check "the first one still runs" e2e_alive $FIRST
 
+# Start at login: ticked, the autostart entry starts this program folder's
+# Kirimo (its path holds a blank, so it is quoted); unticked, it is gone.
+AUTOSTART="$XDG_CONFIG_HOME/autostart/org.example.kirimo.Kirimo.desktop"
+e2e_tray_menu $FIRST
+e2e_shot tray-menu-unticked "$E2E_MENU" >/dev/null
+e2e_tray_menu_click FIRST
+e2e_wait_for "the autostart entry" '[ -f "$AUTOSTART" ]'
+e2e_check "the autostart entry is a valid desktop entry" desktop-file-validate "$AUTOSTART"
+e2e_check "the autostart entry starts the program folder's Kirimo" \
+    grep -qxF "Exec=\"$E2E_PROG/Kirimo\"" "$AUTOSTART"
+e2e_tray_menu $FIRST
+e2e_shot tray-menu-ticked "$E2E_MENU" >/dev/null
+e2e_tray_menu_click FIRST
+e2e_wait_for "the autostart entry to go" '[ ! -e "$AUTOSTART" ]'
+e2e_check "no other file in the user's config folder" test -z "$(find "$XDG_CONFIG_HOME" -type f)"
+
 # Type an entry, hide the window, end through the tray menu.
 read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
 e2e_click $MAIN $((ex + 6)) $((ey + 6))
 e2e_type $MAIN "トレイから終了"
 e2e_click_button $MAIN "$SKIN" 16 0
 e2e_wait_hidden $FIRST $MAIN
-before=$(e2e_windows $FIRST | sort)
-e2e_click "$E2E_ICON" 4 4 3
-e2e_wait_for "the tray menu" '[ -n "$(comm -13 <(echo "$before") <(e2e_windows $FIRST | sort))" ]'
-menu=$(comm -13 <(echo "$before") <(e2e_windows $FIRST | sort) | head -1)
+e2e_tray_menu $FIRST
 e2e_shot tray-menu >/dev/null
-e2e_geometry "$menu"
-e2e_click "$menu" $((GW / 2)) $((GH / 2))
+e2e_tray_menu_click LAST
 e2e_check "ended through the tray menu" e2e_wait_exit $FIRST 15
 e2e_month_rows 2001 5 31 23 "23日 トレイから終了"
 e2e_check "the tray menu's end saved the month file" e2e_file_is "$E2E_DATA/2001年5月.dat" "${E2E_ROWS[@]}"

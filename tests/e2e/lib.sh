@@ -62,6 +62,12 @@ e2e_init()
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/kirimo-e2e.XXXXXX") || e2e_fail "mktemp"
     mkdir -m 700 "$E2E_TMP/xdg"
     export XDG_RUNTIME_DIR="$E2E_TMP/xdg"
+    # The user's own folders (per-user data, autostart) are the test's too.
+    mkdir -p "$E2E_TMP/config" "$E2E_TMP/share"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" XDG_DATA_HOME="$E2E_TMP/share"
+    # Nor may a test reach the desktop's session bus: its tray host would
+    # take the icon from the test's own (a test starts a bus where it wants one).
+    unset DBUS_SESSION_BUS_ADDRESS
     mkdir -p "$E2E_SHOTS" || e2e_fail "cannot create $E2E_SHOTS"
     # Pictures of an earlier run would pass for this run's.
     find "$E2E_SHOTS" -name '*.png' -type f -delete
@@ -124,8 +130,10 @@ e2e_cleanup()
     done
     if [ "${E2E_KEEP:-0}" = 1 ]; then
         echo "kept: $E2E_TMP" >&2
-    else
-        [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+    elif [ -n "${E2E_TMP:-}" ]; then
+        # Folders a test made read-only would stop rm of an ordinary user.
+        chmod -R u+w "$E2E_TMP" 2>/dev/null
+        rm -rf "$E2E_TMP"
     fi
     [ $rc -eq 0 ] && [ "$E2E_FAILED" -ne 0 ] && rc=1
     [ $rc -eq 0 ] && [ "${E2E_QUIET:-0}" != 1 ] && echo "PASS: $E2E_NAME" >&2
@@ -228,6 +236,39 @@ e2e_stage()
     fi
     return 0
 }
+
+# e2e_user: an unprivileged user for the programs, since root may write
+# anywhere and so never sees a read-only program folder. For root that is
+# nobody (through setpriv), for anyone else the user itself. Makes the user
+# a home and a runtime folder of its own and sets
+#   E2E_AS_USER   the words to put before a command to run it as that user
+#   E2E_UHOME     the user's home
+#   E2E_USER_ENV  env words: the user's HOME, XDG_RUNTIME_DIR, XDG_CONFIG_HOME,
+#                 no XDG_DATA_HOME (~/.local/share; add one after these words)
+e2e_user()
+{
+    local uid gid
+    E2E_UHOME="$E2E_TMP/home"
+    mkdir -p "$E2E_UHOME/run" || e2e_fail "cannot create $E2E_UHOME"
+    chmod 700 "$E2E_UHOME/run"
+    if [ "$(id -u)" -eq 0 ]; then
+        e2e_require_tools setpriv
+        uid=$(id -u nobody) gid=$(id -g nobody) || e2e_fail "no user nobody"
+        E2E_AS_USER=("$(command -v setpriv)" --reuid="$uid" --regid="$gid" --clear-groups --)
+        chown -R "$uid:$gid" "$E2E_UHOME"
+        # The user must reach its files and the program folder below ours.
+        chmod 755 "$E2E_TMP"
+    else
+        E2E_AS_USER=()
+    fi
+    E2E_USER_ENV=("$(command -v env)" -u XDG_DATA_HOME HOME="$E2E_UHOME" XDG_RUNTIME_DIR="$E2E_UHOME/run" XDG_CONFIG_HOME="$E2E_UHOME/.config")
+}
+
+# e2e_read_only DIR...: nobody but root may write there any more.
+e2e_read_only() { chmod -R a-w "$@"; }
+
+# e2e_tree DIR: every file below DIR with its checksum, in name order.
+e2e_tree() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0r sha256sum); }
 
 # The staged program or a clear failure when it has not been built yet.
 e2e_need_program()
@@ -648,6 +689,30 @@ e2e_tray_icon()
         [ "$(date +%s)" -lt $end ] || e2e_fail "no tray icon of $pid in the tray host"
         sleep 0.1
     done
+}
+
+# e2e_tray_menu PID: right-clicks the tray icon (E2E_ICON) and sets E2E_MENU
+# to the menu window that opens.
+e2e_tray_menu()
+{
+    local before
+    before=$(e2e_windows "$1" | sort)
+    e2e_click "$E2E_ICON" 4 4 3
+    e2e_wait_for "the tray menu" '[ -n "$(comm -13 <(echo "$before") <(e2e_windows '"$1"' | sort))" ]'
+    E2E_MENU=$(comm -13 <(echo "$before") <(e2e_windows "$1" | sort) | head -1)
+}
+
+# e2e_tray_menu_click FIRST|LAST: clicks the first or the last item of the
+# open tray menu ("ログイン時に起動" and "終了"); items are at most 30 px high.
+e2e_tray_menu_click()
+{
+    local GX GY GW GH
+    e2e_geometry "$E2E_MENU"
+    case $1 in
+    FIRST) e2e_click "$E2E_MENU" $((GW / 2)) 12 ;;
+    LAST) e2e_click "$E2E_MENU" $((GW / 2)) $((GH - 12)) ;;
+    *) e2e_fail "e2e_tray_menu_click: FIRST or LAST, not $1" ;;
+    esac
 }
 
 # e2e_visible PID WID: the window is mapped and viewable.

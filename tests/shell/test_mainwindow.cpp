@@ -300,6 +300,30 @@ private slots:
         w.shutDown(false);
         QVERIFY(!s.folder.hasData(QStringLiteral("2001年5月.dat")));
     }
+
+    void nothingKeptIsToldOnce()
+    {
+        // No data folder can be written (here: it does not exist, and nothing
+        // creates it): one message at start-up, none for the failed saves.
+        Started s;
+        DataFolders folders = chooseDataFolders(s.folder.path(), true, QString());
+        folders.dataFolder = s.folder.path() + QStringLiteral("/missing/データファイル/");
+        folders.writable = false;
+        told.clear();
+        Formsukejyuru w(false);
+        w.startUp(s.folder.path(), folders);
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.skinUsable()); // the settings naming the skin were not readable either
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(QStringLiteral("保存")));
+        QTest::keyClicks(w.findChild<QWidget *>("Textsukejyuru"), QStringLiteral("kept in memory"));
+        w.saveNow();
+        w.shutDown(false);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!QFileInfo::exists(s.folder.path() + QStringLiteral("/missing")));
+        // Later tests are told again.
+        setNotifySink([this](const QString &m) { told << m; });
+    }
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -1,0 +1,216 @@
+#include "datafolder.h"
+
+#include "skin.h"
+#include "textfile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace kirimo {
+
+namespace {
+
+// Beside the per-user folders: the installed skins already offered to this
+// user, so that a skin the user removed is not brought back at every start.
+const QString kOfferedSkinsFile = QStringLiteral(".offered-skins");
+
+// Copies `from` to `to` unless something is at `to` already; the copy
+// appears whole or not at all, and a file that turns up meanwhile (the other
+// program seeding at the same time) is never replaced.
+bool copyNew(const QString &from, const QString &to)
+{
+    const QFileInfo target(to);
+    if (target.exists() || target.isSymLink())
+        return false;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return false;
+    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.seed-XXXXXX"));
+    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
+        return false;
+    // Renaming never replaces an existing file; once renamed, the file is no
+    // longer a temporary one to remove.
+    if (!out.rename(to))
+        return false;
+    out.setAutoRemove(false);
+    return true;
+}
+
+bool copyTreeInto(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink())
+            continue; // a package is plain files; a link could point anywhere
+        const QString rel = QDir(from).relativeFilePath(path);
+        if (info.isDir()) {
+            if (!QDir().mkpath(to + QLatin1Char('/') + rel))
+                return false;
+        } else if (!copyNew(path, to + QLatin1Char('/') + rel)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A skin package is copied into a hidden folder first (the listing rule skips
+// it) and then renamed into place, so neither program ever sees half of one.
+bool copySkin(const QString &installedRoot, const QString &userRoot, const QString &name)
+{
+    const QString target = userRoot + name;
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return false;
+    QTemporaryDir tmp(userRoot + QStringLiteral(".seed-XXXXXX"));
+    if (!tmp.isValid() || !copyTreeInto(installedRoot + name, tmp.path()))
+        return false;
+    if (QFileInfo::exists(target))
+        return false;
+    // rename() would also replace an empty folder; an empty folder holds nothing to keep.
+    if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(target).constData()) != 0)
+        return false;
+    tmp.setAutoRemove(false);
+    return true;
+}
+
+QStringList readOfferedSkins(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool makeWritableFolder(const QString &path)
+{
+    return QDir().mkpath(path) && folderWritable(path);
+}
+
+} // namespace
+
+const std::array<QString, 3> &alarmSoundFileNames()
+{
+    static const std::array<QString, 3> names{QStringLiteral("ピッ.wav"), QStringLiteral("ピアノ.wav"),
+                                              QStringLiteral("ぱ.wav")};
+    return names;
+}
+
+QString monthFileName(int year, int month)
+{
+    return QStringLiteral("%1年%2月.dat").arg(year).arg(month);
+}
+
+QString memoFileName(int year, int month, int day)
+{
+    return QStringLiteral("%1年%2月%3日.dat").arg(year).arg(month).arg(day);
+}
+
+QStringList seedFileNames()
+{
+    QStringList names{kSettingsFileName};
+    for (const QString &sound : alarmSoundFileNames())
+        names << sound;
+    names << kNoticeTuneFileName;
+    return names;
+}
+
+QString userBaseFolder(const char *variable, const QString &belowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + belowHome;
+}
+
+QString userDataHome() { return userBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+
+bool folderWritable(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+DataFolders chooseDataFolders(const QString &programFolder)
+{
+    return chooseDataFolders(programFolder, folderWritable(programFolder), userDataHome());
+}
+
+DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWritable, const QString &dataHome)
+{
+    DataFolders f;
+    if (programFolderWritable) {
+        f.dataFolder = folderBeside(programFolder, kDataFolderName);
+        f.skinRoot = folderBeside(programFolder, kSkinRootName);
+        return f;
+    }
+    f.perUser = true;
+    f.userFolder = folderBeside(dataHome, kUserFolderName);
+    f.dataFolder = f.userFolder + kDataFolderName + QLatin1Char('/');
+    f.skinRoot = f.userFolder + kSkinRootName + QLatin1Char('/');
+    return f;
+}
+
+SeedReport prepareDataFolders(DataFolders &folders, const QString &programFolder)
+{
+    SeedReport report;
+    if (!folders.perUser)
+        return report;
+    const QString installedData = folderBeside(programFolder, kDataFolderName);
+    const QString installedSkins = folderBeside(programFolder, kSkinRootName);
+
+    for (const QString &folder : {folders.dataFolder, folders.skinRoot}) {
+        if (!makeWritableFolder(folder)) {
+            report.error = QStringLiteral("%1 を作れないか、書き込めません。").arg(QDir::toNativeSeparators(folder));
+            folders.writable = false;
+            break;
+        }
+    }
+    if (!folders.writable) {
+        // Read what there is: the user's own folders where they exist.
+        if (!QFileInfo(folders.dataFolder).isDir())
+            folders.dataFolder = installedData;
+        if (!QFileInfo(folders.skinRoot).isDir())
+            folders.skinRoot = installedSkins;
+        return report;
+    }
+
+    for (const QString &name : seedFileNames()) {
+        if (copyNew(installedData + name, folders.dataFolder + name))
+            report.copiedFiles << name;
+    }
+
+    const QString recordPath = folders.userFolder + kOfferedSkinsFile;
+    QStringList offered = readOfferedSkins(recordPath);
+    bool recordChanged = false;
+    for (const QString &skin : listSkins(installedSkins)) {
+        if (offered.contains(skin))
+            continue;
+        const QString target = folders.skinRoot + skin;
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink()) {
+            if (!copySkin(installedSkins, folders.skinRoot, skin))
+                continue; // offered again at the next start
+            report.addedSkins << skin;
+        }
+        // A folder of the user's own under that name is theirs and stays.
+        offered << skin;
+        recordChanged = true;
+    }
+    // A record that cannot be written only means the skins are offered again;
+    // nothing is ever replaced, so that costs nothing.
+    if (recordChanged)
+        writeBytes(recordPath, (offered.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return report;
+}
+
+} // namespace kirimo
