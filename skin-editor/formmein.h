@@ -72,7 +72,9 @@ public:
     static constexpr int kFrameHeight = 27;
     static constexpr int kMinimumHeight = 401; // outer height (6015 twips)
 
-    explicit Formmein(const QString &programFolder, QWidget *parent = nullptr);
+    // `skinRoot`: where the skin packages are; empty for the folder "skin"
+    // beside the program.
+    explicit Formmein(const QString &programFolder, const QString &skinRoot = QString(), QWidget *parent = nullptr);
     ~Formmein() override;
 
     // Shows the window maximised, centred when it is restored.

@@ -6,11 +6,12 @@
 
 TL_PAGE_CHARS=(6 4 4 4 5 3) # スケジュール ToDo アラーム 環境設定 バージョン その他
 
-# tl_start: the staged Tailora; sets E2E_PID and E2E_WID (its main window).
+# tl_start [WORDS...]: the staged Tailora, started after WORDS (another user,
+# variables); sets E2E_PID and E2E_WID (its main window).
 tl_start()
 {
     e2e_need_program Tailora
-    e2e_launch "$E2E_PROG/Tailora"
+    e2e_launch "$@" "$E2E_PROG/Tailora"
     e2e_wait_window $E2E_PID 30
     e2e_settle 0.8
     e2e_main_window $E2E_PID || e2e_fail "no Tailora window"
@@ -38,14 +39,14 @@ tl_tab() { e2e_click $E2E_WID $((TL_W - 95 + 21 + ($1 - 1) * 41)) 8; }
 tl_field_at() { echo "$((TL_W - 28)) $(($1 + 9))"; }
 
 # tl_listed_skins: the packages as the dialog lists them (directory order,
-# folders not starting with ".").
+# folders not starting with "."), from TL_SKINS (the staged skin root).
 tl_listed_skins()
 {
-    local n
+    local n root=${TL_SKINS:-$E2E_PROG/skin}
     while IFS= read -r n; do
         case $n in .*) continue ;; esac
-        [ -d "$E2E_PROG/skin/$n" ] && [ ! -L "$E2E_PROG/skin/$n" ] && echo "$n"
-    done < <(ls -U -a "$E2E_PROG/skin")
+        [ -d "$root/$n" ] && [ ! -L "$root/$n" ] && echo "$n"
+    done < <(ls -U -a "$root")
 }
 
 # tl_open_dialog: the toolbar's open button; sets TL_DIALOG.
