@@ -12,11 +12,29 @@ tl_start()
 {
     e2e_need_program Tailora
     e2e_launch "$@" "$E2E_PROG/Tailora"
-    e2e_wait_window $E2E_PID 30
+    tl_wait_window $E2E_PID 30
     e2e_settle 0.8
     e2e_main_window $E2E_PID || e2e_fail "no Tailora window"
     e2e_geometry $E2E_WID
     TL_W=$GW
+}
+
+# tl_wait_window PID SECONDS: as e2e_wait_window, and on a timeout shows
+# what the X server holds and what the program is doing.
+tl_wait_window()
+{
+    local end=$(($(date +%s) + $2))
+    while [ -z "$(e2e_windows "$1")" ]; do
+        if [ "$(date +%s)" -ge $end ] || ! e2e_alive "$1"; then
+            echo "--- windows on $DISPLAY:" >&2
+            xwininfo -root -tree 2>&1 | head -40 >&2
+            ps -o pid,stat,wchan:20,time,cmd -p "$1" >&2
+            cat /proc/"$1"/task/*/stat 2>/dev/null | awk '{ print "  thread", $1, $3, $39 }' >&2
+            break
+        fi
+        sleep 0.05
+    done
+    e2e_wait_window "$1" 1
 }
 
 # tl_page_centre PAGE (1-6): "x y" of the page tab.
