@@ -6,6 +6,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
 e2e_init "$@"
 e2e_start_x --openbox
+tl_wm_settled
 e2e_stage Standard Night
 e2e_user
 e2e_read_only "$E2E_PROG"
