@@ -3,8 +3,9 @@
 # (bare_text_window: a frameless window with one line of Japanese in the UI
 # font), both under one private Xvfb, launched alternately: launch until the
 # first window is mapped (bench/mapwatch, from the X server's MapNotify),
-# median of the runs, and the ratio. Not a test: it fails only when
-# something cannot be measured.
+# median of the runs, and the ratio; also the processor time the program had
+# used by then (all its threads), which a busy machine does not stretch. Not
+# a test: it fails only when something cannot be measured.
 #
 # usage: bench/startup_tailora.sh [-b BUILD_DIR] [-n RUNS]
 
@@ -42,6 +43,13 @@ start_one()
         e2e_fail "mapwatch: $(cat "$E2E_TMP/mapwatch.log")"
     E2E_PID=${out%% *}
     T_MS=${out##* }
+    C_MS=$(cpu_ms "$E2E_PID")
+}
+
+# Processor time of all threads of a process so far, in ms.
+cpu_ms()
+{
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.1f", s / 1e6 }'
 }
 
 # The program is mapwatch's child, not ours: end it and wait until it is gone.
@@ -62,7 +70,7 @@ median()
         if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
-declare -A times=([Tailora]="" [floor]="")
+declare -A times=([Tailora]="" [floor]="") cpu=([Tailora]="" [floor]="")
 prog_of() { [ "$1" = Tailora ] && echo "$E2E_PROG/Tailora" || echo "$E2E_PROG/bare_text_window"; }
 
 # One unmeasured start of each warms the file cache and fontconfig.
@@ -75,6 +83,7 @@ for i in $(seq 1 "$runs"); do
     for p in Tailora floor; do
         start_one "$(prog_of $p)"
         times[$p]+=" $T_MS"
+        cpu[$p]+=" $C_MS"
         sleep 0.5
         [ "$i" = 1 ] && e2e_shot "startup-$p" >/dev/null
         stop_one $E2E_PID
@@ -95,6 +104,9 @@ printf '%-28s %10s %10s %8s %10s %5s\n' "first map, median (ms)" "$tt" "$tf" "$r
     "$(awk -v r="$ratio" 'BEGIN { print (r <= 1.5 ? "ok" : "OVER") }')"
 printf '%-28s %10s %10s %8s\n' "first map, fastest (ms)" "$mt" "$mf" \
     "$(awk -v a="$mt" -v b="$mf" 'BEGIN { printf "%.2f", a / b }')"
+ct=$(echo "${cpu[Tailora]}" | median) cf=$(echo "${cpu[floor]}" | median)
+printf '%-28s %10s %10s %8s\n' "processor by then, median (ms)" "$ct" "$cf" \
+    "$(awk -v a="$ct" -v b="$cf" 'BEGIN { printf "%.2f", a / b }')"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 echo "runs (ms):  Tailora${times[Tailora]}"

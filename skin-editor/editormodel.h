@@ -21,11 +21,13 @@ public:
     // system colours in slots 16 and 17.
     EditorModel();
 
-    // The folder "skin" beside the program (ends with '/').
+    // The program folder (its help file), and the folder "skin" beside it
+    // as the skin root (ends with '/').
     void setProgramFolder(const QString &programFolder);
     QString programFolder() const { return m_programFolder; }
+    // Another skin root, such as the user's own in installed use.
+    void setSkinRoot(const QString &skinRoot) { m_skinRoot = skinRoot; }
     QString skinRoot() const { return m_skinRoot; }
-    void setSkinRoot(const QString &root) { m_skinRoot = root; }
 
     // The open skin's folder name with its backslash ("blue\"), or empty
     // before a skin was opened or created.

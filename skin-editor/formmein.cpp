@@ -53,12 +53,14 @@ void centreOnScreen(QWidget *window)
     window->move(r.topLeft());
 }
 
-Formmein::Formmein(const QString &programFolder, QWidget *parent) : QWidget(parent)
+Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Formmein"));
     setWindowTitle(QStringLiteral("Kirimoスキン"));
     setWindowIcon(editorIcon());
     m_model.setProgramFolder(programFolder);
+    if (!skinRoot.isEmpty())
+        m_model.setSkinRoot(skinRoot);
     // Picture1: Kirimo's own icon, which Kirimo shows where a skin names none.
     m_programPicture = QPixmap::fromImage(programIconImage(32));
 

@@ -72,7 +72,9 @@ public:
     static constexpr int kFrameHeight = 27;
     static constexpr int kMinimumHeight = 401; // outer height (6015 twips)
 
-    explicit Formmein(const QString &programFolder, QWidget *parent = nullptr);
+    // `skinRoot`: where the skin packages are; empty for the folder "skin"
+    // beside the program.
+    explicit Formmein(const QString &programFolder, const QString &skinRoot = QString(), QWidget *parent = nullptr);
     ~Formmein() override;
 
     // Shows the window maximised, centred when it is restored.
@@ -101,7 +103,8 @@ public:
     // The open-skin dialog, created on the first call (one instance).
     Formdir *showOpenDialog();
     Formdir *openDialog() const;
-    // Comhatena: "スキンヘルプ.txt" of the program folder in the text viewer.
+    // Comhatena: "スキンヘルプ.txt" of the program folder in the text viewer;
+    // what cannot be shown there is told by the help launcher.
     void openHelp();
 
     Preview *preview() const { return m_preview; }

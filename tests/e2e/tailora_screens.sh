@@ -7,6 +7,7 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
 e2e_init "$@"
 e2e_start_x --openbox
+tl_wm_settled
 e2e_stage
 e2e_need_program Kirimo
 e2e_need_program Tailora
