@@ -3,8 +3,7 @@
 include_guard(GLOBAL)
 add_executable(bare_window ${CMAKE_CURRENT_LIST_DIR}/bare_window.cpp)
 set_target_properties(bare_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-# Links the program's font set-up only (fonts.cpp), for the --text floor.
-target_link_libraries(bare_window PRIVATE kirimo_ui Qt6::Widgets)
+target_link_libraries(bare_window PRIVATE Qt6::Widgets)
 
 # The start-up benchmark's event-driven "first window mapped" timer.
 find_library(KIRIMO_XCB_LIBRARY xcb)
@@ -14,3 +13,9 @@ if(KIRIMO_XCB_LIBRARY)
   set_target_properties(mapwatch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
   target_link_libraries(mapwatch PRIVATE ${KIRIMO_XCB_LIBRARY})
 endif()
+
+# The floor for programs that show text: the same window with one line of
+# Japanese in the UI font.
+add_executable(bare_text_window ${CMAKE_CURRENT_LIST_DIR}/bare_text_window.cpp)
+set_target_properties(bare_text_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+target_link_libraries(bare_text_window PRIVATE kirimo_ui)

@@ -2,19 +2,21 @@
 # Whole-process benchmark of Kirimo against two floors, all under one private
 # Xvfb with a tray host, launched in turn within every round:
 #   bare   bare_window: one frameless 302 x 202 window
-#   text   bare_window --text: the same window with one line of Japanese in
-#          Kirimo's font (fontconfig's start and a font file, which every
+#   text   bare_text_window: the same window with one line of Japanese in
+#          the UI font (fontconfig's start and a font file, which every
 #          program that shows text pays and the bare window never does)
 # and measures
 #   start-up  launch until the first window is mapped, median of the runs
 #   memory    VmRSS once the window is up (median of the runs)
 #   idle      CPU time of the whole process (all threads) over a quiet
-#             stretch with the window shown
+#             stretch with the window shown (before any sound;
+#             bench/soundidle.sh measures it after an alarm)
 # Prints a table with the ratios and the targets. Not a test: it never fails
 # on a figure, only when something cannot be measured.
 #
 # usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS]
-#   BUILD_DIR  holds stage/Kirimo and bench/bare_window (default: build)
+#   BUILD_DIR  holds stage/Kirimo, bench/bare_window and bench/bare_text_window
+#              (default: build)
 #   RUNS       launches of each program (default 7, at least 5 for the figure)
 #   IDLE       seconds of the idle measurement (default 60; shorten while developing)
 #   SETTLE     seconds between a window's map and the memory reading (default 1)
@@ -32,7 +34,7 @@ while getopts "b:n:i:s:h" o; do
     n) runs=$OPTARG ;;
     i) idle=$OPTARG ;;
     s) settle=$OPTARG ;;
-    *) sed -n '2,20p' "$0"; exit 2 ;;
+    *) sed -n '2,22p' "$0"; exit 2 ;;
     esac
 done
 
@@ -40,7 +42,9 @@ source "$src/tests/e2e/lib.sh"
 E2E_QUIET=1
 e2e_init "$build/stage" "$src" "$build/screenshots/bench"
 bare="$build/bench/bare_window"
+text="$build/bench/bare_text_window"
 [ -x "$bare" ] || e2e_fail "no $bare: build the target bare_window first"
+[ -x "$text" ] || e2e_fail "no $text: build the target bare_text_window first"
 [ -x "$build/stage/Kirimo" ] || e2e_fail "no $build/stage/Kirimo: build and stage Kirimo first"
 
 e2e_start_x --tray
@@ -52,7 +56,7 @@ if [ -f "$build/stage/データファイル/Yomelo.ini" ]; then
 else
     e2e_write_settings ピッ.wav "$(e2e_skins | head -1)"
 fi
-cp "$bare" "$E2E_PROG/"
+cp "$bare" "$text" "$E2E_PROG/"
 
 # A font cache of the run's own: programs under a fake clock elsewhere on the
 # machine can leave the shared caches stale, and the next start then spends
@@ -178,7 +182,7 @@ start_prog()
     case $1 in
     Kirimo) start_one "$E2E_PROG/Kirimo" ;;
     bare) start_one "$E2E_PROG/bare_window" ;;
-    text) start_one "$E2E_PROG/bare_window" --text ;;
+    text) start_one "$E2E_PROG/bare_text_window" ;;
     esac
 }
 

@@ -134,18 +134,24 @@ QByteArray setIniHead(QByteArray bytes)
 }
 } // namespace
 
-bool loadSkin(const QString &setIniPath, SkinModel &model)
+bool loadSkin(const QString &setIniPath, SkinModel &model, SkinReadReport *report)
 {
+    if (report)
+        *report = SkinReadReport{};
     // One byte over the cap tells whether the file goes on.
     const std::optional<QByteArray> bytes = readPackageFile(setIniPath, kSetIniMaxBytes + 1);
     if (!bytes)
         return false;
-    skinFromLines(linesFromBytes(setIniHead(*bytes)), model);
+    skinFromLines(linesFromBytes(setIniHead(*bytes)), model, report);
     return true;
 }
 
-void skinFromLines(const QStringList &l, SkinModel &model)
+void skinFromLines(const QStringList &l, SkinModel &model, SkinReadReport *report)
 {
+    if (report) {
+        report->opened = true;
+        report->lines = int(qMin<qsizetype>(l.size(), kSetIniLines));
+    }
     int at = 0;
     auto next = [&]() -> std::optional<QString> {
         if (at >= l.size() || at >= kSetIniLines)
@@ -160,6 +166,8 @@ void skinFromLines(const QStringList &l, SkinModel &model)
             break;
         if (const auto v = parseSkinNumber(*s))
             model.skinXY[slot] = *v;
+        else if (report)
+            report->badNumbers.append({skinXYLine(slot), *s});
     }
     for (int slot = 0; slot < kSkinSStored; ++slot) {
         const auto s = next();

@@ -70,14 +70,34 @@ std::optional<qint16> parseSkinNumber(const QString &line);
 // " 120 ", "-8 ", " 0 ".
 QString formatSkinNumber(qint16 value);
 
+// Lines of set.ini (1-based): line 1 the background picture, then the layout
+// slots, then the text slots.
+constexpr int kBackPictureLine = 1;
+constexpr int skinXYLine(int slot) { return 2 + slot; }
+constexpr int skinSLine(int slot) { return 2 + kSkinXYSlots + slot; }
+
+// What reading a set.ini found, for telling a skin author what is wrong with
+// the file (nothing of it changes what the reader stores).
+struct SkinReadReport {
+    struct BadLine {
+        int line;      // 1-based
+        QString text;  // as it stood in the file
+        bool operator==(const BadLine &) const = default;
+    };
+    bool opened = false;
+    int lines = 0;              // lines of the file that count (at most 76)
+    QList<BadLine> badNumbers;  // number lines that are not numbers or beyond 16 bits
+    bool missing(int line) const { return opened && line > lines && line <= kSetIniLines; }
+};
+
 // Reads `path` (a set.ini) into `model`. Slots whose line is missing, not a
 // number or out of range keep their value; lines after 76 are not read, nor
 // anything after kSetIniMaxBytes. Returns false (and leaves the model
 // unchanged) when the file cannot be opened or the package rules refuse it
-// (packagefile.h).
-bool loadSkin(const QString &setIniPath, SkinModel &model);
+// (packagefile.h). `report`, when given, is filled with what the reading found.
+bool loadSkin(const QString &setIniPath, SkinModel &model, SkinReadReport *report = nullptr);
 // The same from the file's lines.
-void skinFromLines(const QStringList &lines, SkinModel &model);
+void skinFromLines(const QStringList &lines, SkinModel &model, SkinReadReport *report = nullptr);
 // Exactly 76 lines; slot 19 is never written.
 WriteResult saveSkin(const QString &setIniPath, const SkinModel &model);
 QByteArray skinFileBytes(const SkinModel &model);

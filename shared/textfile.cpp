@@ -299,25 +299,27 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     QSaveFile f(path);
     // Never fall back to writing in place: a failed write must leave the old file whole.
     f.setDirectWriteFallback(false);
-    auto fail = [&](const QString &stage) {
+    auto failed = [&](const QString &why) {
+        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした。\n%2").arg(QDir::toNativeSeparators(path), why),
+                           why};
+    };
+    auto fail = [&] {
         const QString why = f.errorString();
         f.cancelWriting();
-        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした (%2: %3)")
-                                      .arg(QDir::toNativeSeparators(path), stage, why)};
+        return failed(why);
     };
     if (!f.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("open"));
+        return fail();
     // A full disk first takes part of the bytes; the next write then fails
     // with the system's reason, which the user gets to read.
     for (qsizetype done = 0; done < bytes.size();) {
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0)
-            return fail(QStringLiteral("write"));
+            return fail();
         done += n;
     }
     if (!f.commit())
-        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした (commit: %2)")
-                                      .arg(QDir::toNativeSeparators(path), f.errorString())};
+        return failed(f.errorString());
     return {};
 }
 
@@ -333,8 +335,8 @@ WriteResult removeFile(const QString &path)
         return {};
     if (f.remove())
         return {};
-    return WriteResult{false, QStringLiteral("「%1」を削除できませんでした (%2)")
-                                  .arg(QDir::toNativeSeparators(path), f.errorString())};
+    return WriteResult{false, QStringLiteral("「%1」を削除できませんでした。\n%2").arg(QDir::toNativeSeparators(path), f.errorString()),
+                       f.errorString()};
 }
 
 } // namespace kirimo

@@ -26,11 +26,15 @@
 
 namespace kirimo {
 
-// Outcome of a write or delete. `error` is a sentence a user can read.
+// Outcome of a write or delete. `error` is what a user reads: a sentence
+// naming the file, then on a second line `reason`, the system's own words.
 struct WriteResult {
     bool ok = true;
     QString error;
+    QString reason;
     explicit operator bool() const { return ok; }
+    // The first line of `error`, for a caller that adds to it.
+    QString sentence() const { return error.section(QLatin1Char('\n'), 0, 0); }
 };
 
 QString decodeCp932(const QByteArray &bytes);

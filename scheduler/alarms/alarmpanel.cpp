@@ -9,11 +9,11 @@
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
-#include "nocurrentframedelegate.h"
+#include "hintlist.h"
 #include "notify.h"
 #include "skinlayout.h"
 #include "textfile.h"
-#include "windowroutines.h"
+#include "windowplace.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -37,14 +37,12 @@ void bringToFront(QWidget *w)
 } // namespace
 
 AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new QListWidget(mainWindow)),
+    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow)),
       m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
       m_timer(new QTimer(mainWindow))
 {
     m_list->setObjectName(QLatin1String(kListAla));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Row 0 is current before any click; "削除" acts only on a selected row.
-    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 
@@ -182,7 +180,7 @@ void AlarmPanel::tick()
     if (!oneTime.isEmpty()) {
         std::sort(oneTime.begin(), oneTime.end(), std::greater<int>());
         for (int i : oneTime)
-            delete m_list->takeItem(i);
+            removeRow(i);
         saveAla();
     }
     ring(message);
@@ -236,8 +234,17 @@ void AlarmPanel::deleteSelected()
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    delete m_list->takeItem(m_list->row(selected.first()));
+    removeRow(m_list->row(selected.first()));
     saveAla();
+}
+
+void AlarmPanel::removeRow(int row)
+{
+    // Removing the current or selected row would select the next one, which
+    // a second "削除" would then remove although nobody picked it.
+    if (m_list->item(row)->isSelected() || m_list->currentRow() == row)
+        m_list->selectionModel()->clear();
+    delete m_list->takeItem(row);
 }
 
 void AlarmPanel::closeWindow(QWidget *window)

@@ -66,6 +66,8 @@ protected:
 private:
     QStringList rows() const;
     void resyncSchedule();
+    // Takes a row away; a removed selected row leaves no row selected.
+    void removeRow(int row);
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "sounddevice.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QCloseEvent>

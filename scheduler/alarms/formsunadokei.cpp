@@ -44,6 +44,7 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     m_spin->setRange(0, 999);
     m_spin->setObjectName(QStringLiteral("UpDown1"));
     m_spin->setGeometry(68, 9, 17, 28);
+    m_spin->setBuddy(m_minutes);
     m_afterCaption = caption(this, QStringLiteral("Label1(0)"), QStringLiteral("分後"), QRect(90, 18, 36, 18));
     m_colon = caption(this, QStringLiteral("Label1(2)"), QStringLiteral("："), QRect(66, 8, 16, 30));
     m_seconds = caption(this, QStringLiteral("Textsuna(1)"), QStringLiteral("00"), QRect(82, 8, 40, 30));

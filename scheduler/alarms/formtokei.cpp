@@ -3,6 +3,7 @@
 #include "alarmrow.h"
 #include "appcontext.h"
 #include "fonts.h"
+#include "linebreaks.h"
 #include "skinneddialog.h"
 #include "updowncontrol.h"
 
@@ -51,6 +52,8 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
     QLabel *hourUnit = caption(this, "Label1", QStringLiteral("時"), QRect(75, 38, 16, 18));
     m_minute = caption(this, "Labfun", QStringLiteral("0"), QRect(96, 28, 42, 30));
     m_minuteSpin = spinner(this, "UpDfu", 59, QRect(140, 29, 17, 28));
+    m_hourSpin->setBuddy(m_hour);
+    m_minuteSpin->setBuddy(m_minute);
     QLabel *minuteUnit = caption(this, "Label2", QStringLiteral("分"), QRect(161, 38, 16, 18));
     QLabel *memoCaption = caption(this, "Label3", QStringLiteral("メモ"), QRect(10, 70, 30, 18));
     for (QLabel *l : {m_hour, m_minute}) {
@@ -80,9 +83,7 @@ void Formtokei::accept()
     beruji = padAlarmHour(m_hour->text());
     berufu = padAlarmMinute(m_minute->text());
     // The memo is the rest of one line of the alarm file.
-    QString memo = m_memo->text();
-    memo.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, memo));
+    emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, withoutLineBreaks(m_memo->text())));
     close();
 }
 

@@ -3,7 +3,7 @@
 #include "appcontext.h"
 #include "crlabel.h"
 #include "fonts.h"
-#include "windowroutines.h"
+#include "windowplace.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,6 +64,9 @@ void MessageWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (!m_picture.isNull()) {
+        // The strip beside the picture in the skin's background colour.
+        if (const auto colour = skinColour(m_ctx.skin.skinS[BackgroundColour]))
+            p.fillRect(rect(), *colour);
         p.drawPixmap(0, 0, m_picture);
         return;
     }

@@ -15,6 +15,9 @@
 #include <QThreadPool>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,12 +82,12 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders, programFolder);
-    kirimo::SingleInstance instance(folders.dataFolder);
-    if (!instance.claim())
+    std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
+    if (!instance->claim())
         return 0;
 
     kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
-    QObject::connect(&instance, &kirimo::SingleInstance::raiseRequested, &window,
+    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
@@ -92,7 +95,15 @@ int main(int argc, char *argv[])
     catchEndSignals(window);
 
     window.startUp(programFolder, folders);
-    if (!instance.problem().isEmpty())
-        kirimo::notifyUser(instance.problem());
-    return app.exec();
+    if (!instance->problem().isEmpty())
+        kirimo::notifyUser(instance->problem());
+    const int status = app.exec();
+    // The shut-down has run on the way out of the event loop: everything is
+    // saved. Ending here, instead of taking down the windows, the sound
+    // thread (which may be waiting on the sound device or a soundfont) and
+    // the libraries loaded for sound one by one, ends the process at once.
+    window.shutDown(false);
+    instance.reset(); // the single-instance socket goes with it
+    std::fflush(nullptr);
+    std::_Exit(status);
 }

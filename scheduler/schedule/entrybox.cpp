@@ -1,11 +1,11 @@
 #include "entrybox.h"
 
 #include "dayrows.h"
+#include "linebreaks.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QRegularExpression>
 
 namespace kirimo {
 
@@ -19,14 +19,6 @@ EntryBox::EntryBox(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // A tab would move the focus in the entry box of old, never be typed.
     setTabChangesFocus(true);
-}
-
-QString EntryBox::withoutLineBreaks(const QString &text)
-{
-    static const QRegularExpression breaks(QStringLiteral("\r\n|[\r\n\u2028\u2029\v\f\u0085]"));
-    QString out = text;
-    out.replace(breaks, QStringLiteral(" "));
-    return out;
 }
 
 namespace {

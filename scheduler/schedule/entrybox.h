@@ -15,9 +15,6 @@ class EntryBox : public QPlainTextEdit
 public:
     explicit EntryBox(QWidget *parent = nullptr);
 
-    // Line breaks of every kind turned into one blank each.
-    static QString withoutLineBreaks(const QString &text);
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;

@@ -3,9 +3,14 @@
 #include "clock.h"
 #include "fonts.h"
 #include "skinneddialog.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
+#include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QSpinBox>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
@@ -29,6 +34,46 @@ QIcon calendarIcon()
         for (int x = 3; x <= 12; x += 3)
             p.drawPoint(x, y);
     return QIcon(pm);
+}
+
+// As calendars are read in Japan: the year before the month ("2026年12月"),
+// Sundays red and Saturdays blue, today marked.
+void japaneseCustom(QCalendarWidget *calendar)
+{
+    QTextCharFormat sunday = calendar->weekdayTextFormat(Qt::Sunday);
+    sunday.setForeground(QColor(200, 0, 0));
+    calendar->setWeekdayTextFormat(Qt::Sunday, sunday);
+    QTextCharFormat saturday = calendar->weekdayTextFormat(Qt::Saturday);
+    saturday.setForeground(QColor(0, 70, 200));
+    calendar->setWeekdayTextFormat(Qt::Saturday, saturday);
+
+    QTextCharFormat today = calendar->dateTextFormat(currentDateTime().date());
+    today.setFontWeight(QFont::Bold);
+    today.setFontUnderline(true);
+    today.setBackground(QColor(255, 232, 150));
+    calendar->setDateTextFormat(currentDateTime().date(), today);
+
+    // The navigation bar's own buttons: the year (with "年") goes before
+    // the month. They are the widget's own children, found by name; where
+    // a Qt names them otherwise the bar stays as it is.
+    auto *bar = calendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    auto *year = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton"));
+    auto *yearEdit = calendar->findChild<QSpinBox *>(QStringLiteral("qt_calendar_yearedit"));
+    auto *layout = bar ? qobject_cast<QBoxLayout *>(bar->layout()) : nullptr;
+    if (!month || !year || !yearEdit || !layout)
+        return;
+    // The year button shows the year box's text, suffix included.
+    yearEdit->setSuffix(QStringLiteral("年"));
+    year->setText(yearEdit->text());
+    const int monthAt = layout->indexOf(month);
+    const int yearAt = layout->indexOf(year);
+    if (monthAt < 0 || yearAt < 0 || yearAt < monthAt)
+        return;
+    layout->removeWidget(year);
+    layout->insertWidget(monthAt, year);
+    layout->removeWidget(month);
+    layout->insertWidget(yearAt, month);
 }
 
 } // namespace
@@ -55,6 +100,7 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
     m_monthView->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     m_monthView->setFirstDayOfWeek(Qt::Sunday);
     m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    japaneseCustom(m_monthView);
 
     // A graphical check box: looks like a push button, set back after a click.
     m_close->setObjectName(QStringLiteral("Check1"));

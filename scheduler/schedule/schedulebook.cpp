@@ -6,6 +6,7 @@
 #include "entrybox.h"
 #include "fonts.h"
 #include "formkarenda.h"
+#include "nocurrentframedelegate.h"
 #include "skinlayout.h"
 #include "updowncontrol.h"
 
@@ -64,6 +65,8 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     // Every day row is one line: with uniform sizes, centring today at start-up
     // measures one row instead of laying out the text of the whole month.
     m_list->setUniformItemSizes(true);
+    // A long entry cut off with "…" shows whole as a tool tip.
+    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     QPalette white = m_list->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
@@ -110,6 +113,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     connect(m_upDown, &UpDownControl::valueChanged, this, &ScheduleBook::setMonthLabel);
     connect(m_upDown, &UpDownControl::upClick, this, [this] { switchMonth(+1); });
     connect(m_upDown, &UpDownControl::downClick, this, [this] { switchMonth(-1); });
+    m_upDown->setBuddy(m_monthLabel);
 
     for (QWidget *w : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_entry),
                        static_cast<QWidget *>(m_memo), static_cast<QWidget *>(m_monthLabel),

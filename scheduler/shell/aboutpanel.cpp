@@ -56,7 +56,7 @@ QString AboutPanel::helpFilePath() const
     return QDir(m_ctx.programFolder).filePath(kHelpFile);
 }
 
-bool AboutPanel::openHelp() { return openHelpFile(helpFilePath()); }
+void AboutPanel::openHelp() { openHelpFile(helpFilePath()); }
 
 bool AboutPanel::eventFilter(QObject *watched, QEvent *event)
 {

@@ -26,7 +26,7 @@ public:
     // into "LabAbo".
     void fill();
     // What a click on the icon does: the help file of the program folder.
-    bool openHelp();
+    void openHelp();
     QString helpFilePath() const;
 
 protected:

@@ -13,13 +13,18 @@
 #include "notify.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
+#include "skinchoice.h"
+#include "notify.h"
 #include "settingspanel.h"
 #include "todopanel.h"
 #include "trayhost.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QApplication>
 #include <QAbstractScrollArea>
+#include <QButtonGroup>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
@@ -35,9 +40,6 @@ namespace kirimo {
 
 namespace {
 const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
-
-// Used where a skin gives no background: the window must still be usable.
-constexpr QSize kUnskinnedSize(420, 340);
 
 // The tray icon waits for the window's first frame at most this long.
 constexpr int kTrayLatestMs = 500;
@@ -78,7 +80,7 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
         if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    resize(kUnskinnedSize);
+    resize(kBuiltInWidth, kBuiltInHeight);
 }
 
 Formsukejyuru::~Formsukejyuru() = default;
@@ -174,6 +176,8 @@ void Formsukejyuru::switchPanel(Panel panel)
         return;
     hidePanel();
     m_panelButtons[panel][1]->show();
+    if (m_plainButtons[panel])
+        m_plainButtons[panel]->setChecked(true);
     for (const QString &name : panelControls(panel)) {
         if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
             w->show();
@@ -215,15 +219,22 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_schedule->loadMonth();
 
     // The settings name the sound and the skin and say whether to start in
-    // the tray; the skin list is filled so that the settings panel can show
-    // the one in use.
+    // the tray.
     m_startHidden = m_settings->readSettings();
+
+    // The skin in use: a named skin that cannot be used gives way to the
+    // first installed one that can, or to the built-in layout. The settings
+    // file keeps the named one until the user chooses.
+    const SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
+    m_ctx.skinName = skin.skinName;
+    m_ctx.skin = skin.model;
+
+    // The installed skins are listed with the one in use selected, for the
+    // settings panel.
     m_settings->listSkins();
 
-    // The skin in use places every control; a skin that cannot be read
-    // leaves a plain framed window (setWindowShape).
-    if (!m_ctx.skinName.isEmpty())
-        loadSkin(skinFolder(m_ctx.skinRootPath, m_ctx.skinName) + QStringLiteral("set.ini"), m_ctx.skin);
+    // The layout of the skin in use places every control; without a usable
+    // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
 
@@ -266,6 +277,8 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
         if (QWidget *notice = m_alarms->notice())
             notice->raise();
     }
+    if (!skin.message.isEmpty())
+        notifyUser(skin.message);
 }
 
 void Formsukejyuru::setWindowShape()
@@ -274,14 +287,61 @@ void Formsukejyuru::setWindowShape()
         // Borderless, and no taskbar button while the tray brings it back.
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
+        // A skin still being made may lack some button pictures; every panel
+        // and the close button must stay reachable all the same.
+        addPlainButtons(true);
     } else {
-        // No usable skin: a normal frame, so it can still be moved and closed.
+        // No usable skin: a normal frame, so it can still be moved and closed,
+        // and plain buttons where the skin's pictures would be.
         setWindowFlags(Qt::Window);
-        setMinimumSize(kUnskinnedSize);
-        resize(kUnskinnedSize);
+        setFixedSize(kBuiltInWidth, kBuiltInHeight);
+        addPlainButtons(false);
     }
     // Centred on the screen when first shown.
     centreOnScreen(this);
+}
+
+void Formsukejyuru::addPlainButtons(bool onlyMissing)
+{
+    const SkinModel &s = m_ctx.skin;
+    auto missing = [&](const char *name) {
+        const auto *box = findChild<QLabel *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+        return !onlyMissing || !box || box->pixmap().isNull();
+    };
+    auto *group = new QButtonGroup(this);
+    for (int p = 0; p < 5; ++p) {
+        if (!missing(kPanelButtonNames[2 * p]))
+            continue;
+        auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
+        b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
+        b->setCheckable(true);
+        b->setChecked(p == shownPanel());
+        b->setGeometry(s.xy(18 + 2 * p, 0), s.xy(18 + 2 * p, 1), kBuiltInPanelButtonWidth, kBuiltInButtonHeight);
+        group->addButton(b, p);
+        connect(b, &QPushButton::clicked, this, [this, p] { switchPanel(Panel(p)); });
+        b->show();
+        m_plainButtons[p] = b;
+    }
+    group->setExclusive(true);
+    const struct {
+        const char *name;
+        const char *caption;
+        int pair;
+        void (Formsukejyuru::*act)();
+    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise},
+                  {"PlainClose", "終了", 17, nullptr}};
+    for (const auto &c : chrome) {
+        if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
+            continue;
+        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        b->setObjectName(QLatin1String(c.name));
+        b->setGeometry(s.xy(c.pair, 0), s.xy(c.pair, 1), kBuiltInChromeButtonWidth, kBuiltInButtonHeight);
+        if (c.act)
+            connect(b, &QPushButton::clicked, this, c.act);
+        else
+            connect(b, &QPushButton::clicked, this, &QWidget::close);
+        b->show();
+    }
 }
 
 void Formsukejyuru::addTrayIcon()
@@ -392,33 +452,56 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
     if (m_layout.background.isNull())
         return;
     QPainter p(this);
+    // The strip beside the picture in the skin's background colour: the
+    // light window colour looked like a glitch on a dark skin.
+    if (const auto colour = skinColour(m_ctx.skin.skinS[BackgroundColour]))
+        p.fillRect(rect(), *colour);
     p.drawPixmap(0, 0, m_layout.background);
 }
 
 void Formsukejyuru::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton) {
+    // Only the window's own surface moves it: a press on a control (a label
+    // included) belongs to that control.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint())) {
         event->ignore();
         return;
     }
     event->accept();
-    // Let the window manager move it as by a title bar; by hand where it cannot.
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    m_dragging = true;
-    m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    // Nothing moves before the pointer does: a click is only a click.
+    m_dragPending = true;
+    m_dragging = false;
+    m_dragStart = event->globalPosition().toPoint();
+    m_dragOffset = m_dragStart - frameGeometry().topLeft();
 }
 
 void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - m_dragOffset);
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere: the move is over.
+        m_dragPending = m_dragging = false;
+        return;
+    }
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_dragPending && (global - m_dragStart).manhattanLength() >= QApplication::startDragDistance()) {
+        m_dragPending = false;
+        // On X11 the window moves itself, so the move ends with our own
+        // release: a window manager's move that begins after a quick release
+        // would follow the pointer until the next click. Where a window
+        // cannot place itself (Wayland), the system moves it.
+        if (QGuiApplication::platformName() != QLatin1String("xcb") && windowHandle()
+            && windowHandle()->startSystemMove())
+            return;
+        m_dragging = true;
+    }
+    if (m_dragging)
+        move(global - m_dragOffset);
 }
 
 void Formsukejyuru::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
-        m_dragging = false;
+        m_dragPending = m_dragging = false;
 }
 
 } // namespace kirimo

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
@@ -82,6 +83,9 @@ private:
     void addTrayIcon();
     void autostartChosen(bool on);
     void setWindowShape();
+    // Plain buttons in place of the panel, minimise and close pictures: all of
+    // them without a usable skin, else only those whose picture is missing.
+    void addPlainButtons(bool onlyMissing);
 
     AppContext m_ctx;
     bool m_trayAvailable;
@@ -98,6 +102,8 @@ private:
     PictureButton *m_minimise = nullptr;
     PictureButton *m_close = nullptr;
     PictureBox *m_panelButtons[5][2] = {};
+    // The built-in layout's panel buttons, when no skin can be used.
+    QAbstractButton *m_plainButtons[5] = {};
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_trayAfterFirstFrame = false;
@@ -106,8 +112,11 @@ private:
     bool m_trayOverDBus = false;
     bool m_perUserData = false;
 
-    // Moving the borderless window by hand when the window manager cannot.
+    // Moving the borderless window by its background: armed by a press,
+    // begun once the pointer has moved the drag distance.
+    bool m_dragPending = false;
     bool m_dragging = false;
+    QPoint m_dragStart;
     QPoint m_dragOffset;
 };
 

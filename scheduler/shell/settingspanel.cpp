@@ -99,7 +99,7 @@ bool SettingsPanel::inisave()
         values[i] = m_checks[i]->isChecked() ? 1 : 0;
     const WriteResult result = writeSettingsFile(settingsFilePath(), m_ctx.soundFile, m_nextSkin, values);
     if (!result)
-        notifyUser(QStringLiteral("設定を保存できませんでした（%1）。\n%2").arg(kSettingsFileName, result.error));
+        notifyUser(QStringLiteral("設定を保存できませんでした（%1）。\n%2").arg(kSettingsFileName, result.reason));
     return result.ok;
 }
 

@@ -126,6 +126,12 @@ namespace {
 constexpr int kMaxChannels = 64;
 constexpr int kChannelsAtOpen = 16;
 
+// An open output mixes silence all the time (and keeps the processor awake):
+// it is closed once nothing has sounded for this long, and opened again by
+// the next sound. Checked this often while it is open.
+constexpr auto kIdleClose = std::chrono::seconds(3);
+constexpr auto kIdlePoll = std::chrono::milliseconds(500);
+
 enum class Op { Open, Prev, Play, Sound, Stop, Close, Release };
 
 enum class Kind { Chunk, Music };
@@ -245,22 +251,75 @@ private:
             Job job;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_quit || !m_jobs.empty(); });
+                while (!m_quit && m_jobs.empty()) {
+                    if (!m_audioOpen) {
+                        m_wake.wait(lock);
+                        continue;
+                    }
+                    const auto now = std::chrono::steady_clock::now();
+                    if (anySounding()) {
+                        m_lastSound = now;
+                    } else if (now - m_lastSound >= kIdleClose) {
+                        lock.unlock();
+                        closeAudio();
+                        lock.lock();
+                        continue;
+                    }
+                    m_wake.wait_for(lock, kIdlePoll);
+                }
                 if (m_jobs.empty())
                     break;
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
             carryOut(job);
+            m_lastSound = std::chrono::steady_clock::now();
         }
         for (auto &[id, voice] : m_voices)
             release(id, voice);
         m_voices.clear();
-        if (m_audioOpen) {
-            sdl().Mix_CloseAudio();
+        if (m_audioOpen)
+            closeAudio();
+        if (m_mixerInitialised)
             sdl().Mix_Quit();
-            sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool anySounding() const
+    {
+        if (g_musicSounding)
+            return true;
+        for (int c = 0; c < m_channelsAllocated; ++c) {
+            if (g_channelSounding[c])
+                return true;
         }
+        return false;
+    }
+
+    // Closes the output and frees the decoded sounds (they are decoded again
+    // for the next sound); the devices stay open on their files. A device
+    // that "Stop" paused starts from the beginning when it plays again.
+    void closeAudio()
+    {
+        for (auto &[id, v] : m_voices) {
+            if (v.chunk)
+                sdl().Mix_FreeChunk(v.chunk);
+            if (v.music)
+                sdl().Mix_FreeMusic(v.music);
+            v.chunk = nullptr;
+            v.music = nullptr;
+            v.loadTried = false;
+            v.paused = false;
+        }
+        sdl().Mix_CloseAudio();
+        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        g_musicOwner = 0;
+        g_musicSounding = false;
+        for (auto &c : g_channelSounding)
+            c = false;
+        m_channelsAllocated = 0;
+        m_audioOpen = false;
+        // The next sound opens it again at once.
+        m_audioTried = false;
     }
 
     // Opens the audio output on the first sound. A failed attempt is not
@@ -287,7 +346,12 @@ private:
             sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        sdl().Mix_Init(MIX_INIT_MID);
+        // Once per run: the decoders stay loaded while the output is closed
+        // in between, so that opening it again is quick.
+        if (!m_mixerInitialised) {
+            sdl().Mix_Init(MIX_INIT_MID);
+            m_mixerInitialised = true;
+        }
         // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
         if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
             static const char *const places[] = {
@@ -494,7 +558,9 @@ private:
     std::map<int, Voice> m_voices;
     bool m_audioOpen = false;
     bool m_audioTried = false;
+    bool m_mixerInitialised = false;
     std::chrono::steady_clock::time_point m_lastAttempt;
+    std::chrono::steady_clock::time_point m_lastSound;
     int m_channelsAllocated = 0;
 
 public:

@@ -4,11 +4,28 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QFileInfo>
+#include <QString>
 
 namespace kirimo {
 
+namespace {
+// Without a session bus address (and no bus socket in the runtime folder)
+// there is no desktop bus to ask: connecting would make libdbus try to
+// autolaunch one, which costs start-up some 170 ms for nothing.
+bool sessionBusKnown()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
+}
+} // namespace
+
 bool statusNotifierHostPresent()
 {
+    if (!sessionBusKnown())
+        return false;
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))

@@ -1,9 +1,9 @@
 #include "windowroutines.h"
 
+#include "notify.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -28,22 +28,13 @@ int setTopmost(QWidget *window, int on)
     }
     window->show();
     window->raise();
+    // Our messages stay above even the topmost band.
+    raiseNotices();
     // A window that is kept on top by repeated calls (the bell) must not take
     // the keyboard away from the user every time.
     if (changed || !wasShown)
         window->activateWindow();
     return 1;
-}
-
-void centreOnScreen(QWidget *window)
-{
-    const QWidget *owner = window->parentWidget();
-    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
 void waitMs(qint32 ms)

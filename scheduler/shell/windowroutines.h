@@ -9,11 +9,6 @@ namespace kirimo {
 // staying in front; any other value: nothing, result 0.
 int setTopmost(QWidget *window, int on);
 
-// Moves a top-level window into the middle of the screen's free area (the
-// screen of the window it belongs to, else the primary one), measured by its
-// frame once the window system has told the frame.
-void centreOnScreen(QWidget *window);
-
 // Waits more than `ms` milliseconds on a timer inside a local event loop, so
 // that the program's events keep running and no processor is spun.
 void waitMs(qint32 ms);

@@ -2,7 +2,7 @@
 
 #include "appcontext.h"
 #include "skinneddialog.h"
-#include "windowroutines.h"
+#include "windowplace.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "todolists.h"
 
 #include "clock.h"
+#include "linebreaks.h"
 #include "notify.h"
 #include "textfile.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 void reportFailure(const WriteResult &result)
 {
-    notifyUser(result.error + QStringLiteral("\nToDoメモの内容は残っています。次の変更のときにもう一度保存します。"));
+    notifyUser(result.sentence() + QStringLiteral("ToDoメモの内容は残っています。次の変更のときにもう一度保存します。\n")
+               + result.reason);
 }
 
 // Row by row gives the same bytes as the whole file: no character spans a line end.
@@ -73,10 +75,12 @@ QString TodoLists::completionStamp(const QDateTime &when)
     return QString::asprintf("%02d/%02d %02d:%02d ", d.month(), d.day(), t.hour(), t.minute());
 }
 
-bool TodoLists::add(const QString &text)
+bool TodoLists::add(const QString &typed)
 {
-    if (text.isEmpty())
+    if (typed.isEmpty())
         return false;
+    // An item is one line of ToDo.dat.
+    const QString text = withoutLineBreaks(typed);
     m_open.append(text);
     m_openBytes.append(text);
     m_emptyOpen = EmptyOpenFile::Truncate;

@@ -28,6 +28,7 @@ public:
     // Each change returns whether the lists changed. A failed write keeps the
     // change in the lists, is told to the user and is retried by the next
     // change.
+    // Line breaks in `text` become blanks: an open item is one line.
     bool add(const QString &text);
     // Moves open item `index` to the end of the done list with the stamp of
     // the current time. An empty item cannot be completed.

@@ -116,7 +116,7 @@ void TodoPanel::showForm()
 void TodoPanel::addItem(const QString &text)
 {
     if (m_lists.add(text))
-        m_open->addItem(text);
+        m_open->addItem(m_lists.openItems().constLast());
 }
 
 void TodoPanel::completeSelected()

@@ -1,7 +1,8 @@
 #pragma once
 // An item delegate that draws no focus frame around a current row that is not
 // selected: such a row (row 0 before any click) looks chosen, yet the commands
-// that act on the selected row would not touch it.
+// that act on the selected row would not touch it. A row cut off with "…"
+// shows its whole text as a tool tip.
 
 #include <QStyledItemDelegate>
 
@@ -15,6 +16,12 @@ public:
 
     // Public so that the rule can be checked without painting.
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
+
+    // Whether the row's text is wider than the room it is drawn in.
+    bool isCutOff(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
 };
 
 } // namespace kirimo

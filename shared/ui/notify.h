@@ -1,18 +1,24 @@
 #pragma once
 // Telling the user about a failure without blocking: a non-modal message
-// window, reused while it is open. Tests can catch the messages instead.
+// window, reused while it is open (a new message is added below the ones it
+// shows). Tests can catch the messages instead.
 
 #include <QString>
 #include <functional>
 
 namespace kirimo {
 
+// `message`: what happened, in Japanese, then on a second line the
+// system's reason. The message stays above the program's other windows.
 void notifyUser(const QString &message);
 
 // Tells once that nothing can be kept (no folder for the data can be
 // written). The failed writes that follow all have that one cause, so from
 // then on they are only logged, not shown again.
 void notifyNothingKept(const QString &message);
+
+// Brings an open message back above a window of ours that was just raised.
+void raiseNotices();
 
 // Replaces the message window (nullptr restores it) and starts telling
 // afresh; used by tests.

@@ -1,6 +1,7 @@
 #include "updowncontrol.h"
 
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace kirimo {
 
@@ -62,6 +63,42 @@ void UpDownControl::stepDown()
 {
     step(-1);
     emit downClick();
+}
+
+void UpDownControl::setBuddy(QWidget *label)
+{
+    if (label)
+        label->installEventFilter(this);
+}
+
+void UpDownControl::wheel(QWheelEvent *event)
+{
+    // Away from the user is up, as on a spin box; a wheel turned sideways
+    // (or a horizontal touch pad stroke) counts too.
+    const QPoint delta = event->angleDelta();
+    m_wheelRest += qAbs(delta.y()) >= qAbs(delta.x()) ? delta.y() : -delta.x();
+    event->accept();
+    constexpr int notch = 120;
+    while (m_wheelRest >= notch) {
+        m_wheelRest -= notch;
+        stepUp();
+    }
+    while (m_wheelRest <= -notch) {
+        m_wheelRest += notch;
+        stepDown();
+    }
+}
+
+void UpDownControl::wheelEvent(QWheelEvent *event) { wheel(event); }
+
+bool UpDownControl::eventFilter(QObject *watched, QEvent *event)
+{
+    // Over the label only while the control itself can be used.
+    if (event->type() == QEvent::Wheel && watched != this && isVisible() && isEnabled()) {
+        wheel(static_cast<QWheelEvent *>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void UpDownControl::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,9 @@
 #pragma once
 // An up/down control: two arrow buttons that step a whole-number value by 1
 // within a range, wrapping from one end to the other or stopping there.
-// Holding a button repeats. The value is stepped before upClick/downClick are
-// sent, so their handlers see the new value.
+// Holding a button repeats. The mouse wheel steps too, over the control and
+// over the label it is bound to. The value is stepped before upClick/downClick
+// are sent, so their handlers see the new value.
 
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
     // Sets the value (clamped to the range) without a click event.
     void setValue(int value);
 
+    // The label that shows the value: the wheel steps over it too.
+    void setBuddy(QWidget *label);
+
     QToolButton *upButton() const { return m_up; }
     QToolButton *downButton() const { return m_down; }
 
@@ -43,9 +47,13 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void step(int by);
+    // One step per notch; a fine-grained wheel adds up to notches.
+    void wheel(QWheelEvent *event);
 
     Qt::Orientation m_orientation;
     QToolButton *m_up;
@@ -54,6 +62,7 @@ private:
     int m_max = 10;
     int m_value = 0;
     bool m_wrap = false;
+    int m_wheelRest = 0;
 };
 
 } // namespace kirimo

@@ -8,6 +8,7 @@
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
+#include "hintlist.h"
 #include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "sounddevice.h"
@@ -16,6 +17,7 @@
 #include "updowncontrol.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QWheelEvent>
 
 using namespace kirimo;
 
@@ -126,6 +129,8 @@ private slots:
     void alarmFileFollowsEveryChange();
     void rightClickKeepsSelection();
     void focusFrameOnlyOnSelectedRow();
+    void removedRowLeavesNothingPicked_data();
+    void removedRowLeavesNothingPicked();
     void failedWriteKeepsListAndTells();
     void dialogRows_data();
     void dialogRows();
@@ -134,6 +139,9 @@ private slots:
     void dialogKindAndKeys();
     void messageLayout_data();
     void messageLayout();
+    void marginTakesSkinBackground_data();
+    void marginTakesSkinBackground();
+    void emptyListShowsHint();
     void secondAlarmReusesBell();
     void notice_data();
     void notice();
@@ -238,6 +246,52 @@ void TestAlarmPanel::rightClickKeepsSelection()
     QCOMPARE(f.rows().first(), QStringLiteral("毎日　 2:00　b"));
 }
 
+void TestAlarmPanel::removedRowLeavesNothingPicked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("picked"); // row clicked before, -1 for none
+    QTest::newRow("削除 on a clicked row") << "delete" << 1;
+    QTest::newRow("削除 on the first row") << "delete" << 0;
+    QTest::newRow("selected one-time alarm rings") << "fire" << 1;
+    QTest::newRow("current unselected one-time alarm rings") << "fire" << -1;
+}
+
+void TestAlarmPanel::removedRowLeavesNothingPicked()
+{
+    // Row 1 is the one-time alarm that rings at 12:00.
+    Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("一回　12:00　b"), QStringLiteral("毎日　 3:00　c"),
+                QStringLiteral("毎日　 4:00　d")}});
+    QFETCH(QString, how);
+    QFETCH(int, picked);
+    QListWidget *list = f.list();
+    list->resize(200, 120);
+    f.main.show();
+    list->show();
+    if (picked >= 0) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(picked)).center());
+        QCOMPARE(list->selectedItems().value(0), list->item(picked));
+    } else {
+        list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(list->selectedItems().isEmpty());
+    }
+    const int removed = how == QLatin1String("delete") ? picked : 1;
+    QStringList expected = f.rows();
+    expected.removeAt(removed);
+    if (how == QLatin1String("delete")) {
+        f.menu("dalala");
+    } else {
+        f.startAt("11:59:59.950");
+        f.tickAt("12:00:00.050");
+        f.panel->closeBell();
+    }
+    QCOMPARE(f.rows(), expected);
+    QVERIFY(list->selectedItems().isEmpty());
+    // A second 削除 without a new click removes nothing.
+    f.menu("dalala");
+    QCOMPARE(f.rows(), expected);
+    QCOMPARE(f.alaDat(), fileOf(expected));
+}
+
 void TestAlarmPanel::focusFrameOnlyOnSelectedRow()
 {
     // Row 0 is current before any click; a frame there would make it look
@@ -288,8 +342,11 @@ void TestAlarmPanel::dialogRows_data()
     QTest::newRow("9:05 empty memo") << 9 << 5 << "" << QStringLiteral("一回　 9:05　");
     QTest::newRow("10:10") << 10 << 10 << "会議" << QStringLiteral("一回　10:10　会議");
     QTest::newRow("0:00") << 0 << 0 << "" << QStringLiteral("一回　 0:00　");
-    // A pasted line break would split the row in the file.
-    QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a  b");
+    // A pasted line break would split the row in the file; each break is one
+    // blank, as in the ToDo box and the entry box.
+    QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a b");
+    QTest::newRow("pasted line breaks of every kind") << 9 << 5 << QStringLiteral("a\nb\rc\u2028d")
+                                                      << QStringLiteral("一回　 9:05　a b c d");
 }
 
 void TestAlarmPanel::dialogRows()
@@ -313,12 +370,17 @@ void TestAlarmPanel::spinnerLimits_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("hour down from 0") << false << "UpDji" << "Labji" << 0 << -1 << "23";
-    QTest::newRow("hour up from 23") << false << "UpDji" << "Labji" << 23 << 1 << "0";
-    QTest::newRow("minute up from 59") << false << "UpDfu" << "Labfun" << 59 << 1 << "0";
-    QTest::newRow("minute down from 0") << false << "UpDfu" << "Labfun" << 0 << -1 << "59";
-    QTest::newRow("hourglass stays at 0") << true << "UpDown1" << "Textsuna(0)" << 0 << -1 << "0";
-    QTest::newRow("hourglass stays at 999") << true << "UpDown1" << "Textsuna(0)" << 999 << 1 << "999";
+    QTest::addColumn<QString>("how"); // "click" an arrow, "wheel" over the control or the "label", "halfNotches"
+    QTest::newRow("hour down from 0") << false << "UpDji" << "Labji" << 0 << -1 << "23" << "click";
+    QTest::newRow("hour up from 23") << false << "UpDji" << "Labji" << 23 << 1 << "0" << "click";
+    QTest::newRow("minute up from 59") << false << "UpDfu" << "Labfun" << 59 << 1 << "0" << "click";
+    QTest::newRow("minute down from 0") << false << "UpDfu" << "Labfun" << 0 << -1 << "59" << "click";
+    QTest::newRow("hourglass stays at 0") << true << "UpDown1" << "Textsuna(0)" << 0 << -1 << "0" << "click";
+    QTest::newRow("hourglass stays at 999") << true << "UpDown1" << "Textsuna(0)" << 999 << 1 << "999" << "click";
+    QTest::newRow("wheel up over the hour control") << false << "UpDji" << "Labji" << 23 << 1 << "0" << "wheel";
+    QTest::newRow("wheel down over the minute") << false << "UpDfu" << "Labfun" << 0 << -1 << "59" << "label";
+    QTest::newRow("wheel over the hourglass minutes") << true << "UpDown1" << "Textsuna(0)" << 3 << 1 << "4" << "label";
+    QTest::newRow("fine wheel: two half notches") << false << "UpDji" << "Labji" << 5 << 1 << "6" << "halfNotches";
 }
 
 void TestAlarmPanel::spinnerLimits()
@@ -329,6 +391,7 @@ void TestAlarmPanel::spinnerLimits()
     QFETCH(int, from);
     QFETCH(int, step);
     QFETCH(QString, shown);
+    QFETCH(QString, how);
     Fixture f;
     QWidget *w;
     if (hourglass) {
@@ -340,10 +403,22 @@ void TestAlarmPanel::spinnerLimits()
     }
     auto *spin = w->findChild<UpDownControl *>(spinner);
     spin->setValue(from);
-    // Press the arrow itself, as the user does.
-    const QPoint arrow(spin->width() / 2, step > 0 ? 2 : spin->height() - 3);
-    QTest::mouseClick(spin->childAt(arrow), Qt::LeftButton);
-    QCOMPARE(w->findChild<QLabel *>(label)->text(), shown);
+    QLabel *shownIn = w->findChild<QLabel *>(label);
+    if (how == QLatin1String("click")) {
+        // Press the arrow itself, as the user does.
+        const QPoint arrow(spin->width() / 2, step > 0 ? 2 : spin->height() - 3);
+        QTest::mouseClick(spin->childAt(arrow), Qt::LeftButton);
+    } else {
+        QWidget *target = how == QLatin1String("label") ? static_cast<QWidget *>(shownIn) : static_cast<QWidget *>(spin);
+        const int notches = how == QLatin1String("halfNotches") ? 2 : 1;
+        for (int i = 0; i < notches; ++i) {
+            const QPoint at(2, 2);
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * step / notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+        }
+    }
+    QCOMPARE(shownIn->text(), shown);
 }
 
 void TestAlarmPanel::dialogKindAndKeys()
@@ -410,6 +485,74 @@ void TestAlarmPanel::messageLayout()
     QCOMPARE(f.panel->bell(), bell);
     QVERIFY(lab->width() > 60);
     checkPlacement();
+}
+
+// The strip beside the notice picture (right and bottom) is drawn in the
+// skin's background colour, on the bell and on the notice alike.
+void TestAlarmPanel::marginTakesSkinBackground_data()
+{
+    QTest::addColumn<bool>("bell");
+    QTest::addColumn<QString>("slot17");
+    QTest::addColumn<QColor>("strip"); // invalid: the window's own colour
+    const QColor dark(10, 20, 30);
+    const QString darkNumber = QString::number(10 + 256 * 20 + 65536 * 30);
+    QTest::newRow("bell, dark skin") << true << darkNumber << dark;
+    QTest::newRow("notice, dark skin") << false << darkNumber << dark;
+    QTest::newRow("bell, no colour") << true << "" << QColor();
+}
+
+void TestAlarmPanel::marginTakesSkinBackground()
+{
+    QFETCH(bool, bell);
+    QFETCH(QString, slot17);
+    QFETCH(QColor, strip);
+    Fixture f;
+    f.useSkin(QStringLiteral("pic.png"));
+    f.ctx.skin.skinS[BackgroundColour] = slot17;
+    QWidget *window;
+    if (bell) {
+        f.panel->ring(QStringLiteral("★一回　12:00　★\r\r"));
+        window = f.panel->bell();
+    } else {
+        f.panel->showNotice(QStringLiteral("歯医者"));
+        window = f.panel->notice();
+    }
+    QVERIFY(window);
+    QCOMPARE(window->size(), QSize(122, 82));
+    const QImage shot = window->grab().toImage();
+    if (!strip.isValid())
+        strip = window->palette().color(QPalette::Window);
+    for (const QPoint p : {QPoint(120, 40), QPoint(121, 81), QPoint(60, 80)})
+        QCOMPARE(QColor(shot.pixel(p)), strip);
+    QCOMPARE(QColor(shot.pixel(5, 5)), QColor(Qt::darkBlue)); // the picture itself
+}
+
+void TestAlarmPanel::emptyListShowsHint()
+{
+    Fixture f;
+    QListWidget *list = f.list();
+    auto *hinted = qobject_cast<HintList *>(list);
+    QVERIFY(hinted);
+    QCOMPARE(hinted->hint(), QStringLiteral("右クリックで追加"));
+    list->resize(200, 120);
+    f.main.resize(220, 140);
+    f.main.show();
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.main));
+    // Ink in the middle of the empty list (where no row would be), none once
+    // a row is there.
+    auto inkInMiddle = [&] {
+        const QImage shot = list->viewport()->grab().toImage();
+        const QColor base = list->palette().color(QPalette::Base);
+        int ink = 0;
+        for (int y = shot.height() / 3; y < 2 * shot.height() / 3; ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                ink += QColor(shot.pixel(x, y)) != base;
+        return ink;
+    };
+    QVERIFY(inkInMiddle() > 20);
+    list->addItem(QStringLiteral("毎日　 1:00　a"));
+    QCOMPARE(inkInMiddle(), 0);
 }
 
 void TestAlarmPanel::secondAlarmReusesBell()

@@ -65,19 +65,6 @@ no_taskbar()
         xprop -id "$1" WM_TRANSIENT_FOR | grep -q 'window id'
 }
 
-# Without a window manager: the window is the highest viewable child of the
-# root (xwininfo lists the children from the top of the stack down).
-top_mapped()
-{
-    local w
-    for w in $(xwininfo -root -children -int | awk '/^ +[0-9]+ / { print $1 }'); do
-        xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' || continue
-        [ "$w" = $(($1)) ]
-        return
-    done
-    return 1
-}
-
 # check_message_layout NAME SHOT SKIN: the text drawn over the notice
 # picture is centred across and stands a third of the free height down.
 check_message_layout()
@@ -140,7 +127,7 @@ check_notice()
     e2e_main_window $pid
     if [ "$hidden" = 1 ]; then
         e2e_check "$skin: the main window stays hidden under the notice" test "${E2E_WID:-}" = "$notice"
-        e2e_check "$skin: the notice is raised above the others (start hidden)" top_mapped $notice
+        e2e_check "$skin: the notice is raised above the others (start hidden)" e2e_top_mapped $notice
     else
         e2e_check "$skin: the main window is shown under the notice" test "${E2E_WID:-}" != "$notice"
         e2e_check "$skin: the notice is on top" on_top $notice

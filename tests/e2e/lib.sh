@@ -550,6 +550,25 @@ e2e_pixel()
     convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)],%[fx:int(255*p{'"$2"','"$3"'}.g)],%[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
 }
 
+# --- processor time --------------------------------------------------------------
+
+# e2e_cpu_ns PID: processor time of all the threads of PID in nanoseconds
+# (the scheduler's own count; /proc/PID/schedstat alone is the main thread's).
+e2e_cpu_ns()
+{
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f\n", n }'
+}
+
+# e2e_idle_pct PID SECONDS: the share of one core PID used over SECONDS.
+e2e_idle_pct()
+{
+    local n0 n1 w0 w1
+    n0=$(e2e_cpu_ns "$1") w0=$(date +%s%N)
+    sleep "$2"
+    n1=$(e2e_cpu_ns "$1") w1=$(date +%s%N)
+    awk -v c=$((n1 - n0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.4f\n", 100 * c / w }'
+}
+
 # --- sound -------------------------------------------------------------------
 # SDL's disk driver writes what it plays as raw signed 16-bit samples at the
 # rate and channel count the program opened (SoundDevice: 44100 Hz stereo).
@@ -575,6 +594,36 @@ e2e_audible()
 }
 
 e2e_silent() { ! e2e_audible "$@"; }
+
+# e2e_audio_closed FILE [TIMEOUT]: the program has closed its audio output:
+# the disk output stops growing (an open output grows by a second of
+# samples each second, sound or silence).
+e2e_audio_closed()
+{
+    local f=$1 end=$(($(date +%s) + ${2:-10})) a b
+    b=$(stat -c %s "$f" 2>/dev/null || echo 0)
+    while [ "$(date +%s)" -lt $end ]; do
+        sleep 1
+        a=$b b=$(stat -c %s "$f" 2>/dev/null || echo 0)
+        [ "$a" = "$b" ] && return 0
+    done
+    echo "  the audio output still grows ($b bytes)" >&2
+    return 1
+}
+
+# e2e_sound_latency FILE T: seconds from T (date +%s.%N) until the first
+# sound of a disk output that the program created after T: the file's birth
+# (the output opening) plus the silence before its first sound.
+e2e_sound_latency()
+{
+    local f=$1 t=$2 snap="$E2E_TMP/latency.raw" born rest
+    born=$(date -d "$(stat -c %w "$f")" +%s.%N)
+    cp "$f" "$snap"
+    rest=$(sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c "$E2E_AUDIO_CHANNELS" "$snap" -n \
+        silence 1 1 0.5% stat 2>&1 | awk '/^Length/ { print $3 }')
+    awk -v b="$born" -v c="$t" -v a="$(e2e_audio_seconds "$snap")" -v r="${rest:-0}" \
+        'BEGIN { printf "%.3f\n", b - c + (a - r) }'
+}
 
 # e2e_audio_seconds FILE [RATE] [CHANNELS]: how much sound the file holds.
 e2e_audio_seconds()
@@ -720,6 +769,20 @@ e2e_tray_menu_click()
 
 # e2e_visible PID WID: the window is mapped and viewable.
 e2e_visible() { e2e_windows "$1" | grep -qx "$2"; }
+
+# e2e_top_mapped WID: without a window manager, the window is the highest
+# viewable child of the root (xwininfo lists the children from the top of
+# the stack down).
+e2e_top_mapped()
+{
+    local w
+    for w in $(xwininfo -root -children -int | awk '/^ +[0-9]+ / { print $1 }'); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'IsViewable' || continue
+        [ "$w" = $(($1)) ]
+        return
+    done
+    return 1
+}
 
 # e2e_wm_state WID: Normal, Iconic or Withdrawn (no WM_STATE at all).
 e2e_wm_state()

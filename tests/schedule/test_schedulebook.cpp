@@ -20,7 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <memory>
 
 using namespace kirimo;
@@ -145,6 +147,8 @@ private slots:
     void autosaveAfterTheLastKeystroke();
     void failedWritesAreToldAndKept();
     void calendarOneInstanceTodayViewingOnly();
+    void calendarInJapaneseCustom();
+    void wheelSwitchesTheMonth();
 };
 
 void TestScheduleBook::startUpShowsToday()
@@ -545,6 +549,59 @@ void TestScheduleBook::calendarOneInstanceTodayViewingOnly()
     QCOMPARE(b.book->calendar()->findChild<QCalendarWidget *>("MonthView1")->selectedDate(), QDate(2001, 5, 23));
     b.book->closeCalendar();
     QVERIFY(!b.book->calendar());
+}
+
+void TestScheduleBook::calendarInJapaneseCustom()
+{
+    Book b(QDate(2026, 12, 20));
+    b.book->openCalendar();
+    Formkarenda *cal = b.book->calendar();
+    QVERIFY(cal);
+    cal->show();
+    auto *view = cal->findChild<QCalendarWidget *>("MonthView1");
+    // The header reads "2026年12月": the year, with 年, before the month.
+    auto *year = view->findChild<QToolButton *>("qt_calendar_yearbutton");
+    auto *month = view->findChild<QToolButton *>("qt_calendar_monthbutton");
+    QVERIFY(year && month);
+    QTRY_VERIFY(year->isVisible() && month->isVisible());
+    QCOMPARE(year->text(), QStringLiteral("2026年"));
+    QCOMPARE(month->text(), QStringLiteral("12月"));
+    QVERIFY(year->geometry().right() < month->geometry().left());
+    // Still so after going to the next month, into the next year.
+    view->showNextMonth();
+    QCOMPARE(year->text(), QStringLiteral("2027年"));
+    QCOMPARE(month->text(), QStringLiteral("1月"));
+    // Sundays red, Saturdays blue, weekdays plain; today marked.
+    QCOMPARE(view->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(200, 0, 0));
+    QCOMPARE(view->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(0, 70, 200));
+    QCOMPARE(view->weekdayTextFormat(Qt::Wednesday).foreground().color(),
+             view->palette().color(QPalette::Text));
+    const QTextCharFormat today = view->dateTextFormat(QDate(2026, 12, 20));
+    QCOMPARE(today.fontWeight(), int(QFont::Bold));
+    QVERIFY(today.background().style() != Qt::NoBrush);
+    QVERIFY(view->dateTextFormat(QDate(2026, 12, 21)).background().style() == Qt::NoBrush);
+    b.book->closeCalendar();
+}
+
+void TestScheduleBook::wheelSwitchesTheMonth()
+{
+    Book b(QDate(2001, 5, 9));
+    b.window.show();
+    auto wheel = [](QWidget *w, int notches) {
+        const QPoint at(3, 3);
+        QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w, &e);
+    };
+    // Away from the user over the month number: the next month.
+    wheel(b.child<QLabel>("Labeltuki"), 1);
+    QCOMPARE(b.book->shownMonth(), 6);
+    QCOMPARE(b.monthLabel(), QStringLiteral("6"));
+    QCOMPARE(b.list()->count(), 30);
+    // Back over the control, two notches: April.
+    wheel(b.upDown(), -2);
+    QCOMPARE(b.book->shownMonth(), 4);
+    QCOMPARE(b.monthLabel(), QStringLiteral("4"));
 }
 
 QTEST_MAIN(TestScheduleBook)

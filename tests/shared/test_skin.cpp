@@ -116,6 +116,56 @@ private slots:
         QCOMPARE(m.skinS[0], QStringLiteral("kept"));
     }
 
+    // The report says what the reading found and changes nothing it stores.
+    void readReport_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QList<int>>("badLines");
+        QTest::addColumn<QStringList>("badTexts");
+        const QByteArray whole = skinFileBytes(sampleModel());
+        QTest::newRow("whole file") << whole << true << 76 << QList<int>{} << QStringList{};
+        QTest::newRow("lines after 76") << whole + "x\r\n" << true << 76 << QList<int>{} << QStringList{};
+        QTest::newRow("damaged and short")
+            << QByteArray("back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n") << true << 6
+            << QList<int>{3, 5} << QStringList{QStringLiteral("abc"), QStringLiteral("40000")};
+        QByteArray emptyNumber = whole;
+        emptyNumber.replace("\r\n 22 \r\n", "\r\n\r\n"); // slot 2 (line 4) emptied
+        QTest::newRow("empty number line") << emptyNumber << true << 76 << QList<int>{4} << QStringList{QString()};
+        QTest::newRow("no file") << QByteArray() << false << 0 << QList<int>{} << QStringList{};
+    }
+    void readReport()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, opened);
+        QFETCH(int, lines);
+        QFETCH(QList<int>, badLines);
+        QFETCH(QStringList, badTexts);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("set.ini"));
+        if (!bytes.isEmpty())
+            writeRaw(path, bytes);
+        SkinModel withReport, without;
+        SkinReadReport report;
+        report.lines = 99; // filled afresh
+        QCOMPARE(loadSkin(path, withReport, &report), opened);
+        QCOMPARE(loadSkin(path, without), opened);
+        QCOMPARE(withReport, without);
+        QCOMPARE(report.opened, opened);
+        QCOMPARE(report.lines, lines);
+        QList<int> gotLines;
+        QStringList gotTexts;
+        for (const auto &b : report.badNumbers) {
+            gotLines.append(b.line);
+            gotTexts.append(b.text);
+        }
+        QCOMPARE(gotLines, badLines);
+        QCOMPARE(gotTexts, badTexts);
+        QCOMPARE(report.missing(lines + 1), opened && lines < kSetIniLines);
+        QVERIFY(!report.missing(lines));
+    }
+
     void linesAfter76AreNotRead()
     {
         QTemporaryDir dir;

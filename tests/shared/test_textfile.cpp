@@ -286,7 +286,13 @@ private slots:
         QVERIFY(QDir().mkpath(path + QStringLiteral("/keep")));
         const WriteResult r = writeLines(path, {QStringLiteral("x")});
         QVERIFY(!r.ok);
-        QVERIFY(r.error.contains(QStringLiteral("Ala.dat")));
+        // A sentence naming the file, then the system's reason on its own line.
+        const QStringList lines = r.error.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QStringLiteral("「%1」を保存できませんでした。").arg(QDir::toNativeSeparators(path)));
+        QVERIFY(!r.reason.isEmpty());
+        QCOMPARE(lines.last(), r.reason);
+        QCOMPARE(r.sentence(), lines.first());
         QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0); // nothing left beside
     }
@@ -308,7 +314,8 @@ private slots:
             const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
             writeRaw(path, "old\r\n");
             const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
-            const QByteArray report = QByteArray::number(r.ok) + '\n' + r.error.toUtf8() + '\n' + readAll(path) + '\n'
+            const QByteArray report = QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n'
+                + readAll(path) + '\n'
                 + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
             [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
             ::_exit(0);

@@ -7,7 +7,10 @@
 #include "skinapply.h"
 #include "startedkirimo.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -138,6 +141,24 @@ private slots:
         QCOMPARE(days->currentRow(), 22);
     }
 
+    // The 2-pixel strip right and below the background picture takes the
+    // skin's background colour (slot 17), not the light window colour.
+    void marginTakesSkinBackground()
+    {
+        Started s;
+        SkinModel m = writeTestSkin(s.folder);
+        m.skinS[BackgroundColour] = QString::number(10 + 256 * 20 + 65536 * 30);
+        saveSkin(s.folder.skinRoot() + QStringLiteral("テスト/set.ini"), m);
+        Formsukejyuru &w = s.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage shot = w.grab().toImage();
+        QCOMPARE(shot.size(), QSize(302, 202));
+        for (const QPoint p : {QPoint(300, 100), QPoint(301, 201), QPoint(150, 200)})
+            QCOMPARE(QColor(shot.pixel(p)), QColor(10, 20, 30));
+        QCOMPARE(QColor(shot.pixel(2, 25)), QColor(Qt::darkCyan)); // the picture
+        w.shutDown(false);
+    }
+
     void offsetsStayIn16Bits()
     {
         QCOMPARE(offsetPosition(32713, 55), std::optional<int>());
@@ -260,6 +281,173 @@ private slots:
         w.shutDown(false);
     }
 
+    // A row cut off with "…" shows its whole text as a tool tip; a row that
+    // fits shows none.
+    void cutOffRowsShowWholeInToolTip_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("longRow");
+        QTest::addColumn<int>("shortRow");
+        QTest::newRow("days") << "Listhiniti" << int(Formsukejyuru::Schedule) << 22 << 21;
+        QTest::newRow("open ToDo items") << "ListToDomi" << int(Formsukejyuru::Todo) << 1 << 0;
+        QTest::newRow("done ToDo items") << "ListToDosumi" << int(Formsukejyuru::Todo) << 0 << 1;
+        QTest::newRow("alarms") << "ListAla" << int(Formsukejyuru::Alarm) << 0 << 1;
+    }
+
+    void cutOffRowsShowWholeInToolTip()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, panel);
+        QFETCH(int, longRow);
+        QFETCH(int, shortRow);
+        const QString longText = QStringLiteral("とても長い項目がリストの幅からはみ出したときの表示を確かめるための行");
+        Started s;
+        QStringList days;
+        for (int d = 1; d <= 31; ++d)
+            days << (d == 23 ? QStringLiteral("23日 ") + longText : QStringLiteral("%1日").arg(d));
+        writeLines(s.folder.dataFolder() + QStringLiteral("2001年5月.dat"), days);
+        writeLines(s.folder.dataFolder() + QStringLiteral("ToDo.dat"), {QStringLiteral("牛乳"), longText});
+        writeLines(s.folder.dataFolder() + QStringLiteral("ToDo2.dat"),
+                   {QStringLiteral("05/01 10:00 ") + longText, QStringLiteral("05/01 10:00 x")});
+        writeLines(s.folder.dataFolder() + QStringLiteral("Ala.dat"),
+                   {QStringLiteral("毎日　 9:05　") + longText, QStringLiteral("毎日　 9:05　朝")});
+        Formsukejyuru &w = s.start();
+        w.switchPanel(Formsukejyuru::Panel(panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *view = w.findChild<QListWidget *>(list);
+        QVERIFY(view && view->isVisible());
+        for (int row : {longRow, shortRow}) {
+            view->scrollToItem(view->item(row));
+            const QPoint at = view->visualItemRect(view->item(row)).center();
+            QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(view->viewport(), &help);
+            if (row == longRow)
+                QTRY_COMPARE(QToolTip::text(), view->item(row)->text());
+            else
+                QTRY_VERIFY(QToolTip::text().isEmpty());
+        }
+        w.shutDown(false);
+    }
+
+    // A skin named in the settings that cannot be used gives way to the first
+    // installed one that can; the user is told once; Yomelo.ini keeps the name.
+    void unusableSkinGivesWay_data()
+    {
+        QTest::addColumn<QString>("named");    // line 2 of Yomelo.ini, without the backslash
+        QTest::addColumn<QString>("broken");   // how the named skin is broken, see below
+        QTest::addColumn<bool>("otherSkins");  // テスト and a broken one installed beside it
+        QTest::addColumn<QString>("inUse");    // empty: the built-in layout
+        QTest::addColumn<bool>("toldOnce");
+        QTest::newRow("named skin usable") << "テスト" << "" << true << "テスト" << false;
+        QTest::newRow("named skin not installed") << "ない" << "absent" << true << "テスト" << true;
+        QTest::newRow("set.ini missing") << "壊れ" << "noSetIni" << true << "テスト" << true;
+        QTest::newRow("set.ini empty") << "壊れ" << "emptySetIni" << true << "テスト" << true;
+        QTest::newRow("background missing") << "壊れ" << "noBackground" << true << "テスト" << true;
+        // Used as it is, with a plain close button (a skin still being made).
+        QTest::newRow("close picture missing") << "壊れ" << "noClose" << true << "壊れ" << false;
+        QTest::newRow("nothing named") << "" << "absent" << true << "テスト" << false;
+        QTest::newRow("no usable skin at all") << "壊れ" << "noSetIni" << false << "" << true;
+    }
+
+    void unusableSkinGivesWay()
+    {
+        QFETCH(QString, named);
+        QFETCH(QString, broken);
+        QFETCH(bool, otherSkins);
+        QFETCH(QString, inUse);
+        QFETCH(bool, toldOnce);
+        test::StartedKirimo s;
+        const StagedFolder &folder = s.folder;
+        if (otherSkins) {
+            writeTestSkin(folder);
+            // Passed over, wherever the folder listing puts it.
+            writeTestSkin(folder, QStringLiteral("また壊れ"));
+            QFile::remove(folder.skinRoot() + QStringLiteral("また壊れ/back.bmp"));
+        }
+        if (broken != QLatin1String("absent") && !broken.isEmpty()) {
+            writeTestSkin(folder, named);
+            const QString dir = folder.skinRoot() + named + QLatin1Char('/');
+            if (broken == QLatin1String("noSetIni"))
+                QFile::remove(dir + "set.ini");
+            else if (broken == QLatin1String("emptySetIni"))
+                writeLines(dir + "set.ini", {});
+            else if (broken == QLatin1String("noBackground"))
+                QFile::remove(dir + "back.bmp");
+            else if (broken == QLatin1String("noClose"))
+                QFile::remove(dir + "close.bmp");
+        }
+        if (!named.isEmpty())
+            s.writeSettings(named);
+        const QByteArray settings = folder.readData(QStringLiteral("Yomelo.ini"));
+        told.clear();
+        Formsukejyuru &w = s.start();
+
+        QCOMPARE(w.context().skinName, inUse.isEmpty() ? QString() : inUse + QLatin1Char('\\'));
+        QCOMPARE(w.skinUsable(), !inUse.isEmpty());
+        QCOMPARE(told.size(), toldOnce ? 1 : 0);
+        if (toldOnce) {
+            // In Japanese, naming both skins, the reason on its own line.
+            const QStringList lines = told.first().split(QLatin1Char('\n'));
+            QCOMPARE(lines.size(), 2);
+            QVERIFY(lines.first().contains(QStringLiteral("スキン「%1」").arg(named)));
+            if (!inUse.isEmpty())
+                QVERIFY(lines.first().contains(QStringLiteral("「%1」で表示").arg(inUse)));
+            QVERIFY(!lines.last().isEmpty());
+        }
+        if (!inUse.isEmpty())
+            QCOMPARE(w.size(), QSize(302, 202));
+        // A plain close button stands in for exactly a missing close picture.
+        if (!inUse.isEmpty()) {
+            QCOMPARE(w.findChild<QWidget *>("PlainClose") != nullptr, broken == QLatin1String("noClose"));
+            QVERIFY(!w.findChild<QWidget *>("PlainButton(0)"));
+        }
+        // The settings keep the named skin until the user picks one, also
+        // when they are written for another change.
+        QCOMPARE(folder.readData(QStringLiteral("Yomelo.ini")), settings);
+        if (!named.isEmpty()) {
+            w.switchPanel(Formsukejyuru::Settings);
+            QTest::mouseClick(w.findChild<QWidget *>("Check(0)"), Qt::LeftButton, {}, QPoint(5, 5));
+            const auto lines = readLines(folder.dataFolder() + QStringLiteral("Yomelo.ini"));
+            QVERIFY(lines && lines->size() == 5);
+            QCOMPARE(lines->at(1), named + QLatin1Char('\\'));
+        }
+        w.shutDown(false);
+    }
+
+    // Without any usable skin, plain buttons reach every panel and the end.
+    void builtInLayoutReachesEverything()
+    {
+        test::StartedKirimo s; // no settings file, no skin
+        told.clear();
+        Formsukejyuru &w = s.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(told.size(), 1);
+        const QRect inside = w.rect();
+        for (int p = 0; p < 5; ++p) {
+            auto *b = w.findChild<QAbstractButton *>(QStringLiteral("PlainButton(%1)").arg(p));
+            QVERIFY(b && b->isVisible() && inside.contains(b->geometry()));
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(w.shownPanel(), p);
+            QVERIFY(b->isChecked());
+            // The panel's controls lie inside the window, clear of the buttons.
+            for (const QString &name : Formsukejyuru::panelControls(Formsukejyuru::Panel(p))) {
+                QWidget *c = w.findChild<QWidget *>(name);
+                QVERIFY2(c && c->isVisible(), qPrintable(name));
+                QVERIFY2(inside.contains(c->geometry()), qPrintable(name));
+                QVERIFY2(c->geometry().top() >= b->geometry().bottom(), qPrintable(name));
+                if (name != QLatin1String("Picabo"))
+                    QVERIFY2(c->width() > 0 && c->height() > 0, qPrintable(name));
+            }
+        }
+        auto *minimise = w.findChild<QAbstractButton *>("PlainMinimise");
+        auto *close = w.findChild<QAbstractButton *>("PlainClose");
+        QVERIFY(minimise && minimise->isVisible() && inside.contains(minimise->geometry()));
+        QVERIFY(close && close->isVisible() && inside.contains(close->geometry()));
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(w.isShutDown());
+    }
+
     void shutDownSavesOnce()
     {
         Started s;
@@ -286,7 +474,9 @@ private slots:
         told.clear();
         Formsukejyuru &w = s.start(folders);
         QVERIFY(w.isVisible());
-        QVERIFY(!w.skinUsable()); // the settings naming the skin were not readable either
+        // The settings naming the skin were not readable either: no skin is
+        // named, so the first installed one is used, without a word.
+        QVERIFY(w.skinUsable());
         QCOMPARE(told.size(), 1);
         QVERIFY(told.first().contains(QStringLiteral("保存")));
         QTest::keyClicks(w.findChild<QWidget *>("Textsukejyuru"), QStringLiteral("kept in memory"));

@@ -285,6 +285,11 @@ private slots:
         f.showPanel();
         f.act("sound:音２");
         QCOMPARE(f.notices.size(), 1);
+        // What failed in Japanese, then the system's reason on its own line.
+        const QStringList lines = f.notices.first().split('\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.first(), QString("設定を保存できませんでした（Yomelo.ini）。"));
+        QVERIFY(!lines.last().isEmpty());
         QCOMPARE(f.ctx.soundFile, QString("ピアノ.wav"));
         QVERIFY(QFileInfo(f.folder.dataFolder() + "Yomelo.ini").isDir());
 

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -254,6 +255,10 @@ void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
     QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
     QCOMPARE(p.openFile(), QByteArray("a\r\nc\r\n"));
     QCOMPARE(p.doneFile(), QByteArray("05/01 10:00 x\r\n"));
+    // Nor does the row that moved up into the deleted one's place get picked.
+    QCOMPARE(Panel::selected(p.open), -1);
+    del->trigger();
+    QCOMPARE(Panel::rows(p.open), (QStringList{"a", "c"}));
 }
 
 void TestTodoPanel::popUpMenuPerList()
@@ -279,12 +284,16 @@ void TestTodoPanel::formText_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("added");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("Enter adds") << QStringLiteral("牛乳を買う") << "enter" << true << true;
-    QTest::newRow("OK adds, blanks kept") << QStringLiteral(" two ") << "ok" << true << true;
-    QTest::newRow("Enter on empty text") << QString() << "enter" << false << false;
-    QTest::newRow("OK on empty text") << QString() << "ok" << false << false;
-    QTest::newRow("Esc") << QStringLiteral("x") << "esc" << false << true;
-    QTest::newRow("Cancel") << QStringLiteral("x") << "can" << false << true;
+    QTest::addColumn<QString>("item"); // the row added, when it differs from the text
+    QTest::newRow("Enter adds") << QStringLiteral("牛乳を買う") << "enter" << true << true << QString();
+    QTest::newRow("OK adds, blanks kept") << QStringLiteral(" two ") << "ok" << true << true << QString();
+    QTest::newRow("Enter on empty text") << QString() << "enter" << false << false << QString();
+    QTest::newRow("OK on empty text") << QString() << "ok" << false << false << QString();
+    QTest::newRow("Esc") << QStringLiteral("x") << "esc" << false << true << QString();
+    QTest::newRow("Cancel") << QStringLiteral("x") << "can" << false << true << QString();
+    // One item, not three rows of the file.
+    QTest::newRow("pasted line breaks become blanks") << QStringLiteral("L1\nL2\r\nL3\r") << "paste" << true << true
+                                                      << QStringLiteral("L1 L2 L3 ");
 }
 
 void TestTodoPanel::formText()
@@ -293,6 +302,9 @@ void TestTodoPanel::formText()
     QFETCH(QString, how);
     QFETCH(bool, added);
     QFETCH(bool, closes);
+    QFETCH(QString, item);
+    if (item.isEmpty())
+        item = text;
     Panel p;
     QPointer<FormText> form = p.openForm();
     QVERIFY(form && form->isVisible());
@@ -304,8 +316,13 @@ void TestTodoPanel::formText()
     QVERIFY(edit && ok && can);
     QVERIFY(ok->isCheckable() && can->isCheckable());
 
-    edit->insert(text); // Japanese comes in through the input method, not as key presses
-    if (how == QLatin1String("enter"))
+    if (how == QLatin1String("paste")) {
+        QApplication::clipboard()->setText(text);
+        edit->paste();
+    } else {
+        edit->insert(text); // Japanese comes in through the input method, not as key presses
+    }
+    if (how == QLatin1String("enter") || how == QLatin1String("paste"))
         QTest::keyClick(edit, Qt::Key_Return);
     else if (how == QLatin1String("esc"))
         QTest::keyClick(edit, Qt::Key_Escape);
@@ -318,12 +335,12 @@ void TestTodoPanel::formText()
         QVERIFY(form->isVisible());
         QVERIFY(!ok->isChecked());
     }
-    const QByteArray encoded = text == QStringLiteral("牛乳を買う")
+    const QByteArray encoded = item == QStringLiteral("牛乳を買う")
                                    ? QByteArrayLiteral("\x8b\x8d\x93\xfb\x82\xf0\x94\x83\x82\xa4")
-                                   : text.toLatin1();
+                                   : item.toLatin1();
     QCOMPARE(Panel::rows(p.open).size(), added ? 4 : 3);
     if (added) {
-        QCOMPARE(Panel::rows(p.open).last(), text);
+        QCOMPARE(Panel::rows(p.open).last(), item);
         QCOMPARE(p.openFile(), kOpenFile + encoded + "\r\n");
     } else {
         QCOMPARE(p.openFile(), kOpenFile);
@@ -386,6 +403,11 @@ void TestTodoPanel::failedWriteKeepsListsAndTellsUser()
     p.action("del")->trigger();
     QCOMPARE(Panel::rows(p.open), (QStringList{"b", "c"}));
     QCOMPARE(p.messages.size(), 1);
+    // What failed and that nothing is lost, then the system's reason.
+    const QStringList lines = p.messages.first().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().contains(QStringLiteral("ToDo.dat」を保存できませんでした。ToDoメモの内容は残っています")));
+    QVERIFY(!lines.last().isEmpty());
 
     QVERIFY(QDir().rmdir(path));
     Panel::click(p.open, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// A list box of the ToDo panel that says what it is for while it is empty
-// (the two lists carry no captions). It draws no frame around a current row
+// A list box that says what it is for while it is empty (the ToDo and alarm
+// lists carry no captions). It draws no frame around a current row
 // that is not selected (NoCurrentFrameDelegate): "削除" would not touch it.
 
 #include <QListWidget>

@@ -1,0 +1,48 @@
+// Tailora: the skin editor of Kirimo.
+
+#include "appicon.h"
+#include "authoring.h"
+#include "commandline.h"
+#include "datafolder.h"
+#include "fonts.h"
+#include "formmein.h"
+#include "notify.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QThreadPool>
+
+namespace {
+const kirimo::ProgramInfo kProgram{"Tailora", "tailora", KIRIMO_VERSION, "Skin editor for Kirimo."};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
+        return *status;
+    QApplication app(argc, argv);
+    kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
+    QApplication::setApplicationName(QStringLiteral("Tailora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAILORA_DESKTOP_ID));
+    QApplication::setWindowIcon(kirimo::editorIcon());
+    kirimo::installFontSubstitutions();
+    // The skin layouts are made for this font, in the editor as in Kirimo.
+    QApplication::setFont(kirimo::pGothic(9));
+    // A few skin pictures need no pool of image threads.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+
+    // The skins Kirimo reads: beside the programs, or the user's own copies
+    // when the program folder is installed read-only.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
+    kirimo::prepareDataFolders(folders, programFolder);
+    if (!folders.writable)
+        kirimo::notifyNothingKept(QStringLiteral("スキンを保存できる場所がありません（%1 に書き込めません）。\n"
+                                                 "スキンを開いて見ることはできますが、変更は保存されません。")
+                                      .arg(QDir::toNativeSeparators(folders.skinRoot)));
+
+    kirimo::Formmein window(programFolder, folders.skinRoot);
+    new kirimo::tailora::Authoring(&window);
+    window.showAtStart();
+    return app.exec();
+}

@@ -1,0 +1,348 @@
+#include "preview.h"
+
+#include "about.h"
+#include "crlabel.h"
+#include "fonts.h"
+#include "picturebutton.h"
+#include "sidewidgets.h"
+#include "updowncontrol.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QAbstractScrollArea>
+#include <QPainter>
+#include <QStyle>
+
+namespace kirimo {
+
+namespace {
+
+using E = SkinElement;
+
+// A picture box that shows where its picture would be when the file cannot
+// be loaded, instead of vanishing.
+class ReplicaPicture : public PictureBox
+{
+public:
+    using PictureBox::PictureBox;
+    static constexpr QSize kMissingSize{24, 24};
+
+    // Shows the picture file, or the outline when it cannot be loaded
+    // (`path` empty: it cannot be looked up at all).
+    bool showFile(const QString &path)
+    {
+        m_missing = !loadPicture(path);
+        if (m_missing)
+            resize(kMissingSize);
+        show();
+        update();
+        return !m_missing;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (m_missing)
+            paintMissingPicture(this);
+        else
+            PictureBox::paintEvent(event);
+    }
+
+private:
+    bool m_missing = false;
+};
+
+class ReplicaBox : public QAbstractScrollArea
+{
+public:
+    explicit ReplicaBox(QWidget *parent) : QAbstractScrollArea(parent)
+    {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+};
+
+void makeTransparent(QLabel *label)
+{
+    label->setAutoFillBackground(false);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+// The month number as Kirimo shows it: 36 point, condensed where the
+// substitute font's "12" would reach the year label 55 pixels on.
+QFont monthFont()
+{
+    QFont f = pGothic(36);
+    const int wide = QFontMetrics(f).horizontalAdvance(QStringLiteral("12"));
+    if (wide > 52)
+        f.setStretch(qMax(50, 100 * 52 / wide));
+    return f;
+}
+
+} // namespace
+
+int Preview::pictureSlot(int index)
+{
+    return index < 10 ? PanelPictureFirst + index : index - 10;
+}
+
+SkinElement Preview::pictureElement(int index)
+{
+    if (index < 10)
+        return panelButtonElement(index / 2, index % 2);
+    return index < 12 ? E::Minimise : E::Close;
+}
+
+Preview::Preview(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Picmein"));
+    // The replica is looked at, not used: its controls take no focus.
+    auto add = [this](E e, QWidget *w, const QString &name) {
+        w->setObjectName(name);
+        w->setFocusPolicy(Qt::NoFocus);
+        w->hide();
+        m_controls[std::size_t(e)] = w;
+        return w;
+    };
+
+    // The lists and text boxes of the replica are empty boxes: the frame,
+    // the white inside and, for the memo, its scroll bar, as Kirimo's look
+    // with nothing in them.
+    auto *days = new ReplicaBox(this);
+    QPalette white = days->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    days->setPalette(white);
+    add(E::DayList, days, QLatin1String(kListhiniti));
+    add(E::EntryBox, new ReplicaBox(this), QLatin1String(kTextsukejyuru));
+    auto *memo = new ReplicaBox(this);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    add(E::MemoBox, memo, QLatin1String(kTextmemo));
+
+    // Labels sized to their text are measured when their page is first laid
+    // out: the window shows sooner, and hidden text costs nothing.
+    auto *month = new QLabel(QStringLiteral("2"), this);
+    month->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    makeTransparent(month);
+    add(E::MonthNumber, month, QLatin1String(kLabeltuki));
+
+    auto *year = new QLabel(QStringLiteral("2002年"), this);
+    year->setFont(pGothic(9));
+    year->setFixedSize(57, 17);
+    makeTransparent(year);
+    add(E::Year, year, QLatin1String(kLabelnen));
+
+    auto *upDown = new UpDownControl(Qt::Horizontal, this);
+    upDown->setFixedSize(41, 20);
+    upDown->setToolTip(QStringLiteral("月の切り替えをします"));
+    add(E::MonthUpDown, upDown, QLatin1String(kUpDowntuki));
+
+    auto *clock = new CrLabel(this);
+    clock->setFixedSize(89, 41);
+    clock->setFont(pGothic(9.75));
+    clock->setWordWrap(true);
+    makeTransparent(clock);
+    add(E::Clock, clock, QStringLiteral("Labtokei"));
+
+    add(E::OpenToDo, new ReplicaBox(this), QLatin1String(kListToDomi));
+    add(E::DoneToDo, new ReplicaBox(this), QLatin1String(kListToDosumi));
+    add(E::AlarmList, new ReplicaBox(this), QLatin1String(kListAla));
+
+    auto *caption = new CrLabel(this);
+    caption->setFont(pGothic(8.25));
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Kirimo's pitch, so that the captions fall above the combos and the box.
+    caption->setLinePitch(11);
+    caption->setCrText(QStringLiteral("アラーム音\r\r\rスキン\r\r\r常に手前に表示"));
+    makeTransparent(caption);
+    add(E::SettingsCaption, caption, QLatin1String(kLabcon));
+
+    for (auto [e, name] : {std::pair{E::SoundCombo, kComoto}, std::pair{E::SkinCombo, kComskin}}) {
+        auto *combo = new QComboBox(this);
+        combo->setFont(pGothic(9));
+        combo->setFixedWidth(97);
+        add(e, combo, QLatin1String(name));
+    }
+    qobject_cast<QComboBox *>(control(E::SoundCombo))
+        ->addItems({QStringLiteral("音１"), QStringLiteral("音２"), QStringLiteral("音３")});
+
+    auto *check = new QCheckBox(this);
+    check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
+                        check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check));
+    add(E::Check0, check, QStringLiteral("Checktemae"));
+
+    auto *about = new CrLabel(this);
+    about->setFont(pGothic(9));
+    about->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    makeTransparent(about);
+    add(E::AboutText, about, QLatin1String(kLabAbo));
+    setAboutText(QString());
+
+    auto *icon = new QLabel(this);
+    add(E::AboutIcon, icon, QLatin1String(kPicabo));
+    // The icon shares the text's corner and lies above it, as in Kirimo.
+    icon->raise();
+
+    // The pictures lie above every page control; each selected picture above
+    // its normal one.
+    for (int i = 0; i < kPictures; ++i) {
+        auto *pic = new ReplicaPicture(this);
+        pic->setObjectName(QStringLiteral("Pic(%1)").arg(i));
+        pic->hide();
+        m_pictures[std::size_t(i)] = pic;
+    }
+    for (int p = 0; p < 5; ++p)
+        m_controls[std::size_t(panelButtonElement(p, 0))] = m_pictures[std::size_t(2 * p)];
+    for (int p = 0; p < 5; ++p)
+        m_controls[std::size_t(panelButtonElement(p, 1))] = m_pictures[std::size_t(2 * p + 1)];
+    m_controls[std::size_t(E::Minimise)] = m_pictures[10];
+    m_controls[std::size_t(E::Close)] = m_pictures[12];
+}
+
+QWidget *Preview::control(SkinElement e) const { return m_controls[std::size_t(e)]; }
+
+QList<SkinElement> Preview::pageElements(int page)
+{
+    switch (page) {
+    case 1:
+        return {E::DayList, E::Clock, E::MonthNumber, E::Year, E::MemoBox, E::EntryBox, E::MonthUpDown};
+    case 2:
+        return {E::OpenToDo, E::DoneToDo};
+    case 3:
+        return {E::AlarmList, E::Clock};
+    case 4:
+        return {E::Check0, E::SoundCombo, E::SkinCombo, E::SettingsCaption};
+    case 5:
+        return {E::AboutText, E::AboutIcon};
+    default:
+        return {};
+    }
+}
+
+void Preview::layoutPage(int page, const SkinModel &m)
+{
+    for (int p = 1; p <= 5; ++p) {
+        for (E e : pageElements(p))
+            control(e)->hide();
+    }
+    for (E e : pageElements(page)) {
+        if (e == E::MonthNumber && !m_monthFontSet) {
+            control(e)->setFont(monthFont());
+            m_monthFontSet = true;
+        }
+        if (e == E::MonthNumber || e == E::SettingsCaption || e == E::AboutText)
+            control(e)->adjustSize();
+        placeElement(e, m);
+        control(e)->show();
+    }
+    // Every picture stays visible; the stacking makes the replica look as
+    // Kirimo does on this panel: the page's selected button picture above
+    // its normal one, the other panels' selected pictures beneath theirs,
+    // and the pressed pictures of the window buttons beneath the buttons.
+    // Page 6 looks as Kirimo does when it starts, on the schedule panel.
+    const int shownPanel = page >= 1 && page <= 5 ? page - 1 : 0;
+    for (int p = 0; p < 5; ++p) {
+        if (p == shownPanel)
+            picture(2 * p + 1)->raise();
+        else
+            picture(2 * p + 1)->stackUnder(picture(2 * p));
+    }
+    picture(11)->stackUnder(picture(10));
+    picture(13)->stackUnder(picture(12));
+}
+
+void Preview::placeElement(SkinElement e, const SkinModel &m)
+{
+    const auto at = skinPosition(m, e, OffsetRule::PlainNumber);
+    if (!at)
+        return;
+    if (e == E::Minimise || e == E::Close) {
+        // The pressed picture stands where the button does.
+        const int first = e == E::Minimise ? 10 : 12;
+        picture(first)->move(*at);
+        picture(first + 1)->move(*at);
+        return;
+    }
+    QWidget *w = control(e);
+    if (!w)
+        return;
+    if (const auto size = skinSize(m, e))
+        w->setGeometry(QRect(*at, *size));
+    else
+        w->move(*at);
+}
+
+void Preview::placeSlot(int slot, const SkinModel &m)
+{
+    const int pair = slot / 2;
+    for (const SkinPlace &p : skinPlaces()) {
+        if (p.pair == pair || p.sizePair == pair)
+            placeElement(p.element, m);
+    }
+}
+
+bool Preview::showPicture(int index, const QString &path, const SkinModel &m)
+{
+    auto *pic = static_cast<ReplicaPicture *>(picture(index));
+    if (path.isEmpty()) {
+        pic->loadPicture(QString());
+        pic->hide();
+        return false;
+    }
+    placeElement(pictureElement(index), m);
+    return pic->showFile(path);
+}
+
+void Preview::showMissingPicture(int index, const SkinModel &m)
+{
+    placeElement(pictureElement(index), m);
+    static_cast<ReplicaPicture *>(picture(index))->showFile(QString());
+}
+
+void Preview::setAboutIcon(const QPixmap &icon)
+{
+    auto *label = static_cast<QLabel *>(control(E::AboutIcon));
+    label->setPixmap(icon);
+    label->resize(icon.isNull() ? QSize(0, 0) : icon.deviceIndependentSize().toSize());
+}
+
+void Preview::setAboutText(const QString &author)
+{
+    auto *label = static_cast<CrLabel *>(control(E::AboutText));
+    label->setCrText(aboutText(author));
+    if (!label->isHidden())
+        label->adjustSize();
+}
+
+void Preview::setTextColour(const QColor &colour)
+{
+    for (const SkinPlace &p : skinPlaces()) {
+        if (!p.textColour)
+            continue;
+        QWidget *w = control(p.element);
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        w->setPalette(pal);
+    }
+}
+
+bool Preview::setBackground(const QString &path)
+{
+    m_background = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
+    update();
+    return !m_background.isNull();
+}
+
+void Preview::setClockText(const QString &text)
+{
+    static_cast<CrLabel *>(control(E::Clock))->setCrText(text);
+}
+
+void Preview::paintEvent(QPaintEvent *)
+{
+    if (m_background.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, m_background);
+}
+
+} // namespace kirimo

@@ -1,0 +1,71 @@
+#pragma once
+// Picmein, the live replica of Kirimo's main window: the skin's background and
+// a control for every skinned element, placed through the shared skin layout
+// exactly where Kirimo's skin application puts Kirimo's own. All controls are
+// hidden until a page is laid out.
+
+#include "skinlayout.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+
+namespace kirimo {
+
+class PictureBox;
+
+class Preview : public QWidget
+{
+    Q_OBJECT
+public:
+    // Pictures: Pic(0) to Pic(9) are the panel buttons (page p uses 2p - 2
+    // normal, 2p - 1 selected), Pic(10)/Pic(11) the minimise button and its
+    // pressed picture, Pic(12)/Pic(13) the close button and its pressed one.
+    static constexpr int kPictures = 14;
+    static int pictureSlot(int index);           // the skinS slot it shows
+    static SkinElement pictureElement(int index); // the element it stands for
+
+    explicit Preview(QWidget *parent = nullptr);
+
+    // The replica control of a skin element (Labtokei for the clock,
+    // Checktemae for the first check box, the Pic of a button); nullptr for
+    // the second and third check box, which the replica does not have.
+    QWidget *control(SkinElement e) const;
+    PictureBox *picture(int index) const { return m_pictures[std::size_t(index)]; }
+    // The page controls of a page (1 to 5; page 6 has none).
+    static QList<SkinElement> pageElements(int page);
+
+    // TabStrip_Click's half in the replica: hides every page control, then
+    // shows and places those of `page` from the model, and stacks the
+    // pictures as Kirimo shows them on that panel.
+    void layoutPage(int page, const SkinModel &m);
+    // Places the controls positioned or sized by slot `slot` of skinXY, as an
+    // edit of that slot moves them (offsets added on the plain number).
+    void placeSlot(int slot, const SkinModel &m);
+    void placeElement(SkinElement e, const SkinModel &m);
+
+    // Pic(index) shows the picture file at its place and becomes visible;
+    // an empty path hides it; a picture that cannot be loaded shows as an
+    // empty outlined box. Returns whether the picture loaded.
+    bool showPicture(int index, const QString &path, const SkinModel &m);
+    void showMissingPicture(int index, const SkinModel &m);
+    // The About icon (the program's own, or the tray icon picture).
+    void setAboutIcon(const QPixmap &icon);
+    void setAboutText(const QString &author);
+    void setTextColour(const QColor &colour);
+    // The background picture; an empty or unloadable file shows none.
+    bool setBackground(const QString &path);
+    QPixmap background() const { return m_background; }
+    void setClockText(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::array<QWidget *, kSkinElements> m_controls{};
+    std::array<PictureBox *, kPictures> m_pictures{};
+    QPixmap m_background;
+    bool m_monthFontSet = false;
+};
+
+} // namespace kirimo

@@ -1,0 +1,65 @@
+# Sound must not keep the processor awake: once an alarm has rung and the bell
+# is dismissed, the audio output closes within a few seconds (SDL's disk
+# output stops growing), the idle processor time falls back to what it was
+# before any sound, and the next sound opens the output again and is heard at
+# once.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_require_tools stat
+e2e_start_x
+e2e_stage
+e2e_need_program Kirimo
+SKIN=$(e2e_default_skin)
+e2e_write_settings ピッ.wav "$SKIN"
+e2e_write_data Ala.dat "一回　12:00　音のあと"
+AUDIO="$E2E_TMP/audio.raw"
+SECOND_BYTES=$((2 * E2E_AUDIO_CHANNELS * E2E_AUDIO_RATE))
+IDLE=${IDLE_SECONDS:-8}
+
+audio_bytes() { stat -c %s "$AUDIO" 2>/dev/null || echo 0; }
+fcmp() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+
+# The alarm rings 16 s after the start: time enough to measure the idle
+# processor time before any sound.
+e2e_kirimo_start --faketime '2001-05-23 11:59:44' --audio "$AUDIO"
+MAIN=$E2E_WID
+e2e_settle 1.5
+BEFORE=$(e2e_idle_pct $E2E_PID "$IDLE")
+e2e_log "idle before any sound: $BEFORE % of a core"
+e2e_check "no audio output before the first sound" test ! -e "$AUDIO"
+
+e2e_wait_for "the bell" "e2e_notice_window $E2E_PID $MAIN" 30
+BELL=$E2E_NOTICE
+e2e_wait_for "the bell's sound" "[ \$(audio_bytes) -ge $SECOND_BYTES ]"
+e2e_check "the bell is heard" e2e_audible "$AUDIO" 0 1.5
+e2e_click "$BELL" 10 10
+e2e_wait_hidden $E2E_PID "$BELL"
+
+# Closed: the output stops growing within a few seconds of the last sound.
+e2e_check "the audio output closes once nothing sounds" e2e_audio_closed "$AUDIO"
+e2e_settle 1
+AFTER=$(e2e_idle_pct $E2E_PID "$IDLE")
+e2e_log "idle after the alarm: $AFTER % of a core"
+# Against the figure before any sound in this same run (with a margin for
+# the clock's ticks): an open output costs ten times that.
+e2e_check "idle after the alarm ($AFTER %) as before any sound ($BEFORE %)" \
+    fcmp "$AFTER" "<=" "$(awk -v b="$BEFORE" 'BEGIN { print 2 * b + 0.03 }')"
+
+# The next sound opens the output again: a sound chosen in the settings.
+rm -f "$AUDIO"
+read -r SX SY < <(e2e_skin_pair "$SKIN" 14)
+e2e_click_button $MAIN "$SKIN" 24 10
+e2e_settle 0.3
+e2e_click $MAIN $((SX + 40)) $((SY + 20))
+e2e_settle 0.3
+xdotool key Down
+T_CMD=$(date +%s.%N)
+xdotool key Return
+e2e_wait_for "the audio output to open again" "[ \$(audio_bytes) -ge $((SECOND_BYTES / 2)) ]"
+e2e_check "the sound after the output was closed is heard" e2e_audible "$AUDIO" 0 0.5
+LATENCY=$(e2e_sound_latency "$AUDIO" "$T_CMD")
+e2e_log "first sound after the output was closed: ${LATENCY} s after the command"
+e2e_check "the first sound after the output was closed starts within 0.5 s (${LATENCY} s)" \
+    fcmp "$LATENCY" "<" 0.5
+
+e2e_kirimo_close "$SKIN"

@@ -1,0 +1,56 @@
+#pragma once
+// Pictures made by the tests themselves, in the three kinds a skin takes.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+
+namespace kirimo::test {
+
+// `width` x `height` of one colour, so two pictures can be told apart by size
+// and by content.
+inline QByteArray pictureBytes(const char *format, const QColor &colour, int width = 4, int height = 3)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// Qt reads GIF but does not write it: a 1 x 1 red GIF89a.
+inline QByteArray gifBytes()
+{
+    static const unsigned char gif[] = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
+        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B,
+    };
+    return QByteArray(reinterpret_cast<const char *>(gif), sizeof gif);
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline QByteArray bmpBytes(const QColor &colour, int width = 4, int height = 3)
+{
+    return pictureBytes("BMP", colour, width, height);
+}
+
+} // namespace kirimo::test
