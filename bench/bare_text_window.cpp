@@ -15,6 +15,11 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("bare_text_window"));
     window.setFixedSize(302, 202);
     window.setAlignment(Qt::AlignCenter);
+    // The text is laid out before the window is first shown, as the programs
+    // lay out theirs; with its fixed size the label would otherwise measure it
+    // only when it first paints, after the map that the benchmarks time.
+    window.ensurePolished();
+    (void)window.sizeHint();
     window.show();
     return app.exec();
 }
