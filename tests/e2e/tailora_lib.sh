@@ -14,6 +14,7 @@ TL_PAGE_CHARS=(6 4 4 4 5 3) # スケジュール ToDo アラーム 環境設定 
 tl_wm_settled()
 {
     local i pid end w
+    [ "${TL_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
     e2e_require_tools xmessage
     for i in 1 2 3 4 5; do
         xmessage -name tl-probe probe >/dev/null 2>&1 &
@@ -24,6 +25,7 @@ tl_wm_settled()
             if [ -n "$w" ] && [ "$(e2e_wm_state "$w")" = Normal ]; then
                 kill $pid 2>/dev/null
                 wait $pid 2>/dev/null
+                TL_WM_SETTLED=$DISPLAY
                 return 0
             fi
             sleep 0.05
@@ -40,6 +42,8 @@ tl_wm_settled()
 tl_start()
 {
     e2e_need_program Tailora
+    # Under a window manager, only once it manages windows.
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && tl_wm_settled
     e2e_launch "$@" "$E2E_PROG/Tailora"
     tl_wait_window $E2E_PID 30
     e2e_settle 0.8
