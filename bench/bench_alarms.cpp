@@ -5,7 +5,7 @@
 #include "alarmrow.h"
 #include "alarmschedule.h"
 #include "appcontext.h"
-#include "clock.h"
+#include "fakeclock.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -36,13 +36,6 @@ QStringList sampleRows(bool ringable)
 }
 
 const QDateTime kWednesday(QDate(2001, 5, 23), QTime(0, 0, 30), QTimeZone::utc());
-
-class FakeClock : public Clock
-{
-public:
-    QDateTime t;
-    QDateTime now() const override { return t; }
-};
 
 void BM_BareLoop(benchmark::State &state)
 {
@@ -119,21 +112,19 @@ BENCHMARK(BM_ScheduleSetRows);
 // The panel's whole tick (clock label, list, schedule) starting a new second and minute.
 void BM_PanelTick(benchmark::State &state)
 {
-    FakeClock clock;
-    Clock::install(&clock);
+    test::FakeClock clock;
     {
         QWidget main;
         AppContext ctx;
         AlarmPanel panel(&main, ctx);
         main.findChild<QListWidget *>(QStringLiteral("ListAla"))->addItems(sampleRows(false));
-        clock.t = kWednesday;
+        clock.set(kWednesday);
         panel.start();
         for (auto _ : state) {
-            clock.t = clock.t.addSecs(60);
+            clock.advanceMs(60'000);
             panel.tick();
         }
     }
-    Clock::install(nullptr);
 }
 BENCHMARK(BM_PanelTick);
 

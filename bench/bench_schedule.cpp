@@ -2,7 +2,7 @@
 // files, beside the same switch in an empty data folder (the baseline) and a
 // bare write and read of one month file.
 #include "appcontext.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "dayrows.h"
 #include "schedulebook.h"
 #include "stagedfolder.h"
@@ -19,13 +19,8 @@ using namespace kirimo;
 
 namespace {
 
-class FixedClock : public Clock
-{
-public:
-    QDateTime now() const override { return QDateTime(QDate(2010, 5, 23), QTime(12, 0)); }
-};
-
 struct Setup {
+    test::FakeClock clock{QDateTime(QDate(2010, 5, 23), QTime(12, 0))};
     test::StagedFolder dir;
     AppContext ctx;
     QWidget window;
@@ -33,8 +28,6 @@ struct Setup {
 
     explicit Setup(int memoFiles)
     {
-        static FixedClock clock;
-        Clock::install(&clock);
         // Memo files for consecutive days from 1 Jan 2000 on, with month files.
         QDate d(2000, 1, 1);
         for (int i = 0; i < memoFiles; ++i, d = d.addDays(1)) {
@@ -50,7 +43,6 @@ struct Setup {
         book->loadMonth();
         book->selectToday();
     }
-    ~Setup() { Clock::install(nullptr); }
 };
 
 void switchBackAndForth(benchmark::State &state, Setup &s)

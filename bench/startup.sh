@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of Kirimo against the bare baseline program
-# (bare_window: one frameless 302 x 202 window), both under one private Xvfb
-# with a tray host, launched alternately:
-#   start-up  launch until the first window is visible, median of the runs
+# Whole-process benchmark of Kirimo against two floors, all under one private
+# Xvfb with a tray host, launched in turn within every round:
+#   bare   bare_window: one frameless 302 x 202 window
+#   text   bare_text_window: the same window with one line of Japanese in
+#          the UI font (fontconfig's start and a font file, which every
+#          program that shows text pays and the bare window never does)
+# and measures
+#   start-up  launch until the first window is mapped, median of the runs
 #   memory    VmRSS once the window is up (median of the runs)
-#   idle      CPU time (utime + stime) over a quiet stretch with the window shown
-#             (before any sound; bench/soundidle.sh measures it after an alarm)
+#   idle      CPU time of the whole process (all threads) over a quiet
+#             stretch with the window shown (before any sound;
+#             bench/soundidle.sh measures it after an alarm)
 # Prints a table with the ratios and the targets. Not a test: it never fails
 # on a figure, only when something cannot be measured.
 #
 # usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS]
-#   BUILD_DIR  holds stage/Kirimo and bench/bare_window (default: build)
+#   BUILD_DIR  holds stage/Kirimo, bench/bare_window and bench/bare_text_window
+#              (default: build)
 #   RUNS       launches of each program (default 7, at least 5 for the figure)
 #   IDLE       seconds of the idle measurement (default 60; shorten while developing)
+#   SETTLE     seconds between a window's map and the memory reading (default 1)
 
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,7 +34,7 @@ while getopts "b:n:i:s:h" o; do
     n) runs=$OPTARG ;;
     i) idle=$OPTARG ;;
     s) settle=$OPTARG ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,22p' "$0"; exit 2 ;;
     esac
 done
 
@@ -35,7 +42,9 @@ source "$src/tests/e2e/lib.sh"
 E2E_QUIET=1
 e2e_init "$build/stage" "$src" "$build/screenshots/bench"
 bare="$build/bench/bare_window"
+text="$build/bench/bare_text_window"
 [ -x "$bare" ] || e2e_fail "no $bare: build the target bare_window first"
+[ -x "$text" ] || e2e_fail "no $text: build the target bare_text_window first"
 [ -x "$build/stage/Kirimo" ] || e2e_fail "no $build/stage/Kirimo: build and stage Kirimo first"
 
 e2e_start_x --tray
@@ -47,63 +56,114 @@ if [ -f "$build/stage/データファイル/Yomelo.ini" ]; then
 else
     e2e_write_settings ピッ.wav "$(e2e_skins | head -1)"
 fi
-cp "$bare" "$E2E_PROG/"
+cp "$bare" "$text" "$E2E_PROG/"
+
+# A font cache of the run's own: programs under a fake clock elsewhere on the
+# machine can leave the shared caches stale, and the next start then spends
+# hundreds of milliseconds scanning fonts. fc-cache (or else the first start
+# that needs it) fills this one, which only this run writes.
+mkdir -p "$E2E_TMP/fontcache"
+cat >"$E2E_TMP/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$E2E_TMP/fontcache</cachedir>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$E2E_TMP/fonts.conf"
+command -v fc-cache >/dev/null && fc-cache -f >/dev/null 2>&1
 
 CLK_TCK=$(getconf CLK_TCK)
 now_ns() { date +%s%N; }
 
+# The start time of a process (field 22 of its stat, counted after the
+# command name, which may hold blanks): with the id it names one process, so
+# that a later kill cannot hit another that was given the same id.
+start_time() { sed 's/^.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $20 }'; }
+same_process() { [ -n "$2" ] && [ "$(start_time "$1")" = "$2" ]; }
+
 # mapwatch times the start to the first window's MapNotify event itself; the
 # polling fallback below is only as fine as one xdotool start (tens of ms).
+# The programs it starts are not our children: they are listed here as
+# "pid:start time" until they are stopped, and the exit trap ends those left.
 mapwatch="$build/bench/mapwatch"
-watched=()
-stop_watched() { [ ${#watched[@]} -gt 0 ] && kill -TERM "${watched[@]}" 2>/dev/null; }
+declare -A watched=()
+stop_watched()
+{
+    local rc=$? p
+    for p in "${!watched[@]}"; do
+        same_process "$p" "${watched[$p]}" && kill -TERM "$p" 2>/dev/null
+    done
+    return $rc
+}
 trap 'stop_watched; e2e_cleanup' EXIT
 
-# start_one PROGRAM: launch, wait for the first visible window; sets T_MS.
+# start_one PROGRAM [ARGS...]: launch, wait for the first visible window;
+# sets T_MS, E2E_PID and E2E_WID.
 start_one()
 {
     local t0 t1 out
     if [ -x "$mapwatch" ]; then
         mkdir -p "$E2E_TMP/cwd"
-        out=$(cd "$E2E_TMP/cwd" && SDL_AUDIODRIVER=dummy "$mapwatch" "$1" 2>>"$E2E_TMP/mapwatch.log") ||
+        out=$(cd "$E2E_TMP/cwd" && SDL_AUDIODRIVER=dummy "$mapwatch" -t 30 "$@" 2>>"$E2E_TMP/mapwatch.log") ||
             e2e_fail "mapwatch: $(cat "$E2E_TMP/mapwatch.log")"
         E2E_PID=${out%% *}
         T_MS=${out##* }
-        watched+=("$E2E_PID")
+        watched[$E2E_PID]=$(start_time "$E2E_PID")
         e2e_wait_window $E2E_PID 30
         return
     fi
     t0=$(now_ns)
-    e2e_launch "$1"
+    e2e_launch "$@"
     e2e_wait_window $E2E_PID 30
     t1=$(now_ns)
     T_MS=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
 }
 
-rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-# CPU time of a process in clock ticks (utime + stime; fields 14 and 15,
-# counted after the command name, which may hold blanks).
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-# The scheduler's own count in nanoseconds, finer than the ticks, over all
-# threads (a sound thread is not the main thread).
-cpu_ns() { e2e_cpu_ns "$1"; }
-
 stop_one()
 {
     # Ended and reaped before the next start: a second start on the same
     # folder would only raise the first one.
-    local i
-    if [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; then
-        e2e_stop_pid "$1"
+    local pid=$1 st i
+    if [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = "$$" ]; then
+        e2e_stop_pid "$pid"
         return
     fi
     # Started by mapwatch: not our child, so wait for it to be gone.
-    kill -TERM "$1" 2>/dev/null
+    st=${watched[$pid]:-}
+    unset "watched[$pid]"
+    same_process "$pid" "$st" || return 0
+    kill -TERM "$pid" 2>/dev/null
     for i in $(seq 1 50); do
-        kill -0 "$1" 2>/dev/null || return 0
+        same_process "$pid" "$st" || return 0
         sleep 0.1
     done
-    kill -KILL "$1" 2>/dev/null
+    kill -KILL "$pid" 2>/dev/null
+    return 0
+}
+
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# CPU time of the whole process in clock ticks (utime + stime, fields 14
+# and 15), threads that have ended included.
+cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# The scheduler's finer count in nanoseconds, one "tid ns" line per thread:
+# /proc/PID/schedstat alone is the main thread's.
+thread_ns()
+{
+    local f t
+    for f in /proc/"$1"/task/*/schedstat; do
+        t=${f%/schedstat}
+        awk -v t="${t##*/}" '{ print t, $1 }' "$f" 2>/dev/null
+    done
+}
+# thread_ns_spent BEFORE AFTER: nanoseconds all threads ran in between, or
+# nothing when a thread of BEFORE has ended (its last stretch is lost to the
+# per-thread count; the whole-process ticks then stand).
+thread_ns_spent()
+{
+    awk 'NR == FNR { a[$1] = $2; next } { s += $2 - ($1 in a ? a[$1] : 0); seen[$1] = 1 }
+         END { for (t in a) if (!(t in seen)) exit; print s }' <(echo "$1") <(echo "$2")
 }
 
 median()
@@ -113,64 +173,88 @@ median()
         if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
+programs=(Kirimo bare text)
 declare -A times rss
-times[Kirimo]="" times[bare]="" rss[Kirimo]="" rss[bare]=""
-prog_of() { [ "$1" = Kirimo ] && echo "$E2E_PROG/Kirimo" || echo "$E2E_PROG/bare_window"; }
+for p in "${programs[@]}"; do times[$p]="" rss[$p]=""; done
+# start_prog NAME: start_one with the program and arguments of NAME.
+start_prog()
+{
+    case $1 in
+    Kirimo) start_one "$E2E_PROG/Kirimo" ;;
+    bare) start_one "$E2E_PROG/bare_window" ;;
+    text) start_one "$E2E_PROG/bare_text_window" ;;
+    esac
+}
 
 # One unmeasured start of each warms the file cache and fontconfig.
-for p in Kirimo bare; do
-    start_one "$(prog_of $p)"
+for p in "${programs[@]}"; do
+    start_prog $p
     stop_one $E2E_PID
 done
 
+# Each round starts the programs in another order, so that none is always
+# the one after Kirimo (whose end may still be settling).
 for i in $(seq 1 "$runs"); do
-    for p in Kirimo bare; do
-        start_one "$(prog_of $p)"
+    order=("${programs[@]:$((i % 3))}" "${programs[@]:0:$((i % 3))}")
+    for p in "${order[@]}"; do
+        start_prog $p
         sleep "$settle"
         times[$p]+=" $T_MS"
         rss[$p]+=" $(rss_kib $E2E_PID)"
         [ "$i" = 1 ] && e2e_shot "$p" $E2E_WID >/dev/null
         stop_one $E2E_PID
     done
-    echo "run $i: Kirimo ${times[Kirimo]##* } ms, bare ${times[bare]##* } ms" >&2
+    echo "run $i: Kirimo ${times[Kirimo]##* } ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
 done
 
-declare -A idle_pct idle_ticks
-for p in Kirimo bare; do
-    start_one "$(prog_of $p)"
-    sleep 2
+declare -A idle_pct idle_ticks idle_how
+for p in "${programs[@]}"; do
+    start_prog $p
+    sleep 3
     pid=$E2E_PID
-    t0=$(cpu_ticks $pid) n0=$(cpu_ns $pid) w0=$(now_ns)
+    t0=$(cpu_ticks $pid) n0=$(thread_ns $pid) w0=$(now_ns)
     echo "idle: $p for ${idle}s" >&2
     sleep "$idle"
-    t1=$(cpu_ticks $pid) n1=$(cpu_ns $pid) w1=$(now_ns)
+    t1=$(cpu_ticks $pid) n1=$(thread_ns $pid) w1=$(now_ns)
     idle_ticks[$p]=$((t1 - t0))
-    if [ "$n1" != 0 ]; then
-        idle_pct[$p]=$(awk -v c=$((n1 - n0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.4f", 100 * c / w }')
+    spent=$(thread_ns_spent "$n0" "$n1")
+    if [ -n "$spent" ]; then
+        idle_how[$p]="all threads, ns"
+        idle_pct[$p]=$(awk -v c="$spent" -v w=$((w1 - w0)) 'BEGIN { printf "%.4f", 100 * c / w }')
     else
+        idle_how[$p]="process ticks"
         idle_pct[$p]=$(awk -v t=$((t1 - t0)) -v k="$CLK_TCK" -v w=$((w1 - w0)) 'BEGIN { printf "%.4f", 100 * t / k / (w / 1e9) }')
     fi
     stop_one $pid
 done
 
-tk=$(echo "${times[Kirimo]}" | median) tb=$(echo "${times[bare]}" | median)
-rk=$(echo "${rss[Kirimo]}" | median) rb=$(echo "${rss[bare]}" | median)
+declare -A tmed rmed
+for p in "${programs[@]}"; do
+    tmed[$p]=$(echo "${times[$p]}" | median)
+    rmed[$p]=$(echo "${rss[$p]}" | median)
+done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "ok" : "OVER") }'; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+row() { printf '%-24s %9s %9s %9s %9s %9s %10s %5s\n' "$@"; }
 
 echo
-echo "Kirimo start-up benchmark: $runs runs each, alternating, Xvfb 1280x1024 + trayer, idle ${idle}s"
-printf '%-24s %12s %12s %8s %12s %5s\n' "" Kirimo bare ratio target ""
-printf '%-24s %12s %12s %8s %12s %5s\n' "start-up, median (ms)" "$tk" "$tb" "$(ratio "$tk" "$tb")" "<= 1.5x" \
-    "$(verdict "$(ratio "$tk" "$tb")" 1.5)"
-printf '%-24s %12s %12s %8s %12s %5s\n' "memory VmRSS (MiB)" \
-    "$(awk -v k="$rk" 'BEGIN { printf "%.1f", k / 1024 }')" "$(awk -v k="$rb" 'BEGIN { printf "%.1f", k / 1024 }')" \
-    "$(ratio "$rk" "$rb")" "<= 1.5x" "$(verdict "$(ratio "$rk" "$rb")" 1.5)"
-printf '%-24s %12s %12s %8s %12s %5s\n' "idle CPU (% of a core)" "${idle_pct[Kirimo]}" "${idle_pct[bare]}" "-" "<= 0.1 %" \
+echo "Kirimo start-up benchmark: $runs runs each, in turn, Xvfb 1280x1024 + trayer, idle ${idle}s"
+row "" Kirimo bare text "K/bare" "K/text" target ""
+tr=$(ratio "${tmed[Kirimo]}" "${tmed[text]}")
+row "start-up, median (ms)" "${tmed[Kirimo]}" "${tmed[bare]}" "${tmed[text]}" \
+    "$(ratio "${tmed[Kirimo]}" "${tmed[bare]}")" "$tr" "K/text<=1.3" "$(verdict "$tr" 1.3)"
+mr=$(ratio "${rmed[Kirimo]}" "${rmed[bare]}")
+row "memory VmRSS (MiB)" "$(mib "${rmed[Kirimo]}")" "$(mib "${rmed[bare]}")" "$(mib "${rmed[text]}")" \
+    "$mr" "$(ratio "${rmed[Kirimo]}" "${rmed[text]}")" "K/bare<=1.5" "$(verdict "$mr" 1.5)"
+row "idle CPU (% of a core)" "${idle_pct[Kirimo]}" "${idle_pct[bare]}" "${idle_pct[text]}" - - "<=0.1%" \
     "$(verdict "${idle_pct[Kirimo]}" 0.1)"
-printf '%-24s %12s %12s\n' "idle CPU (clock ticks)" "${idle_ticks[Kirimo]}" "${idle_ticks[bare]}"
+row "idle CPU (clock ticks)" "${idle_ticks[Kirimo]}" "${idle_ticks[bare]}" "${idle_ticks[text]}"
+echo "idle measured from: Kirimo ${idle_how[Kirimo]}, bare ${idle_how[bare]}, text ${idle_how[text]}"
 echo
-echo "start-up runs (ms):  Kirimo${times[Kirimo]}"
-echo "                     bare  ${times[bare]}"
-echo "VmRSS runs (KiB):    Kirimo${rss[Kirimo]}"
-echo "                     bare  ${rss[bare]}"
+for p in "${programs[@]}"; do
+    printf 'start-up runs (ms), %-7s%s\n' "$p:" "${times[$p]}"
+done
+for p in "${programs[@]}"; do
+    printf 'VmRSS runs (KiB), %-9s%s\n' "$p:" "${rss[$p]}"
+done

@@ -37,8 +37,11 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# KIRIMO_WARNINGS_AS_ERRORS=ON in the environment makes a compiler warning
+# stop the build (CI sets it).
 build_all() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${KIRIMO_WARNINGS_AS_ERRORS:+-DKIRIMO_WARNINGS_AS_ERRORS="$KIRIMO_WARNINGS_AS_ERRORS"}
   cmake --build "$build" --parallel
 }
 

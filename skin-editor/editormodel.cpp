@@ -49,7 +49,7 @@ WriteResult EditorModel::openSkin(const QString &folderName)
     // the one the next edit writes.
     SkinModel read = m_skin;
     if (folderName.isEmpty() || !QFileInfo(path).isFile() || !loadSkin(path, read)) {
-        return {false, QStringLiteral("スキン「%1」の set.ini を読めませんでした。").arg(folderName)};
+        return {false, QStringLiteral("スキン「%1」の set.ini を読めませんでした。").arg(folderName), {}};
     }
     m_skin = read;
     m_skinName = name;

@@ -1,6 +1,7 @@
 #include "formdir.h"
 
 #include "formmein.h"
+#include "windowplace.h"
 #include "nocurrentframedelegate.h"
 
 #include <QHBoxLayout>

@@ -12,14 +12,13 @@
 #include "sidewidgets.h"
 #include "toolicons.h"
 #include "tabbars.h"
+#include "windowplace.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QScreen>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -42,16 +41,6 @@ QString clockCaption()
 }
 
 } // namespace
-
-void centreOnScreen(QWidget *window)
-{
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect r(QPoint(), window->frameGeometry().size());
-    r.moveCenter(screen->availableGeometry().center());
-    window->move(r.topLeft());
-}
 
 Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidget *parent) : QWidget(parent)
 {

@@ -58,9 +58,6 @@ class SidePanel;
 class SmallTabBar;
 class VerticalTabBar;
 
-// Centres a window (its frame) on its screen's free area.
-void centreOnScreen(QWidget *window);
-
 class Formmein : public QWidget
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "choosers.h"
 #include "formmein.h"
+#include "windowplace.h"
 
 #include <QFileInfo>
 #include <QLabel>

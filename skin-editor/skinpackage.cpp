@@ -29,7 +29,7 @@ std::filesystem::path fsPath(const QString &path)
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-WriteResult failure(const QString &message) { return WriteResult{false, message}; }
+WriteResult failure(const QString &message) { return WriteResult{false, message, {}}; }
 
 // Where the user meets each picture slot in the editor.
 QString slotTitle(int slot)

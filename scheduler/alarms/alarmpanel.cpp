@@ -13,13 +13,12 @@
 #include "notify.h"
 #include "skinlayout.h"
 #include "textfile.h"
+#include "windowplace.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,11 +26,6 @@ namespace kirimo {
 
 namespace {
 
-void centreOnScreen(QWidget *w)
-{
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        w->move(screen->availableGeometry().center() - QPoint(w->width() / 2, w->height() / 2));
-}
 
 void bringToFront(QWidget *w)
 {

@@ -9,17 +9,25 @@ const QChar kCr = QChar(u'\r');
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 int digit(QChar c) { return c.unicode() - u'0'; }
 
+// The nine kinds in the order of the menu items ala1..ala9, each with the
+// weekday number it is due on (Sunday 1 ... Saturday 7; 0: every day, which
+// the one-time alarm is too until it rings).
+struct Kind {
+    const char16_t *word;
+    int weekday;
+};
+constexpr Kind kKinds[] = {
+    {u"一回", 0}, {u"毎日", 0},
+    {u"月曜", 2}, {u"火曜", 3}, {u"水曜", 4}, {u"木曜", 5}, {u"金曜", 6}, {u"土曜", 7}, {u"日曜", 1},
+};
+
 // Bit mask of the weekday numbers on which a kind word is due; 0 for no kind word.
 quint8 weekdaysOfKind(QStringView kind)
 {
     constexpr quint8 everyDay = 0xFE; // bits 1..7
-    static const struct { const char16_t *word; int weekday; } table[] = {
-        {u"一回", 0}, {u"毎日", 0},
-        {u"月曜", 2}, {u"火曜", 3}, {u"水曜", 4}, {u"木曜", 5}, {u"金曜", 6}, {u"土曜", 7}, {u"日曜", 1},
-    };
-    for (const auto &e : table) {
-        if (kind == QStringView(e.word))
-            return e.weekday == 0 ? everyDay : quint8(1u << e.weekday);
+    for (const Kind &k : kKinds) {
+        if (kind == QStringView(k.word))
+            return k.weekday == 0 ? everyDay : quint8(1u << k.weekday);
     }
     return 0;
 }
@@ -28,21 +36,22 @@ quint8 weekdaysOfKind(QStringView kind)
 
 const QStringList &alarmKindWords()
 {
-    static const QStringList words = {
-        QStringLiteral("一回"), QStringLiteral("毎日"), QStringLiteral("月曜"),
-        QStringLiteral("火曜"), QStringLiteral("水曜"), QStringLiteral("木曜"),
-        QStringLiteral("金曜"), QStringLiteral("土曜"), QStringLiteral("日曜"),
-    };
+    static const QStringList words = [] {
+        QStringList w;
+        for (const Kind &k : kKinds)
+            w.append(QString::fromUtf16(k.word));
+        return w;
+    }();
     return words;
 }
+
+bool isOneTimeRow(const QString &row) { return row.startsWith(QStringView(kKinds[0].word)); }
 
 QString kindWordForMenuItem(int item)
 {
     const QStringList &words = alarmKindWords();
     return item >= 1 && item <= words.size() ? words.at(item - 1) : QString();
 }
-
-int alarmWeekdayNumber(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
 
 AlarmRowTime parseAlarmRow(const QString &row)
 {

@@ -4,7 +4,6 @@
 //   9 U+3000, 10.. memo.
 // A row that does not follow this layout is kept and shown but never due.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +16,8 @@ const QStringList &alarmKindWords();
 // "一回" for ala1, "毎日" for ala2, "月曜" for ala3 ... "日曜" for ala9.
 QString kindWordForMenuItem(int item);
 
-inline bool isOneTimeRow(const QString &row) { return row.startsWith(QStringLiteral("一回")); }
-
-// The weekday number of a date as the alarm table counts it: Sunday 1 ... Saturday 7.
-int alarmWeekdayNumber(const QDate &date);
+// A row of the kind "一回", removed once it has rung.
+bool isOneTimeRow(const QString &row);
 
 // What the due tests read out of a row.
 struct AlarmRowTime {

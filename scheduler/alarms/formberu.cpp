@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "sounddevice.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QCloseEvent>
@@ -32,7 +33,7 @@ void Formberu::ring(const QString &message)
 {
     setMessage(message);
     if (!isVisible()) {
-        centreOnScreen();
+        centreOnScreen(this);
         show();
     }
 }

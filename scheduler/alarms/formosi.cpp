@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "sounddevice.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QCloseEvent>
@@ -20,7 +21,7 @@ void Formosi::showNotice(const QString &noticeText)
 {
     loadPicture();
     setMessage(noticeText);
-    centreOnScreen();
+    centreOnScreen(this);
     show();
     setTopmost(this, 1);
     m_device->command(QStringLiteral("Close"));

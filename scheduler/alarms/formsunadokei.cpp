@@ -8,7 +8,6 @@
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -20,14 +19,6 @@ namespace kirimo {
 namespace {
 
 constexpr int kWidth = 204;
-
-QLabel *caption(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setGeometry(geometry);
-    return l;
-}
 
 } // namespace
 
@@ -71,7 +62,7 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     m_memo = new QLineEdit(this);
     m_memo->setObjectName(QStringLiteral("Text1"));
     m_memo->setGeometry(40, 47, kWidth - 48, 22);
-    m_memo->installEventFilter(this);
+    onEnterAndEscape(m_memo, [this] { startCount(); }, [this] { close(); });
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Check2"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
@@ -169,22 +160,6 @@ void Formsunadokei::showEvent(QShowEvent *event)
     setOuterHeight(m_outerHeight);
     // A window manager may frame the window a little later.
     QTimer::singleShot(100, this, [this] { setOuterHeight(m_outerHeight); });
-}
-
-bool Formsunadokei::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_memo && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            startCount();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Formsunadokei::closeEvent(QCloseEvent *event)

@@ -39,7 +39,6 @@ signals:
     void timeUp(const QString &bellMessage);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -7,7 +7,6 @@
 #include "skinneddialog.h"
 #include "updowncontrol.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,14 +14,6 @@
 namespace kirimo {
 
 namespace {
-
-QLabel *caption(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(geometry);
-    return l;
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
 {
@@ -72,7 +63,7 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
     m_memo = new QLineEdit(this);
     m_memo->setObjectName(QStringLiteral("Texalamemo"));
     m_memo->setGeometry(42, 67, 180, 22);
-    m_memo->installEventFilter(this);
+    onEnterAndEscape(m_memo, [this] { accept(); }, [this] { close(); });
     QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), QRect(92, 97, 62, 24));
     QPushButton *cancel = button(this, "Can", QStringLiteral("Cancel"), QRect(160, 97, 62, 24));
 
@@ -94,22 +85,6 @@ void Formtokei::accept()
     // The memo is the rest of one line of the alarm file.
     emit rowAccepted(buildAlarmRow(m_kind->text(), beruji, berufu, withoutLineBreaks(m_memo->text())));
     close();
-}
-
-bool Formtokei::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_memo && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            close();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace kirimo

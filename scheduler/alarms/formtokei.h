@@ -29,9 +29,6 @@ public:
 signals:
     void rowAccepted(const QString &row);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void accept();
 

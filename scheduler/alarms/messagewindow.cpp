@@ -3,11 +3,10 @@
 #include "appcontext.h"
 #include "crlabel.h"
 #include "fonts.h"
+#include "windowplace.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 
 namespace kirimo {
 
@@ -55,19 +54,10 @@ void MessageWindow::layoutMessage()
     if (m_picture.isNull()) {
         setFixedSize(m_label->width() + 2 * kPlainMargin, m_label->height() + 2 * kPlainMargin);
         if (isVisible())
-            centreOnScreen();
+            centreOnScreen(this);
     }
     m_label->move((width() - m_label->width()) / 2, (height() - m_label->height()) / 3);
     update();
-}
-
-void MessageWindow::centreOnScreen()
-{
-    QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void MessageWindow::paintEvent(QPaintEvent *)

@@ -32,7 +32,6 @@ protected:
     // Reads the notice picture and sizes the window to it; the text colour
     // of the skin goes with the picture.
     void loadPicture();
-    void centreOnScreen();
 
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "fonts.h"
 #include "skinneddialog.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QBoxLayout>
@@ -11,11 +12,9 @@
 #include <QTextCharFormat>
 #include <QToolButton>
 #include <QLocale>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 
 namespace kirimo {
 
@@ -120,8 +119,7 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
 void Formkarenda::load()
 {
     m_monthView->setSelectedDate(currentDateTime().date());
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    centreOnScreen(this);
     show();
     setTopmost(this, 1);
     QPointer<Formkarenda> self(this);

@@ -62,6 +62,9 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_list->setObjectName(QLatin1String(kListhiniti));
     m_list->setSortingEnabled(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every day row is one line: with uniform sizes, centring today at start-up
+    // measures one row instead of laying out the text of the whole month.
+    m_list->setUniformItemSizes(true);
     // A long entry cut off with "…" shows whole as a tool tip.
     m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
     QPalette white = m_list->palette();

@@ -18,6 +18,7 @@
 #include "settingspanel.h"
 #include "todopanel.h"
 #include "trayhost.h"
+#include "windowplace.h"
 #include "windowroutines.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QPlainTextEdit>
-#include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace kirimo {
@@ -40,6 +41,8 @@ namespace kirimo {
 namespace {
 const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
 
+// The tray icon waits for the window's first frame at most this long.
+constexpr int kTrayLatestMs = 500;
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
@@ -197,7 +200,8 @@ void Formsukejyuru::startUp(const QString &programFolder)
 
 void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &folders)
 {
-    // 1. The data folder and the skin root.
+    // Every file is found from the data folder and the skin root chosen for
+    // this installation.
     m_ctx.programFolder = programFolder;
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
@@ -209,48 +213,61 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
-    // 2. The current month in the labels; 4. its rows into the day list.
+    // The current month comes first: the labels show it and its file fills
+    // the day list (a missing file is made with the untouched rows).
     m_schedule->showCurrentMonth();
     m_schedule->loadMonth();
 
-    // 5. Settings.
+    // The settings name the sound and the skin and say whether to start in
+    // the tray.
     m_startHidden = m_settings->readSettings();
 
-    // 7. The skin in use: a named skin that cannot be used gives way to the
+    // The skin in use: a named skin that cannot be used gives way to the
     // first installed one that can, or to the built-in layout. The settings
     // file keeps the named one until the user chooses.
     const SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
     m_ctx.skinName = skin.skinName;
     m_ctx.skin = skin.model;
 
-    // 6. The installed skins, the one in use selected.
+    // The installed skins are listed with the one in use selected, for the
+    // settings panel.
     m_settings->listSkins();
 
-    // 8. The layout.
+    // The layout of the skin in use places every control; without a usable
+    // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
 
-    // 9. The clock; 10. today's row, entry and memo.
+    // The clock label before the first tick; today's row selected, which
+    // puts its entry and memo into the boxes.
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // 11, 12. ToDo lists and alarms; 13. About.
+    // The other panels' files, and the About text with the skin's author.
     m_todo->load();
     m_alarms->load();
     m_about->fill();
-
-    // 14. The tray icon.
-    addTrayIcon();
 
     // Without a notification area the window must never become unreachable.
     if (!m_trayAvailable)
         m_startHidden = false;
 
-    // 15. Today's notice, shown before the main window and above it.
+    // The tray icon: at once for a start in the tray, where it is all there
+    // is to see; else right after the window's first frame, which then does not
+    // wait for the tray host (and, should no frame come, a moment later).
+    if (m_startHidden) {
+        addTrayIcon();
+    } else if (m_trayAvailable) {
+        m_trayAfterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::addTrayIcon);
+    }
+
+    // Today's notice, shown before the main window and above it; then the
+    // clock starts ticking.
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
-    // 16. The window appears, unless it starts in the tray.
+    // Everything is laid out: the window appears, unless it starts in the tray.
     if (!m_startHidden) {
         show();
         if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
@@ -281,10 +298,7 @@ void Formsukejyuru::setWindowShape()
         addPlainButtons(false);
     }
     // Centred on the screen when first shown.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 void Formsukejyuru::addPlainButtons(bool onlyMissing)
@@ -349,7 +363,8 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
 
 void Formsukejyuru::addTrayIcon()
 {
-    if (!m_trayAvailable)
+    m_trayAfterFirstFrame = false;
+    if (!m_trayAvailable || m_tray || m_shutDown)
         return;
     QIcon icon;
     const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
@@ -421,13 +436,13 @@ void Formsukejyuru::shutDown(bool quit)
     if (m_shutDown)
         return;
     m_shutDown = true;
-    // 1, 2. The month file and the shown day's memo; a failure has been told
-    // and does not stop the rest.
+    // What is typed is saved first (the month file and the shown day's memo);
+    // a failure has been told and does not stop the rest.
     m_schedule->shutDownSave();
-    // 3. The tray icon.
+    // The tray icon goes before the windows, so nothing is left to click.
     if (m_tray)
         m_tray->hide();
-    // 4. The secondary windows, in this order.
+    // The secondary windows close, and their timers and sounds with them.
     m_alarms->closeHourglass();
     m_schedule->closeCalendar();
     m_alarms->closeNotice();
@@ -447,6 +462,10 @@ void Formsukejyuru::closeEvent(QCloseEvent *event)
 
 void Formsukejyuru::paintEvent(QPaintEvent *)
 {
+    if (m_trayAfterFirstFrame) {
+        m_trayAfterFirstFrame = false;
+        QTimer::singleShot(0, this, &Formsukejyuru::addTrayIcon);
+    }
     if (m_layout.background.isNull())
         return;
     QPainter p(this);

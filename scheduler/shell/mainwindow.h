@@ -106,6 +106,7 @@ private:
     QAbstractButton *m_plainButtons[5] = {};
 
     QSystemTrayIcon *m_tray = nullptr;
+    bool m_trayAfterFirstFrame = false;
     QMenu *m_trayMenu = nullptr;
     QAction *m_autostart = nullptr;
     bool m_trayOverDBus = false;

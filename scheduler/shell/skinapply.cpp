@@ -38,7 +38,7 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx)
     SkinLayout layout;
     const SkinModel &s = ctx.skin;
 
-    // 1. Background and window size: the picture plus a 2-pixel strip.
+    // The window is the background picture plus a 2-pixel strip.
     const QString back = ctx.skinPicture(s.backPicture);
     if (!back.isEmpty())
         layout.background = QPixmap::fromImage(readPicture(back));

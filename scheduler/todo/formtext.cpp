@@ -2,12 +2,11 @@
 
 #include "appcontext.h"
 #include "skinneddialog.h"
+#include "windowplace.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace kirimo {
@@ -63,12 +62,7 @@ FormText::FormText(const AppContext &ctx, QWidget *parent)
 void FormText::showCentred()
 {
     adjustSize();
-    QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect r(QPoint(), frameGeometry().size());
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    centreOnScreen(this);
     show();
     raise();
     activateWindow();

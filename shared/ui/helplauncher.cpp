@@ -2,15 +2,14 @@
 
 #include "notify.h"
 #include "textfile.h"
+#include "windowplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -66,11 +65,7 @@ QWidget *makeOwnWindow(const QString &title, const QString &text)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
     window->resize(640, 560);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect r(QPoint(), window->size());
-        r.moveCenter(screen->availableGeometry().center());
-        window->move(r.topLeft());
-    }
+    centreOnScreen(window);
     return window;
 }
 

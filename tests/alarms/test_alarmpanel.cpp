@@ -2,7 +2,7 @@
 
 #include "alarmpanel.h"
 #include "appcontext.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "crlabel.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -34,15 +34,6 @@ using namespace kirimo;
 
 namespace {
 
-class FakeClock : public Clock
-{
-public:
-    QDateTime t;
-    QDateTime now() const override { return t; }
-};
-
-FakeClock fakeClock;
-
 QDateTime wall(const QString &hms, const QDate &day = QDate(2001, 5, 23))
 {
     const QTime time = QTime::fromString(hms, hms.contains(QLatin1Char('.')) ? "H:mm:ss.zzz" : "H:mm:ss");
@@ -57,21 +48,10 @@ QByteArray fileOf(const QStringList &rows)
     return out;
 }
 
-// Records a sound device's commands with the file name each was sent with.
-struct CommandLog {
-    QStringList names;
-    QStringList files;
-    void attach(SoundDevice *device)
-    {
-        QObject::connect(device, &SoundDevice::commandSent, device, [this](const QString &n, const QString &f) {
-            names.append(n);
-            files.append(f);
-        });
-    }
-};
-
-// A staged program folder, a hidden main window and its alarm panel.
+// A staged program folder, a hidden main window and its alarm panel, on a
+// clock of the test's own.
 struct Fixture {
+    test::FakeClock clock;
     test::StagedFolder folder;
     AppContext ctx;
     QWidget main;
@@ -111,12 +91,12 @@ struct Fixture {
     QByteArray alaDat() const { return folder.readData(QStringLiteral("Ala.dat")); }
     void startAt(const QString &hms)
     {
-        fakeClock.t = wall(hms);
+        clock.set(wall(hms));
         panel->start();
     }
     void tickAt(const QDateTime &t)
     {
-        fakeClock.t = t;
+        clock.set(t);
         panel->tick();
     }
     void tickAt(const QString &hms) { tickAt(wall(hms)); }
@@ -141,8 +121,6 @@ class TestAlarmPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Clock::install(&fakeClock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
     void cleanup() { setNotifySink(nullptr); }
 
     void dueRowsRingAndOneTimeRowsGo();
@@ -159,7 +137,6 @@ private slots:
     void spinnerLimits_data();
     void spinnerLimits();
     void dialogKindAndKeys();
-    void bellCommands();
     void messageLayout_data();
     void messageLayout();
     void marginTakesSkinBackground_data();
@@ -168,7 +145,6 @@ private slots:
     void secondAlarmReusesBell();
     void notice_data();
     void notice();
-    void noticeCommands();
     void hourglassRingsAfterItsMinutes();
     void hourglassStopAndClose();
 };
@@ -211,7 +187,7 @@ void TestAlarmPanel::clockLabel()
     Fixture f;
     auto *taima = f.main.findChild<CrLabel *>("taima");
     QCOMPARE(taima->size(), QSize(89, 41));
-    fakeClock.t = wall("9:05:07.300");
+    f.clock.set(wall("9:05:07.300"));
     f.panel->setClockLabel();
     QCOMPARE(taima->crText(), QStringLiteral("現在時刻\r2001/05/23 9:05:07"));
     f.tickAt(QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59), QTimeZone::utc()));
@@ -473,25 +449,6 @@ void TestAlarmPanel::dialogKindAndKeys()
     QCOMPARE(f.rows().size(), 1);
 }
 
-void TestAlarmPanel::bellCommands()
-{
-    Fixture f;
-    QPointer<Formberu> bell = new Formberu(f.ctx);
-    CommandLog log;
-    log.attach(bell->device());
-    bell->load();
-    bell->ring(QStringLiteral("★一回　12:00　★\r\r"));
-    QVERIFY(bell->isVisible());
-    // Opened at load; the first sound half a second later.
-    QCOMPARE(log.names, QStringList{"Open"});
-    QCOMPARE(log.files.first(), f.folder.dataFolder() + QStringLiteral("ピッ.wav"));
-    QTRY_VERIFY(log.names.size() >= 5);
-    QCOMPARE(log.names.mid(0, 5), (QStringList{"Open", "Prev", "Play", "Prev", "Play"}));
-    QTest::mouseClick(bell, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(log.names.last(), QStringLiteral("Stop"));
-    QTRY_VERIFY(!bell);
-}
-
 void TestAlarmPanel::messageLayout_data()
 {
     QTest::addColumn<QString>("picture");
@@ -604,14 +561,12 @@ void TestAlarmPanel::secondAlarmReusesBell()
     f.startAt("11:59:59.950");
     f.tickAt("12:00:00.050");
     QPointer<Formberu> bell = f.panel->bell();
-    CommandLog log;
-    log.attach(bell->device());
     f.tickAt("12:01:00.050");
     QCOMPARE(f.panel->bell(), bell.data());
     QCOMPARE(bell->message(), QStringLiteral("★毎日　12:01　★\r\rb"));
-    QVERIFY(!log.names.contains("Open"));
+    // Closed as by a click, which silences it (heard in e2e_alarms).
     f.panel->closeBell();
-    QCOMPARE(log.names.last(), QStringLiteral("Stop"));
+    QTRY_VERIFY(!bell);
 }
 
 void TestAlarmPanel::notice_data()
@@ -637,20 +592,6 @@ void TestAlarmPanel::notice()
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->message(), shown);
     QCOMPARE(notice->size(), QSize(122, 82));
-}
-
-void TestAlarmPanel::noticeCommands()
-{
-    Fixture f;
-    QPointer<Formosi> notice = new Formosi(f.ctx);
-    CommandLog log;
-    log.attach(notice->device());
-    notice->showNotice(QStringLiteral("★今日の予定★\r\r会議"));
-    QCOMPARE(log.names, (QStringList{"Close", "Open", "Prev", "Play"}));
-    QCOMPARE(log.files.at(1), f.folder.dataFolder() + QStringLiteral("osirase.mid"));
-    QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(3, 3));
-    QCOMPARE(log.names.mid(4), (QStringList{"Stop", "Close"}));
-    QTRY_VERIFY(!notice);
 }
 
 namespace {

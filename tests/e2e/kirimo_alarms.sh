@@ -1,9 +1,10 @@
 # The alarm bell and the start-up notice from outside, with every installed
 # skin: a one-time alarm rung at its time under a fake clock, its sound in
-# SDL's disk output (first sound half a second after the bell opens, then
-# every half second, silence at once after the click), the row gone from
-# Ala.dat; today's entry opening the notice with its tune, also when the
-# main window starts in the tray. Screenshots of the bell and the notice.
+# SDL's disk output (the sound chosen in the settings, first half a second
+# after the bell opens, then every half second, silence at once after the
+# click), the row gone from Ala.dat; today's entry opening the notice with its
+# tune, also when the main window starts in the tray. Screenshots of the bell
+# and the notice.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_x --openbox
@@ -17,6 +18,19 @@ skins=$(e2e_skins)
 now() { date +%s.%N; }
 # fcmp A OP B: a comparison of decimal numbers.
 fcmp() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
+# rough_hz FILE [SOX-EFFECTS...]: sox's rough frequency of a sound file or
+# (a .raw name) of the disk output, its channels mixed into one (sox counts
+# the crossings of interleaved channels otherwise).
+rough_hz()
+{
+    local f=$1
+    shift
+    if [ "${f##*.}" = raw ]; then
+        sox -t raw -r "$E2E_AUDIO_RATE" -e signed -b 16 -c "$E2E_AUDIO_CHANNELS" "$f" -n remix - "$@" stat 2>&1
+    else
+        sox "$f" -n "$@" stat 2>&1
+    fi | awk '/^Rough +frequency/ { print $3 }'
+}
 
 # The bell and the notice are the notice picture plus a 1-pixel frame.
 # wait_sized PID W H: sets E2E_WID to a visible window of PID of that size.
@@ -124,6 +138,8 @@ check_notice()
     e2e_wait_for "the tune" "test -e '$audio'" 5
     sleep 1.0
     e2e_check "$skin/hidden=$hidden: the tune is heard" e2e_audible "$audio" 0 1.0
+    # Longer than any alarm sound: the tune, not the bell's sound.
+    e2e_check "$skin/hidden=$hidden: the tune still sounds after half a second" e2e_audible "$audio" 0.5 0.4
     e2e_click $notice 20 20
     size_click=$(stat -c %s "$audio")
     e2e_wait_hidden $pid $notice
@@ -137,14 +153,18 @@ check_notice()
 
 bytes_per_second=$((2 * E2E_AUDIO_CHANNELS * E2E_AUDIO_RATE))
 
+# The bell sounds what the settings chose: another sound for every other skin.
+sounds=(ピッ.wav ぱ.wav)
+n=0
 for skin in $skins; do
     e2e_log "skin $skin"
+    sound=${sounds[$((n++ % 2))]}
     read -r pw ph < <(e2e_picture_size "$(e2e_skin_picture "$skin" 14)")
     [ -n "$pw" ] || e2e_fail "$skin: no notice picture"
 
     # --- a one-time alarm at 12:00 ---------------------------------------
     rm -f "$E2E_DATA"/*.dat "$E2E_DATA"/*.ini
-    e2e_write_settings ピッ.wav "$skin"
+    e2e_write_settings "$sound" "$skin"
     e2e_write_data Ala.dat "一回　12:00　昼休み"
     audio="$E2E_TMP/bell-$skin.raw"
     rm -f "$audio"
@@ -197,6 +217,10 @@ for skin in $skins; do
     e2e_log "$skin: bell sound onsets (s): ${onsets[*]}; click at ${at_click}s of $(e2e_audio_seconds "$audio")s"
     e2e_check "$skin: the first sound starts the output (at ${onsets[0]:-none}s)" \
         eval 'fcmp "${onsets[0]:-9}" "<=" 0.1'
+    heard_hz=$(rough_hz "$audio" trim 0 0.1)
+    file_hz=$(rough_hz "$E2E_DATA/$sound" trim 0 0.1)
+    e2e_check "$skin: the bell sounds $sound (${heard_hz} Hz heard, ${file_hz} Hz in the file)" \
+        awk -v a="${heard_hz:-0}" -v b="${file_hz:-0}" 'BEGIN { exit !(b > 0 && a >= 0.85 * b && a <= 1.15 * b) }'
     intervals=()
     for ((i = 1; i < ${#onsets[@]}; i++)); do
         intervals+=("$(awk -v a="${onsets[$i]}" -v b="${onsets[$((i - 1))]}" 'BEGIN { printf "%.3f", a - b }')")

@@ -412,9 +412,12 @@ e2e_launch()
         else
             export SDL_AUDIODRIVER=dummy
         fi
+        # File times stay real (NO_FAKE_STAT): with faked ones fontconfig takes
+        # its caches for stale, scans every font again and rewrites the caches,
+        # and the next program without the fake clock does the same.
         if [ -n "$fake" ]; then
             export LD_PRELOAD="$(e2e_faketime_lib)" FAKETIME="@$fake" \
-                FAKETIME_DONT_RESET=1 FAKETIME_DONT_FAKE_MONOTONIC=1
+                FAKETIME_DONT_RESET=1 FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1
         fi
         exec "$prog" "$@"
     ) >"$log" 2>&1 &

@@ -3,7 +3,7 @@
 // (every layout value different, so a field bound to the wrong slot shows),
 // the editor window started on it, and the messages it tells the user.
 
-#include "clock.h"
+#include "fakeclock.h"
 #include "formmein.h"
 #include "notify.h"
 #include "skin.h"
@@ -19,12 +19,8 @@
 
 namespace kirimo::test {
 
-class FixedClock : public Clock
-{
-public:
-    QDateTime at = QDateTime(QDate(2002, 2, 10), QTime(10, 15, 0));
-    QDateTime now() const override { return at; }
-};
+// The editor's tests run on this day and time (a FakeClock set to it).
+inline QDateTime editorTestTime() { return QDateTime(QDate(2002, 2, 10), QTime(10, 15, 0)); }
 
 inline void writePicture(const QString &path, QSize size, QColor colour)
 {

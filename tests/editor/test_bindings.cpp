@@ -74,11 +74,9 @@ Q_DECLARE_METATYPE(Binding)
 class TestBindings : public QObject
 {
     Q_OBJECT
-    FixedClock clock;
+    FakeClock clock{editorTestTime()};
 
 private slots:
-    void initTestCase() { Clock::install(&clock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void fieldMovesWhatKirimoMoves_data()
     {

@@ -47,14 +47,9 @@ QByteArray slotLine(const QString &setIni, int slot)
 class TestEditorWindow : public QObject
 {
     Q_OBJECT
-    FixedClock clock;
+    FakeClock clock{editorTestTime()};
 
 private slots:
-    void initTestCase()
-    {
-        Clock::install(&clock);
-    }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void startsWithoutASkin()
     {

@@ -19,11 +19,9 @@ using namespace kirimo::test;
 class TestFormdir : public QObject
 {
     Q_OBJECT
-    FixedClock clock;
+    FakeClock clock{editorTestTime()};
 
 private slots:
-    void initTestCase() { Clock::install(&clock); }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void dialogListsThePackages()
     {

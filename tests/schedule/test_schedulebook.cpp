@@ -1,9 +1,9 @@
 // The schedule book panel on a fake clock, in a staged data folder; files are
 // compared byte for byte.
 #include "appcontext.h"
-#include "clock.h"
 #include "dayrows.h"
 #include "entrybox.h"
+#include "fakeclock.h"
 #include "formkarenda.h"
 #include "notify.h"
 #include "schedulebook.h"
@@ -30,13 +30,6 @@ using kirimo::test::StagedFolder;
 
 namespace {
 
-class FakeClock : public Clock
-{
-public:
-    QDateTime time;
-    QDateTime now() const override { return time; }
-};
-
 QByteArray crlf(const QStringList &lines)
 {
     QByteArray out;
@@ -59,15 +52,14 @@ void typeText(QWidget *w, const QString &text);
 // starts it.
 struct Book {
     StagedFolder dir;
-    FakeClock clock;
+    test::FakeClock clock;
     AppContext ctx;
     QWidget window;
     std::unique_ptr<ScheduleBook> book;
 
     explicit Book(QDate date, const std::function<void(const StagedFolder &)> &prepare = {})
     {
-        clock.time = QDateTime(date, QTime(12, 0));
-        Clock::install(&clock);
+        clock.set(QDateTime(date, QTime(12, 0)));
         ctx.programFolder = dir.path();
         ctx.dataFolder = dir.dataFolder();
         if (prepare)
@@ -80,11 +72,6 @@ struct Book {
         book->showCurrentMonth();
         book->loadMonth();
         book->selectToday();
-    }
-    ~Book()
-    {
-        book.reset();
-        Clock::install(nullptr);
     }
     template <class T> T *child(const char *name) { return window.findChild<T *>(QLatin1String(name)); }
     QListWidget *list() { return child<QListWidget>("Listhiniti"); }

@@ -1,11 +1,11 @@
 #include "mainwindow.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "fonts.h"
 #include "notify.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
 #include "skinapply.h"
-#include "stagedfolder.h"
+#include "startedkirimo.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -24,13 +24,6 @@ using namespace kirimo;
 using kirimo::test::StagedFolder;
 
 namespace {
-
-class FixedClock : public Clock
-{
-public:
-    QDateTime at;
-    QDateTime now() const override { return at; }
-};
 
 void writePicture(const QString &path, QSize size, QColor colour)
 {
@@ -82,27 +75,12 @@ SkinModel writeTestSkin(const StagedFolder &folder, const QString &name = QStrin
     return m;
 }
 
-void writeSettings(const StagedFolder &folder, const QString &skin, const QString &hidden = QStringLiteral("0"))
-{
-    writeLines(folder.dataFolder() + QStringLiteral("Yomelo.ini"),
-               {QStringLiteral("ピッ.wav"), skin + QLatin1Char('\\'), hidden, QStringLiteral("0"), QStringLiteral("0")});
-}
-
-// A program folder with the test skin in use, and the main window started on it.
-struct Started {
-    StagedFolder folder;
-    bool tray;
-    std::unique_ptr<Formsukejyuru> window;
-    explicit Started(bool withTray = false, const QString &hidden = QStringLiteral("0")) : tray(withTray)
+// Kirimo with the test skin in use.
+struct Started : test::StartedKirimo {
+    explicit Started(bool withTray = false, bool startHidden = false) : StartedKirimo(withTray)
     {
         writeTestSkin(folder);
-        writeSettings(folder, QStringLiteral("テスト"), hidden);
-    }
-    Formsukejyuru &start()
-    {
-        window = std::make_unique<Formsukejyuru>(tray);
-        window->startUp(folder.path());
-        return *window;
+        writeSettings(QStringLiteral("テスト"), startHidden);
     }
 };
 
@@ -117,18 +95,15 @@ QPoint posOf(QWidget *window, const char *name)
 class TestMainWindow : public QObject
 {
     Q_OBJECT
-    FixedClock clock;
+    test::FakeClock clock{QDateTime(QDate(2001, 5, 23), QTime(11, 0))};
     QStringList told;
 
 private slots:
     void initTestCase()
     {
         installFontSubstitutions();
-        clock.at = QDateTime(QDate(2001, 5, 23), QTime(11, 0));
-        Clock::install(&clock);
         setNotifySink([this](const QString &m) { told << m; });
     }
-    void cleanupTestCase() { Clock::install(nullptr); }
 
     void skinLayout()
     {
@@ -274,7 +249,7 @@ private slots:
 
     void minimiseWithoutTrayStaysReachable()
     {
-        Started s(false, QStringLiteral("1"));
+        Started s(false, true);
         Formsukejyuru &w = s.start();
         // Start-minimised is on, but without a notification area the window shows.
         QVERIFY(w.isVisible());
@@ -284,7 +259,7 @@ private slots:
 
     void startsHiddenWithTray()
     {
-        Started s(true, QStringLiteral("1"));
+        Started s(true, true);
         Formsukejyuru &w = s.start();
         QVERIFY(!w.isVisible());
         w.restoreFromTray();
@@ -297,9 +272,8 @@ private slots:
 
     void noSkinStillOpensUsable()
     {
-        StagedFolder folder; // no settings file, no skin
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        test::StartedKirimo s; // no settings file, no skin
+        Formsukejyuru &w = s.start();
         QVERIFY(!w.skinUsable());
         QVERIFY(w.isVisible());
         QVERIFY(w.width() >= 300 && w.height() >= 200);
@@ -383,7 +357,8 @@ private slots:
         QFETCH(bool, otherSkins);
         QFETCH(QString, inUse);
         QFETCH(bool, toldOnce);
-        StagedFolder folder;
+        test::StartedKirimo s;
+        const StagedFolder &folder = s.folder;
         if (otherSkins) {
             writeTestSkin(folder);
             // Passed over, wherever the folder listing puts it.
@@ -403,11 +378,10 @@ private slots:
                 QFile::remove(dir + "close.bmp");
         }
         if (!named.isEmpty())
-            writeSettings(folder, named);
+            s.writeSettings(named);
         const QByteArray settings = folder.readData(QStringLiteral("Yomelo.ini"));
         told.clear();
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Formsukejyuru &w = s.start();
 
         QCOMPARE(w.context().skinName, inUse.isEmpty() ? QString() : inUse + QLatin1Char('\\'));
         QCOMPARE(w.skinUsable(), !inUse.isEmpty());
@@ -485,10 +459,9 @@ private slots:
     // Without any usable skin, plain buttons reach every panel and the end.
     void builtInLayoutReachesEverything()
     {
-        StagedFolder folder;
+        test::StartedKirimo s; // no settings file, no skin
         told.clear();
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Formsukejyuru &w = s.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(told.size(), 1);
         const QRect inside = w.rect();
@@ -540,8 +513,7 @@ private slots:
         folders.dataFolder = s.folder.path() + QStringLiteral("/missing/データファイル/");
         folders.writable = false;
         told.clear();
-        Formsukejyuru w(false);
-        w.startUp(s.folder.path(), folders);
+        Formsukejyuru &w = s.start(folders);
         QVERIFY(w.isVisible());
         // The settings naming the skin were not readable either: no skin is
         // named, so the first installed one is used, without a word.

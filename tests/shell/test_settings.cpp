@@ -64,8 +64,9 @@ struct Fixture {
     }
     ~Fixture() { setNotifySink(nullptr); }
 
-    // Start-up steps 5 and 6 while the window is hidden; then the window is
-    // shown (at the end of start-up, or from the tray) with the settings panel.
+    // What start-up does with the settings (read them, list the skins) while
+    // the window is hidden; then the window is shown (at the end of start-up,
+    // or from the tray) with the settings panel.
     bool startUp()
     {
         const bool hidden = panel->readSettings();

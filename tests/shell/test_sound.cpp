@@ -1,13 +1,13 @@
-// The sound device on SDL's dummy output: which command orders end in sound,
-// that the output opens only for the first sound, and that the devices of the
-// preview, the bell and the notice play side by side.
+// The sound device on SDL's dummy output: that the output opens only for the
+// first sound, that a preview sounds once and a bell again, and that the
+// devices of the preview, the bell and the notice play side by side. Which
+// command orders end in sound is heard in test_sound_disk.
 
 #include "soundfixtures.h"
 #include "sounddevice.h"
 
 #include <dlfcn.h>
 
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -46,7 +46,6 @@ private slots:
         QVERIFY(writeFile(path("long.wav"), toneWav(4.0)));
         QVERIFY(writeFile(path("short.wav"), toneWav(0.3)));
         QVERIFY(writeFile(path("tune.mid"), noteMidi(4.0)));
-        QVERIFY(writeFile(path("garbage.wav"), QByteArray("RIFF-not-really-a-wave-file")));
     }
 
     // Must run first: nothing before it may have sounded in this process.
@@ -63,64 +62,6 @@ private slots:
         QTRY_VERIFY(device.isPlaying());
         device.command("Stop");
         QTRY_VERIFY(!device.isPlaying());
-    }
-
-    void commandOrders_data()
-    {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("deviceType");
-        QTest::addColumn<QStringList>("commands");
-        QTest::addColumn<bool>("sounding");
-
-        QTest::newRow("bell") << "long.wav" << "WaveAudio" << QStringList{"Open", "Prev", "Play"} << true;
-        QTest::newRow("bell rings again while sounding")
-            << "long.wav" << "WaveAudio" << QStringList{"Open", "Prev", "Play", "Prev", "Play"} << true;
-        QTest::newRow("preview") << "long.wav" << "" << QStringList{"Open", "Prev", "Sound"} << true;
-        QTest::newRow("notice") << "tune.mid" << "Sequencer"
-                                << QStringList{"Close", "Open", "Prev", "Play"} << true;
-        QTest::newRow("midi by its extension") << "tune.mid" << "" << QStringList{"Open", "Play"} << true;
-        QTest::newRow("stop") << "long.wav" << "" << QStringList{"Open", "Play", "Stop"} << false;
-        QTest::newRow("stop midi") << "tune.mid" << "Sequencer" << QStringList{"Open", "Play", "Stop"} << false;
-        QTest::newRow("play goes on after stop")
-            << "long.wav" << "" << QStringList{"Open", "Play", "Stop", "Play"} << true;
-        QTest::newRow("midi goes on after stop")
-            << "tune.mid" << "Sequencer" << QStringList{"Open", "Play", "Stop", "Play"} << true;
-        QTest::newRow("close") << "long.wav" << "" << QStringList{"Open", "Play", "Close"} << false;
-        QTest::newRow("prev stops") << "long.wav" << "" << QStringList{"Open", "Play", "Prev"} << false;
-        QTest::newRow("play without open") << "long.wav" << "" << QStringList{"Prev", "Play"} << false;
-        QTest::newRow("play after close") << "long.wav" << "" << QStringList{"Open", "Close", "Play"} << false;
-        QTest::newRow("missing file") << "missing.wav" << "" << QStringList{"Open", "Prev", "Play"} << false;
-        QTest::newRow("missing file, preview") << "missing.wav" << "" << QStringList{"Open", "Prev", "Sound"} << false;
-        QTest::newRow("not a wave file") << "garbage.wav" << "" << QStringList{"Open", "Prev", "Play"} << false;
-        QTest::newRow("wave file on the sequencer") << "garbage.wav" << "Sequencer"
-                                                     << QStringList{"Open", "Play"} << false;
-        QTest::newRow("unknown command") << "long.wav" << "" << QStringList{"Open", "Pause", "Rewind"} << false;
-    }
-
-    void commandOrders()
-    {
-        QFETCH(QString, file);
-        QFETCH(QString, deviceType);
-        QFETCH(QStringList, commands);
-        QFETCH(bool, sounding);
-
-        SoundDevice device;
-        QSignalSpy sent(&device, &SoundDevice::commandSent);
-        device.setDeviceType(deviceType);
-        device.setFileName(path(file));
-        send(device, commands);
-        QCOMPARE(sent.count(), commands.size()); // failing ones included
-
-        if (sounding) {
-            QTRY_VERIFY(device.isPlaying());
-            QTest::qWait(200);
-            QVERIFY(device.isPlaying());
-        } else {
-            QTRY_VERIFY(!device.isPlaying());
-            QTest::qWait(200);
-            QVERIFY(!device.isPlaying());
-        }
-        device.command("Close");
     }
 
     void previewSoundsOnceAndBellRepeats()

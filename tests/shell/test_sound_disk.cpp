@@ -3,7 +3,8 @@
 // sox measures the file. Silent files of the same kind show that the
 // measurement tells sound from silence.
 //
-// Child mode: test_sound_disk --play ORDER FILE
+// Child modes: test_sound_disk --play ORDER FILE
+//               test_sound_disk --send DEVICETYPE COMMANDS FILE
 
 #include "soundfixtures.h"
 #include "sounddevice.h"
@@ -77,6 +78,19 @@ int play(const QString &order, const QString &file)
     return 0;
 }
 
+// Sends COMMANDS (separated by commas) at once, as a window does, to a device
+// of DEVICETYPE ("-" for none), then gives them time to sound.
+int send(const QString &type, const QString &commands, const QString &file)
+{
+    SoundDevice device;
+    device.setDeviceType(type == "-" ? QString() : type);
+    device.setFileName(file);
+    for (const QString &c : commands.split(','))
+        device.command(c);
+    waitMs(700);
+    return 0;
+}
+
 } // namespace
 
 class TestSoundDisk : public QObject
@@ -86,29 +100,40 @@ class TestSoundDisk : public QObject
     QTemporaryDir m_dir;
     QString m_sox;
 
-    // Plays `file` in a child and returns the raw output's file name.
-    QString record(const QString &order, const QString &file)
+    // Runs this test in a child mode with `args` and returns the raw output's
+    // file name, `name`.raw (which does not exist when nothing ever sounded).
+    QString recordChild(const QString &name, const QStringList &args)
     {
-        const QString raw = m_dir.filePath(QFileInfo(file).completeBaseName() + "-" + order + ".raw");
+        const QString raw = m_dir.filePath(name + ".raw");
+        QFile::remove(raw);
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("SDL_AUDIODRIVER", "disk");
         env.insert("SDL_DISKAUDIOFILE", raw);
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {"--play", order, file});
+        child.start(QCoreApplication::applicationFilePath(), args);
         if (!child.waitForFinished(60000) || child.exitCode() != 0)
             return QString();
         return raw;
     }
 
+    // Plays `file` in a child and returns the raw output's file name.
+    QString record(const QString &order, const QString &file)
+    {
+        return recordChild(QFileInfo(file).completeBaseName() + "-" + order, {"--play", order, file});
+    }
+
     // sox's "stat" figures of the raw output, optionally only of its
-    // sounding part (leading and trailing silence cut off).
-    QMap<QString, double> stat(const QString &raw, bool soundingPartOnly)
+    // sounding part (leading and trailing silence cut off) or of the stretch
+    // of `length` seconds from `start`.
+    QMap<QString, double> stat(const QString &raw, bool soundingPartOnly, double start = 0, double length = 0)
     {
         QStringList args = kRawFormat;
         args << raw << "-n";
         if (soundingPartOnly)
             args << "silence" << "1" << "0.01" << "1%" << "reverse" << "silence" << "1" << "0.01" << "1%" << "reverse";
+        if (length > 0)
+            args << "trim" << QString::number(start) << QString::number(length);
         args << "stat";
         QProcess sox;
         sox.start(m_sox, args);
@@ -140,6 +165,60 @@ private slots:
         QVERIFY(writeFile(data + "silent.wav", toneWav(0.5, 440, 0.0)));
         QVERIFY(writeFile(data + "silent.mid", noteMidi(1.0, false)));
         QVERIFY(writeFile(data + "two seconds.wav", toneWav(2.0, 440)));
+        QVERIFY(writeFile(data + "long.wav", toneWav(4.0)));
+        QVERIFY(writeFile(data + "tune.mid", noteMidi(4.0)));
+        QVERIFY(writeFile(data + "garbage.wav", QByteArray("RIFF-not-really-a-wave-file")));
+    }
+
+    // Which command orders, sent at once, end in sound: the orders of the
+    // preview, the bell and the notice, and orders that silence the device,
+    // fail or do nothing. Heard or not from 0.3 to 0.5 s after the output
+    // opened (a sound cut at once may leave a few milliseconds before that).
+    void ordersHeard_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("deviceType");
+        QTest::addColumn<QString>("commands");
+        QTest::addColumn<bool>("heard");
+
+        QTest::newRow("bell") << "long.wav" << "WaveAudio" << "Open,Prev,Play" << true;
+        QTest::newRow("bell rings again while sounding") << "long.wav" << "WaveAudio" << "Open,Prev,Play,Prev,Play"
+                                                         << true;
+        QTest::newRow("preview") << "long.wav" << "-" << "Open,Prev,Sound" << true;
+        QTest::newRow("notice") << "tune.mid" << "Sequencer" << "Close,Open,Prev,Play" << true;
+        QTest::newRow("midi by its extension") << "tune.mid" << "-" << "Open,Play" << true;
+        QTest::newRow("stop") << "long.wav" << "-" << "Open,Play,Stop" << false;
+        QTest::newRow("stop midi") << "tune.mid" << "Sequencer" << "Open,Play,Stop" << false;
+        QTest::newRow("play goes on after stop") << "long.wav" << "-" << "Open,Play,Stop,Play" << true;
+        QTest::newRow("midi goes on after stop") << "tune.mid" << "Sequencer" << "Open,Play,Stop,Play" << true;
+        QTest::newRow("close") << "long.wav" << "-" << "Open,Play,Close" << false;
+        QTest::newRow("prev stops") << "long.wav" << "-" << "Open,Play,Prev" << false;
+        QTest::newRow("play without open") << "long.wav" << "-" << "Prev,Play" << false;
+        QTest::newRow("play after close") << "long.wav" << "-" << "Open,Close,Play" << false;
+        QTest::newRow("missing file") << "missing.wav" << "-" << "Open,Prev,Play" << false;
+        QTest::newRow("missing file, preview") << "missing.wav" << "-" << "Open,Prev,Sound" << false;
+        QTest::newRow("not a wave file") << "garbage.wav" << "-" << "Open,Prev,Play" << false;
+        QTest::newRow("wave file on the sequencer") << "garbage.wav" << "Sequencer" << "Open,Play" << false;
+        QTest::newRow("unknown command") << "long.wav" << "-" << "Open,Pause,Rewind" << false;
+    }
+
+    void ordersHeard()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, deviceType);
+        QFETCH(QString, commands);
+        QFETCH(bool, heard);
+
+        const QString raw = recordChild(QStringLiteral("order"), {"--send", deviceType, commands,
+                                                                  m_dir.filePath("データ ファイル/" + file)});
+        QVERIFY2(!raw.isEmpty(), "the player failed");
+        // No output file: nothing ever sounded.
+        const auto figures = QFileInfo::exists(raw) ? stat(raw, false, 0.3, 0.2) : QMap<QString, double>();
+        const double peak = std::max(figures.value("Maximum amplitude"), -figures.value("Minimum amplitude"));
+        if (heard)
+            QVERIFY2(peak > 0.05, qPrintable(QString("peak %1").arg(peak)));
+        else
+            QVERIFY2(peak < 0.001, qPrintable(QString("peak %1").arg(peak)));
     }
 
     void soundIsHeard_data()
@@ -206,6 +285,11 @@ int main(int argc, char **argv)
     if (argc == 4 && QByteArray(argv[1]) == "--play") {
         QCoreApplication app(argc, argv);
         return play(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    }
+    if (argc == 5 && QByteArray(argv[1]) == "--send") {
+        QCoreApplication app(argc, argv);
+        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                    QString::fromLocal8Bit(argv[4]));
     }
     QCoreApplication app(argc, argv);
     TestSoundDisk test;

@@ -1,7 +1,7 @@
 // The ToDo files without widgets: loading, the write order of each change,
 // the completion stamp and what a failed write leaves behind.
 
-#include "clock.h"
+#include "fakeclock.h"
 #include "notify.h"
 #include "stagedfolder.h"
 #include "todolists.h"
@@ -19,13 +19,6 @@ const QByteArray kMissing = QByteArrayLiteral("<missing>");
 // 買い物 and "　全角空白 " (a full-width blank first, a blank last) in code page 932.
 const QByteArray kKaimono = QByteArrayLiteral("\x94\x83\x82\xa2\x95\xa8");
 const QByteArray kZenkaku = QByteArrayLiteral("\x81@\x91S\x8ap\x8b\xf3\x94\x92 ");
-
-class FixedClock : public kirimo::Clock
-{
-public:
-    QDateTime now() const override { return at; }
-    QDateTime at;
-};
 
 struct Fixture {
     StagedFolder folder;
@@ -57,12 +50,7 @@ class TestTodoLists : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        m_clock.at = QDateTime(QDate(2001, 5, 3), QTime(9, 5, 42));
-        kirimo::Clock::install(&m_clock);
-    }
-    void cleanup() { kirimo::Clock::install(nullptr); }
+    void init() { m_clock.set(QDateTime(QDate(2001, 5, 3), QTime(9, 5, 42))); }
 
     void loading_data();
     void loading();
@@ -78,7 +66,7 @@ private slots:
     void failedOpenWriteIsRetriedByNextChange();
 
 private:
-    FixedClock m_clock;
+    kirimo::test::FakeClock m_clock;
 };
 
 void TestTodoLists::loading_data()
@@ -205,9 +193,9 @@ void TestTodoLists::stamp()
 void TestTodoLists::sameMinuteKeepsOrderAndStamp()
 {
     Fixture f("first\r\nsecond\r\nthird\r\n", kMissing);
-    m_clock.at = QDateTime(QDate(2001, 12, 31), QTime(23, 59, 1));
+    m_clock.set(QDateTime(QDate(2001, 12, 31), QTime(23, 59, 1)));
     QVERIFY(f.lists.complete(1));
-    m_clock.at = m_clock.at.addSecs(57);
+    m_clock.advanceMs(57'000);
     QVERIFY(f.lists.complete(0));
     QCOMPARE(f.done(), QByteArray("12/31 23:59 second\r\n12/31 23:59 first\r\n"));
     QCOMPARE(f.open(), QByteArray("third\r\n"));

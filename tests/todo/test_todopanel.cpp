@@ -3,7 +3,7 @@
 // are left to the end-to-end test; here the drop events are sent directly.
 
 #include "appcontext.h"
-#include "clock.h"
+#include "fakeclock.h"
 #include "formtext.h"
 #include "notify.h"
 #include "stagedfolder.h"
@@ -111,18 +111,10 @@ bool sendDrop(QWidget *target, const QPoint &pos, const QString &mimeType)
 
 } // namespace
 
-class FixedClock : public kirimo::Clock
-{
-public:
-    QDateTime now() const override { return QDateTime(QDate(2001, 12, 31), QTime(23, 59, 30)); }
-};
-
 class TestTodoPanel : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { kirimo::Clock::install(&m_clock); }
-    void cleanupTestCase() { kirimo::Clock::install(nullptr); }
     void controlsAsTheMainWindowExpects();
     void drop_data();
     void drop();
@@ -137,7 +129,7 @@ private slots:
     void failedWriteKeepsListsAndTellsUser();
 
 private:
-    FixedClock m_clock;
+    kirimo::test::FakeClock m_clock{QDateTime(QDate(2001, 12, 31), QTime(23, 59, 30))};
 };
 
 void TestTodoPanel::controlsAsTheMainWindowExpects()

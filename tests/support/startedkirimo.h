@@ -1,0 +1,60 @@
+#pragma once
+// Kirimo started in a program folder of the test's own, the way main() starts
+// it: the main window made, with or without a notification area, and run
+// through its whole start-up. When the helper goes out of scope the window is
+// shut down (once, as on any road) and then the folder removed. For the tests
+// that link kirimo_shell.
+
+#include "mainwindow.h"
+#include "stagedfolder.h"
+#include "textfile.h"
+
+#include <memory>
+
+namespace kirimo::test {
+
+class StartedKirimo
+{
+public:
+    explicit StartedKirimo(bool trayAvailable = false) : m_tray(trayAvailable) {}
+    ~StartedKirimo()
+    {
+        if (m_window)
+            m_window->shutDown(false);
+    }
+    StartedKirimo(const StartedKirimo &) = delete;
+    StartedKirimo &operator=(const StartedKirimo &) = delete;
+
+    StagedFolder folder;
+
+    // Yomelo.ini as the settings panel writes it: the alarm sound "ピッ.wav",
+    // `skin` (without its backslash) in use, start-minimised on or off.
+    void writeSettings(const QString &skin, bool startHidden = false) const
+    {
+        writeLines(folder.dataFolder() + QStringLiteral("Yomelo.ini"),
+                   {QStringLiteral("ピッ.wav"), skin + QLatin1Char('\\'),
+                    startHidden ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0"),
+                    QStringLiteral("0")});
+    }
+
+    Formsukejyuru &start()
+    {
+        m_window = std::make_unique<Formsukejyuru>(m_tray);
+        m_window->startUp(folder.path());
+        return *m_window;
+    }
+    // The same with data folders chosen by the test.
+    Formsukejyuru &start(const DataFolders &folders)
+    {
+        m_window = std::make_unique<Formsukejyuru>(m_tray);
+        m_window->startUp(folder.path(), folders);
+        return *m_window;
+    }
+    Formsukejyuru *window() const { return m_window.get(); }
+
+private:
+    bool m_tray;
+    std::unique_ptr<Formsukejyuru> m_window;
+};
+
+} // namespace kirimo::test
