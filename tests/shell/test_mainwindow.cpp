@@ -424,17 +424,16 @@ private slots:
     // the missing pictures.
     void buttonsWithoutPicturesStayReachable()
     {
-        StagedFolder folder;
-        const QString dir = folder.skinRoot() + QStringLiteral("途中/");
+        test::StartedKirimo s;
+        const QString dir = s.folder.skinRoot() + QStringLiteral("途中/");
         QDir().mkpath(dir);
         SkinModel m;
         m.backPicture = QStringLiteral("back.bmp");
         writePicture(dir + m.backPicture, QSize(240, 180), Qt::darkBlue);
         QVERIFY(saveSkin(dir + QStringLiteral("set.ini"), m).ok);
-        writeSettings(folder, QStringLiteral("途中"));
+        s.writeSettings(QStringLiteral("途中"));
         told.clear();
-        Formsukejyuru w(false);
-        w.startUp(folder.path());
+        Formsukejyuru &w = s.start();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.context().skinName, QStringLiteral("途中\\"));
         QVERIFY(w.skinUsable());
