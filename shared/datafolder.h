@@ -51,7 +51,7 @@ struct DataFolders {
 };
 
 // A base folder of the user's: the variable's value when it is an absolute
-// path (the base directory specification ignores others), else `~/` + `belowHome`.
+// path (the XDG base directory rules ignore others), else `~/` + `belowHome`.
 QString userBaseFolder(const char *variable, const QString &belowHome);
 // `$XDG_DATA_HOME`, else `~/.local/share`.
 QString userDataHome();

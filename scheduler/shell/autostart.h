@@ -15,8 +15,8 @@ QString autostartFilePath();
 // The tick of the tray menu: whether that file is there.
 bool autostartEnabled();
 
-// One argument of a desktop entry's Exec key, quoted where the entry
-// specification asks for it; empty when it cannot be written there (a line
+// One argument of a desktop entry's Exec key, quoted where the desktop
+// entry rules ask for it; empty when it cannot be written there (a line
 // break).
 QString desktopExecArgument(const QString &argument);
 // The command the entry runs: the installed `kirimo` when the command of that

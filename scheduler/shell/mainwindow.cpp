@@ -308,6 +308,23 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
         const auto *box = findChild<QLabel *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
         return !onlyMissing || !box || box->pixmap().isNull();
     };
+    // In the built-in layout each button has its place. On a skin the places
+    // of missing pictures may all be 0, 0 and would cover the skin, so those
+    // buttons go in rows on a strip added below the background instead.
+    const int skinHeight = height();
+    QPoint flow(1, skinHeight + 1);
+    auto place = [&](QPushButton *b, int pair, int width) {
+        if (!onlyMissing) {
+            b->setGeometry(s.xy(pair, 0), s.xy(pair, 1), width, kBuiltInButtonHeight);
+            return;
+        }
+        const QSize size(b->sizeHint().width(), kBuiltInButtonHeight);
+        if (flow.x() > 1 && flow.x() + size.width() > this->width()) // next row
+            flow = QPoint(1, flow.y() + size.height() + 1);
+        b->setGeometry(QRect(flow, size));
+        flow.rx() += size.width() + 1;
+        setFixedSize(this->width(), flow.y() + size.height() + 1);
+    };
     auto *group = new QButtonGroup(this);
     for (int p = 0; p < 5; ++p) {
         if (!missing(kPanelButtonNames[2 * p]))
@@ -316,7 +333,7 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
         b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
         b->setCheckable(true);
         b->setChecked(p == shownPanel());
-        b->setGeometry(s.xy(18 + 2 * p, 0), s.xy(18 + 2 * p, 1), kBuiltInPanelButtonWidth, kBuiltInButtonHeight);
+        place(b, 18 + 2 * p, kBuiltInPanelButtonWidth);
         group->addButton(b, p);
         connect(b, &QPushButton::clicked, this, [this, p] { switchPanel(Panel(p)); });
         b->show();
@@ -335,7 +352,7 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
             continue;
         auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QLatin1String(c.name));
-        b->setGeometry(s.xy(c.pair, 0), s.xy(c.pair, 1), kBuiltInChromeButtonWidth, kBuiltInButtonHeight);
+        place(b, c.pair, kBuiltInChromeButtonWidth);
         if (c.act)
             connect(b, &QPushButton::clicked, this, c.act);
         else

@@ -140,9 +140,17 @@ pick_sound()
 {
     local how=$1 i=$2 f=${SOUND_FILES[$2]}
     shift 2
+    # The output closes a few seconds after the last sound and the next sound
+    # opens it afresh, which starts the disk output anew. Wait for the close,
+    # so that every choice is heard from the start of a new output and no
+    # choice falls on the moment of closing.
+    e2e_audio_closed "$AUDIO" 10 || e2e_fail "the audio output stays open"
     choose $SX $((SY + 10 + 6)) "$i" 3 "$how"
     e2e_check "${SOUND_ENTRIES[$i]} ($how): Yomelo.ini bytes" e2e_file_is "$INI" "$f" "$@"
-    heard_after "$CHOSEN_AT"
+    if [ "$CHOSEN_AT" -gt 0 ]; then
+        e2e_wait_for "the audio output opened afresh" "[ \$(audio_bytes) -lt $CHOSEN_AT ]"
+    fi
+    heard_after 0
     e2e_log "${SOUND_ENTRIES[$i]}: onset $ONSET s, $LENGTH s, ~$FREQ Hz (file ${WANT_LENGTH[$f]} s, ~${WANT_FREQ[$f]} Hz)"
     HEARD+=("$f $LENGTH $FREQ")
     e2e_check "${SOUND_ENTRIES[$i]}: the sound starts within 0.5 s of the choice (at $ONSET s)" \

@@ -142,6 +142,37 @@ e2e_cleanup()
 
 # --- display -----------------------------------------------------------------
 
+# e2e_wm_settled: openbox has announced itself; now wait until it really
+# manages windows. A window mapped in the first moments after openbox's
+# announcement was seen to stay unmapped for good (the window manager idle,
+# the program idle, no WM_STATE), so a probe window is shown first, and
+# again until one is managed (has its WM_STATE).
+e2e_wm_settled()
+{
+    local i pid end w
+    [ "${TL_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
+    e2e_require_tools xmessage
+    for i in 1 2 3 4 5; do
+        xmessage -name e2e-probe probe >/dev/null 2>&1 &
+        pid=$!
+        end=$(($(date +%s) + 3))
+        while [ "$(date +%s)" -lt $end ]; do
+            w=$(xdotool search --classname "^e2e-probe$" 2>/dev/null | head -1)
+            if [ -n "$w" ] && [ "$(e2e_wm_state "$w")" = Normal ]; then
+                kill $pid 2>/dev/null
+                wait $pid 2>/dev/null
+                TL_WM_SETTLED=$DISPLAY
+                return 0
+            fi
+            sleep 0.05
+        done
+        kill $pid 2>/dev/null
+        wait $pid 2>/dev/null
+        e2e_log "the window manager did not map probe $i"
+    done
+    e2e_fail "the window manager maps no window"
+}
+
 # e2e_start_x [--openbox] [--tray]: a private Xvfb (1280x1024x24) chosen by the
 # server itself (-displayfd: it takes the first display whose lock it can
 # create, so parallel runs never collide), then optionally a window manager
@@ -176,6 +207,7 @@ e2e_start_x()
         e2e_own_pid $!
         # A window manager announces itself on the root window.
         e2e_wait_for "openbox" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+        e2e_wm_settled
     fi
     if [ $want_tray = 1 ]; then
         e2e_require_tools trayer

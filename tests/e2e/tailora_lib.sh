@@ -6,40 +6,16 @@
 
 TL_PAGE_CHARS=(6 4 4 4 5 3) # スケジュール ToDo アラーム 環境設定 バージョン その他
 
-# tl_wm_settled: openbox has announced itself; now wait until it really
-# manages windows. A window mapped in the first moments after openbox's
-# announcement was seen to stay unmapped for good (the window manager idle,
-# the program idle, no WM_STATE), so a probe window is shown first, and
-# again until one is managed (has its WM_STATE).
-tl_wm_settled()
-{
-    local i pid end w
-    e2e_require_tools xmessage
-    for i in 1 2 3 4 5; do
-        xmessage -name tl-probe probe >/dev/null 2>&1 &
-        pid=$!
-        end=$(($(date +%s) + 3))
-        while [ "$(date +%s)" -lt $end ]; do
-            w=$(xdotool search --classname "^tl-probe$" 2>/dev/null | head -1)
-            if [ -n "$w" ] && [ "$(e2e_wm_state "$w")" = Normal ]; then
-                kill $pid 2>/dev/null
-                wait $pid 2>/dev/null
-                return 0
-            fi
-            sleep 0.05
-        done
-        kill $pid 2>/dev/null
-        wait $pid 2>/dev/null
-        e2e_log "the window manager did not map probe $i"
-    done
-    e2e_fail "the window manager maps no window"
-}
+# tl_wm_settled: see e2e_wm_settled (e2e_start_x --openbox waits for it too).
+tl_wm_settled() { e2e_wm_settled; }
 
 # tl_start [WORDS...]: the staged Tailora, started after WORDS (another user,
 # variables); sets E2E_PID and E2E_WID (its main window).
 tl_start()
 {
     e2e_need_program Tailora
+    # Under a window manager, only once it manages windows.
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && tl_wm_settled
     e2e_launch "$@" "$E2E_PROG/Tailora"
     tl_wait_window $E2E_PID 30
     e2e_settle 0.8

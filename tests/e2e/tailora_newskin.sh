@@ -127,7 +127,10 @@ e2e_wait_exit $TAILORA || e2e_fail "Tailora did not end on alt+F4"
 e2e_write_settings ピアノ.wav "$SKIN"
 e2e_kirimo_start --faketime '2001-05-23 10:15:00'
 e2e_geometry $E2E_WID
-e2e_check "Kirimo's window is the background + 2 (${GW}x$GH)" test "${GW}x$GH" = 242x182
+# The skin has pictures for one panel button only: the others, minimise and
+# close stand as plain buttons on a strip below the background.
+e2e_check "Kirimo's window is the background + 2 wide, with a strip below (${GW}x$GH)" \
+    test "$GW" = 242 -a "$GH" -gt 182
 shot=$(e2e_shot 7-kirimo $E2E_WID)
 convert "$shot" -crop 240x180+0+0 +repage "$E2E_SHOTS/7-kirimo-inner.png"
 # Kirimo draws its background from its window's top-left corner. The button

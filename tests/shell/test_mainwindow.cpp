@@ -395,8 +395,12 @@ private slots:
                 QVERIFY(lines.first().contains(QStringLiteral("「%1」で表示").arg(inUse)));
             QVERIFY(!lines.last().isEmpty());
         }
-        if (!inUse.isEmpty())
+        // The background + 2; a missing close picture adds a strip of plain
+        // buttons below it.
+        if (!inUse.isEmpty() && broken != QLatin1String("noClose"))
             QCOMPARE(w.size(), QSize(302, 202));
+        if (broken == QLatin1String("noClose"))
+            QVERIFY(w.width() == 302 && w.height() > 202);
         // A plain close button stands in for exactly a missing close picture.
         if (!inUse.isEmpty()) {
             QCOMPARE(w.findChild<QWidget *>("PlainClose") != nullptr, broken == QLatin1String("noClose"));
@@ -413,6 +417,42 @@ private slots:
             QCOMPARE(lines->at(1), named + QLatin1Char('\\'));
         }
         w.shutDown(false);
+    }
+
+    // A skin still being made (only a background, every place 0, 0): it is
+    // used, and plain buttons on a strip below the background stand in for
+    // the missing pictures.
+    void buttonsWithoutPicturesStayReachable()
+    {
+        test::StartedKirimo s;
+        const QString dir = s.folder.skinRoot() + QStringLiteral("途中/");
+        QDir().mkpath(dir);
+        SkinModel m;
+        m.backPicture = QStringLiteral("back.bmp");
+        writePicture(dir + m.backPicture, QSize(240, 180), Qt::darkBlue);
+        QVERIFY(saveSkin(dir + QStringLiteral("set.ini"), m).ok);
+        s.writeSettings(QStringLiteral("途中"));
+        told.clear();
+        Formsukejyuru &w = s.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.context().skinName, QStringLiteral("途中\\"));
+        QVERIFY(w.skinUsable());
+        QCOMPARE(told.size(), 0);
+        QList<QAbstractButton *> buttons;
+        for (int p = 0; p < 5; ++p)
+            buttons.append(w.findChild<QAbstractButton *>(QStringLiteral("PlainButton(%1)").arg(p)));
+        buttons << w.findChild<QAbstractButton *>("PlainMinimise") << w.findChild<QAbstractButton *>("PlainClose");
+        for (int i = 0; i < buttons.size(); ++i) {
+            QVERIFY(buttons[i] && buttons[i]->isVisible());
+            QVERIFY(w.rect().contains(buttons[i]->geometry()));
+            QVERIFY(buttons[i]->geometry().top() >= 182); // below the background
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!buttons[i]->geometry().intersects(buttons[j]->geometry()));
+        }
+        QTest::mouseClick(buttons[Formsukejyuru::Settings], Qt::LeftButton);
+        QCOMPARE(w.shownPanel(), int(Formsukejyuru::Settings));
+        QTest::mouseClick(buttons.last(), Qt::LeftButton);
+        QVERIFY(w.isShutDown());
     }
 
     // Without any usable skin, plain buttons reach every panel and the end.
