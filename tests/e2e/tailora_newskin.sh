@@ -28,16 +28,28 @@ e2e_wait_named()
 }
 
 # choose_file BUTTON_X BUTTON_Y PATH [WINDOW]: a "参照" button, then the path
-# typed into the file dialog's name box and Return.
+# typed into the file dialog's name box and Return. Under load the first keys
+# can reach the dialog before its name box has the focus: then the path is
+# typed again.
 choose_file()
 {
     e2e_click "${4:-$MAIN}" "$1" "$2"
     e2e_wait_named $TAILORA Open
-    local fd=$E2E_W
-    e2e_type "$fd" "$3"
-
-    e2e_key "$fd" Return
-    e2e_wait_hidden $TAILORA "$fd"
+    local fd=$E2E_W i end
+    for i in 1 2 3; do
+        e2e_settle 0.3
+        e2e_key "$fd" ctrl+a
+        e2e_type "$fd" "$3"
+        e2e_settle 0.3
+        e2e_key "$fd" Return
+        end=$(($(date +%s) + 5))
+        while [ "$(date +%s)" -lt $end ]; do
+            e2e_windows $TAILORA | grep -qx "$fd" || return 0
+            sleep 0.05
+        done
+        e2e_log "the file dialog is still open: the path typed again"
+    done
+    e2e_fail "the file dialog did not take $3"
 }
 
 # set_field Y VALUE: the number field at that top + 9 gets VALUE.
