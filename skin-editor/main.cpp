@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QThreadPool>
 
 namespace {
 const kirimo::ProgramInfo kProgram{"Tailora", "tailora", KIRIMO_VERSION, "Skin editor for Kirimo."};
@@ -22,14 +21,7 @@ int main(int argc, char *argv[])
         return *status;
     QApplication app(argc, argv);
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
-    QApplication::setApplicationName(QStringLiteral("Tailora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral(TAILORA_DESKTOP_ID));
-    QApplication::setWindowIcon(kirimo::editorIcon());
-    kirimo::installFontSubstitutions();
-    // The skin layouts are made for this font, in the editor as in Kirimo.
-    QApplication::setFont(kirimo::pGothic(9));
-    // A few skin pictures need no pool of image threads.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
 
     // The skins Kirimo reads: beside the programs, or the user's own copies
     // when the program folder is installed read-only.

@@ -62,18 +62,9 @@ int main(int argc, char *argv[])
         return *status;
     QApplication app(argc, argv);
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
-    QApplication::setApplicationName(QStringLiteral("Kirimo"));
-    // Tray hosts and docks find the icon and the menu entry by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(KIRIMO_DESKTOP_ID));
+    kirimo::setUpApplication(QStringLiteral("Kirimo"), QStringLiteral(KIRIMO_DESKTOP_ID), kirimo::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(kirimo::programIcon());
-    kirimo::installFontSubstitutions();
-    // The controls of a Japanese desktop speak its UI font; one font family for
-    // all keeps a single font file loaded.
-    QApplication::setFont(kirimo::pGothic(9));
-    // Qt converts large images on pool threads; for a few skin pictures one
-    // thread is plenty, and each further thread costs memory for the whole run.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The one image thread ends soon after the skin pictures are read.
     QThreadPool::globalInstance()->setExpiryTimeout(2000);
 
     // The folders are made before the lock is taken, so that the lock's key

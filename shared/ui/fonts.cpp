@@ -1,6 +1,9 @@
 #include "fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QThreadPool>
 #include <QStringList>
 
 namespace kirimo {
@@ -28,6 +31,16 @@ QFont pGothic(qreal pointSize, bool bold)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
+}
+
+void setUpApplication(const QString &name, const QString &desktopFileName, const QIcon &icon)
+{
+    QApplication::setApplicationName(name);
+    QGuiApplication::setDesktopFileName(desktopFileName);
+    QApplication::setWindowIcon(icon);
+    installFontSubstitutions();
+    QApplication::setFont(pGothic(9));
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 } // namespace kirimo
