@@ -2,8 +2,8 @@
 
 #include "appcontext.h"
 #include "sounddevice.h"
+#include "topmost.h"
 #include "windowplace.h"
-#include "windowroutines.h"
 
 #include <QCloseEvent>
 #include <QTimer>

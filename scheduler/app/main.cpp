@@ -2,6 +2,7 @@
 
 #include "commandline.h"
 #include "datafolder.h"
+#include "endrequest.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "notify.h"
@@ -10,49 +11,17 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
 const kirimo::ProgramInfo kProgram{"Kirimo", "kirimo", KIRIMO_VERSION,
                                    "Schedule book, ToDo memo and alarm clock in the notification area."};
-
-int signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(signalPipe[1], &c, 1);
-}
-
-// SIGTERM, SIGINT and SIGHUP (a logout, a kill) run the shut-down saves in the
-// event loop instead of losing what was typed.
-void catchEndSignals(kirimo::Formsukejyuru &window)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char c;
-        [[maybe_unused]] const auto n = ::read(signalPipe[0], &c, 1);
-        window.shutDown(true);
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(s, &sa, nullptr);
-}
 
 } // namespace
 
@@ -83,7 +52,8 @@ int main(int argc, char *argv[])
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
-    catchEndSignals(window);
+    // A logout or a kill runs the shut-down saves instead of losing what was typed.
+    kirimo::onEndRequested(&window, [&window] { window.shutDown(true); });
 
     window.startUp(programFolder, folders);
     if (!instance->problem().isEmpty())

@@ -3,6 +3,7 @@
 #include "clock.h"
 #include "fonts.h"
 #include "skinneddialog.h"
+#include "topmost.h"
 #include "windowplace.h"
 #include "windowroutines.h"
 

@@ -17,9 +17,9 @@
 #include "notify.h"
 #include "settingspanel.h"
 #include "todopanel.h"
+#include "topmost.h"
 #include "trayhost.h"
 #include "windowplace.h"
-#include "windowroutines.h"
 
 #include <QApplication>
 #include <QAbstractScrollArea>

@@ -10,7 +10,8 @@ e2e_need_program Kirimo
 SKIN=$(e2e_default_skin)
 e2e_write_settings ピッ.wav "$SKIN"
 
-# Stand-ins for the desktop's viewers, each noting that it ran.
+# Stand-ins for the desktop's viewers, each noting that it ran. Kirimo finds
+# them under the names it looks for on its PATH, which holds nothing else.
 STUBS="$E2E_TMP/viewers"
 mkdir -p "$STUBS"
 cat >"$STUBS/nohandler" <<EOF
@@ -44,9 +45,21 @@ help_window()
     [ -n "$HELP" ]
 }
 
+# viewers_on_path NAME=STUB...: sets VIEWERS to a new folder for Kirimo's
+# PATH holding only these stubs, each under the name of a program Kirimo tries.
+viewers_on_path()
+{
+    local pair
+    VIEWERS="$E2E_TMP/path.$RANDOM"
+    mkdir -p "$VIEWERS"
+    for pair in "$@"; do
+        ln -s "$STUBS/${pair#*=}" "$VIEWERS/${pair%%=*}"
+    done
+}
+
 # Only a handler that fails: Kirimo's own window.
-export KIRIMO_TEXT_VIEWER="$STUBS/nohandler"
-e2e_kirimo_start --faketime '2001-05-23 11:59:57'
+viewers_on_path xdg-open=nohandler
+e2e_kirimo_start --faketime '2001-05-23 11:59:57' --path "$VIEWERS"
 open_help
 e2e_wait_for "the help window" help_window 10
 e2e_check "the failing handler was tried first" test "$(ran)" = nohandler
@@ -71,8 +84,8 @@ e2e_kirimo_close "$SKIN"
 
 # A handler that fails, then an editor that works: no window of our own.
 rm -f "$STUBS/ran"
-export KIRIMO_TEXT_VIEWER="$STUBS/nohandler:$STUBS/editor"
-e2e_kirimo_start --faketime '2001-05-23 11:59:57'
+viewers_on_path xdg-open=nohandler gedit=editor
+e2e_kirimo_start --faketime '2001-05-23 11:59:57' --path "$VIEWERS"
 open_help
 e2e_wait_for "the editor" '[ "$(ran | wc -l)" -ge 2 ]' 10
 e2e_check "then the editor, with the help file's whole path" \

@@ -27,15 +27,16 @@ done
 # The skin list shows the skin folders in the order the file system gives them.
 mapfile -t SKINS < <(find "$E2E_PROG/skin" -mindepth 1 -maxdepth 1 -type d -printf '%f\n')
 
-# The text viewer: a stub that keeps its arguments, NUL-separated, one file a call.
+# The text viewer: a stub that keeps its arguments, NUL-separated, one file a
+# call. It stands in for the desktop's handler (xdg-open) on a PATH of
+# Kirimo's that holds nothing else.
 VIEWER_DIR="$E2E_TMP/viewer stub"
-mkdir -p "$VIEWER_DIR/calls"
-cat >"$VIEWER_DIR/viewer" <<EOF
+mkdir -p "$VIEWER_DIR/calls" "$VIEWER_DIR/bin"
+cat >"$VIEWER_DIR/bin/xdg-open" <<EOF
 #!/bin/bash
 printf '%s\\0' "\$@" >"$VIEWER_DIR/calls/\$\$"
 EOF
-chmod +x "$VIEWER_DIR/viewer"
-export KIRIMO_TEXT_VIEWER="$VIEWER_DIR/viewer"
+chmod +x "$VIEWER_DIR/bin/xdg-open"
 viewer_calls() { find "$VIEWER_DIR/calls" -type f | wc -l; }
 
 # --- the panel's controls (settings block: pair 14; About: pair 15, top first)
@@ -183,7 +184,7 @@ shots()
 
 e2e_write_settings ピッ.wav $FIRST_SKIN 0
 cp -p "$INI" "$E2E_TMP/ini.start"
-e2e_kirimo_start --audio "$AUDIO"
+e2e_kirimo_start --audio "$AUDIO" --path "$VIEWER_DIR/bin"
 panel_places $FIRST_SKIN
 e2e_check "start-up does not rewrite the settings file" cmp "$E2E_TMP/ini.start" "$INI"
 e2e_check "start-up plays nothing" e2e_silent "$AUDIO" 0 60

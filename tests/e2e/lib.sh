@@ -386,17 +386,21 @@ e2e_picture_size()
 
 # --- programs ----------------------------------------------------------------
 
-# e2e_launch [--faketime 'YYYY-MM-DD hh:mm:ss'] [--audio FILE] PROGRAM [ARGS]
+# e2e_launch [--faketime 'YYYY-MM-DD hh:mm:ss'] [--audio FILE] [--path DIRS]
+#            PROGRAM [ARGS]
 # Starts PROGRAM (a path) in the background from a neutral working folder and
 # sets E2E_PID. The fake clock starts at the given time and runs on; Qt's
-# monotonic timers are left alone.
+# monotonic timers are left alone. With --path the program's PATH is DIRS
+# alone, so that stand-ins there take the place of the desktop's programs and
+# none of the machine's is found.
 e2e_launch()
 {
-    local fake="" audio=""
+    local fake="" audio="" path=""
     while [ $# -gt 0 ]; do
         case $1 in
         --faketime) fake=$2; shift 2 ;;
         --audio) audio=$2; shift 2 ;;
+        --path) path=$2; shift 2 ;;
         *) break ;;
         esac
     done
@@ -412,6 +416,7 @@ e2e_launch()
         else
             export SDL_AUDIODRIVER=dummy
         fi
+        [ -n "$path" ] && export PATH="$path"
         # File times stay real (NO_FAKE_STAT): with faked ones fontconfig takes
         # its caches for stale, scans every font again and rewrites the caches,
         # and the next program without the fake clock does the same.
@@ -706,8 +711,8 @@ e2e_click_button()
     e2e_click "$1" "$x" "$y"
 }
 
-# e2e_kirimo_start [--faketime T] [--audio F]: starts the staged Kirimo and
-# waits for its main window. Sets E2E_PID, E2E_WID.
+# e2e_kirimo_start [--faketime T] [--audio F] [--path D]: starts the staged
+# Kirimo and waits for its main window. Sets E2E_PID, E2E_WID.
 e2e_kirimo_start()
 {
     e2e_need_program Kirimo

@@ -3,6 +3,7 @@
 // the side panel's arrangements, failed writes, help and closing.
 
 #include "editorfixture.h"
+#include "fakeviewer.h"
 #include "formdir.h"
 #include "numberfield.h"
 #include "preview.h"
@@ -423,21 +424,12 @@ private slots:
 
     void helpOpensTheSkinHelp()
     {
-        QTemporaryDir tools;
-        const QString record = tools.filePath(QStringLiteral("args"));
-        const QString stub = tools.filePath(QStringLiteral("viewer"));
-        QVERIFY(writeBytes(stub, QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
-                                     .arg(record).toUtf8()).ok);
-        QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("KIRIMO_TEXT_VIEWER", stub.toUtf8());
+        FakeTextViewer viewer;
         StagedFolder folder(QStringLiteral("試験 フォルダ"));
         QVERIFY(writeBytes(QDir(folder.path()).filePath(QStringLiteral("スキンヘルプ.txt")), QByteArray("help\n")).ok);
         Formmein w(folder.path());
         QTest::mouseClick(w.findChild<QToolButton *>("Comhatena", Qt::FindDirectChildrenOnly), Qt::LeftButton);
-        QTRY_VERIFY(QFileInfo::exists(record));
-        QTRY_COMPARE(QString::fromUtf8(fileBytes(record)),
-                     QDir(folder.path()).filePath(QStringLiteral("スキンヘルプ.txt")) + QLatin1Char('\n'));
-        qunsetenv("KIRIMO_TEXT_VIEWER");
+        QCOMPARE(viewer.paths(), QStringList{QDir(folder.path()).filePath(QStringLiteral("スキンヘルプ.txt"))});
     }
 
     void closingClosesTheDialogAndWritesNothing()

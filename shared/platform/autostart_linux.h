@@ -1,19 +1,16 @@
 #pragma once
-// Starting Kirimo at login: a desktop entry in the user's autostart folder
-// (`$XDG_CONFIG_HOME/autostart/`, `~/.config/autostart/` when unset), named
-// like the program's own desktop entry (QGuiApplication::desktopFileName()).
-// It is the only file this touches; the settings file stays as it is.
+// Start at login on Linux desktops: a desktop entry in the user's autostart
+// folder (`$XDG_CONFIG_HOME/autostart/`, `~/.config/autostart/` when unset),
+// named like the program's own desktop entry
+// (QGuiApplication::desktopFileName()).
 
-#include "textfile.h"
+#include "autostart.h"
 
 #include <QByteArray>
-#include <QString>
 
 namespace kirimo {
 
 QString autostartFilePath();
-// The tick of the tray menu: whether that file is there.
-bool autostartEnabled();
 
 // One argument of a desktop entry's Exec key, quoted where the desktop
 // entry rules ask for it; empty when it cannot be written there (a line
@@ -24,8 +21,5 @@ QString desktopExecArgument(const QString &argument);
 QString autostartCommand(const QString &programPath);
 // The entry for `programPath`; `icon` is a theme icon name or a file path.
 QByteArray autostartEntry(const QString &programPath, const QString &icon);
-
-// Ticking writes the entry, unticking removes it.
-WriteResult setAutostart(bool on, const QString &programPath, const QString &icon);
 
 } // namespace kirimo

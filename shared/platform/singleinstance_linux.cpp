@@ -1,6 +1,10 @@
+// The lock is an advisory lock on a file, the channel a local socket beside
+// it. Both lie only in a folder of this user's that nobody else may write in
+// (mode 0700, not a link): anywhere else another local user could take the
+// lock or answer in our place.
+
 #include "singleinstance.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -18,32 +22,25 @@
 
 namespace kirimo {
 
-QString SingleInstance::keyFor(const QString &dataFolder)
-{
-    const QString canonical = QFileInfo(dataFolder).canonicalFilePath();
-    const QByteArray hash = QCryptographicHash::hash((canonical.isEmpty() ? dataFolder : canonical).toUtf8(),
-                                                     QCryptographicHash::Sha256)
-                                .toHex()
-                                .left(16);
-    return QStringLiteral("kirimo-") + QString::fromLatin1(hash);
-}
+struct SingleInstance::Lock {
+    int lockFd = -1;
+    int listenFd = -1;
+    QString socketPath;
 
-SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_key(keyFor(dataFolder))
-{
-}
-
-SingleInstance::~SingleInstance()
-{
-    if (m_lockFd >= 0)
-        ::close(m_lockFd);
-    if (m_listenFd >= 0) {
-        ::close(m_listenFd);
-        ::unlink(QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock")).constData());
+    ~Lock()
+    {
+        // The socket goes before the lock, so that it is never a successor's.
+        if (listenFd >= 0) {
+            ::close(listenFd);
+            ::unlink(QFile::encodeName(socketPath).constData());
+        }
+        if (lockFd >= 0)
+            ::close(lockFd);
     }
-}
+};
 
 namespace {
+
 bool socketAddress(const QString &path, sockaddr_un &addr)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -54,17 +51,18 @@ bool socketAddress(const QString &path, sockaddr_un &addr)
     std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
     return true;
 }
-} // namespace
 
-bool SingleInstance::listen()
+QString socketPath(const QString &dir, const QString &key) { return dir + QLatin1Char('/') + key + QStringLiteral(".sock"); }
+
+// A listening socket at `path`, or -1.
+int listenAt(const QString &path)
 {
-    const QString path = m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock");
     sockaddr_un addr;
     if (!socketAddress(path, addr))
-        return false;
+        return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return false;
+        return -1;
     // We hold the lock, so a socket file left there is a dead one's.
     ::unlink(addr.sun_path);
     const mode_t old = ::umask(077); // only this user may ask us to come forward
@@ -72,38 +70,39 @@ bool SingleInstance::listen()
     ::umask(old);
     if (!bound || ::listen(fd, 4) != 0) {
         ::close(fd);
-        return false;
+        return -1;
     }
-    m_listenFd = fd;
-    m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, [this] {
-        // A connection is the request itself; nothing needs to be read.
-        bool asked = false;
-        for (int c; (c = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-            ::close(c);
-            asked = true;
-        }
-        if (asked)
-            emit raiseRequested();
-    });
-    return true;
+    return fd;
 }
 
-namespace {
+bool askRunningToRaise(const QString &path)
+{
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool isPrivateFolder(const QString &path)
 {
     struct stat st;
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
         && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
-} // namespace
 
-QString SingleInstance::lockFolder(const QString &key)
+// The session's runtime folder, /run/user/UID, or else a folder of our own in
+// the user's cache folder (made when missing): the first that is this user's,
+// mode 0700 and not a link. Empty when there is none.
+QString lockFolder(const QString &key)
 {
     sockaddr_un addr;
     auto usable = [&](const QString &dir) {
-        return QDir::isAbsolutePath(dir) && isPrivateFolder(dir)
-            && socketAddress(dir + QLatin1Char('/') + key + QStringLiteral(".sock"), addr);
+        return QDir::isAbsolutePath(dir) && isPrivateFolder(dir) && socketAddress(socketPath(dir, key), addr);
     };
     for (const QString &dir : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(::geteuid())}) {
         if (usable(dir))
@@ -123,51 +122,62 @@ QString SingleInstance::lockFolder(const QString &key)
     return usable(own) ? own : QString();
 }
 
+} // namespace
+
+SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
+    : QObject(parent), m_key(keyFor(dataFolder)), m_lock(std::make_unique<Lock>())
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
 bool SingleInstance::claim()
 {
     // The lock lives outside the data folder, which may be missing or read-only.
-    m_dir = lockFolder(m_key);
-    if (m_dir.isEmpty()) {
+    m_folder = lockFolder(m_key);
+    if (m_folder.isEmpty()) {
         m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（自分だけが書き込めるフォルダーがありません）。"
                                    "Kirimo を同時に二つ起動しないでください。");
         return true; // run rather than not at all, but say so
     }
     // An advisory lock held by the open file: the kernel drops it when the
     // process ends in any way, so no lock is ever left stale.
-    const QByteArray lockPath = QFile::encodeName(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
-    m_lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_lockFd < 0) {
+    const QByteArray lockPath = QFile::encodeName(m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
+    m_lock->lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock->lockFd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（%1: %2）。Kirimo を同時に二つ起動しないでください。")
                         .arg(QDir::toNativeSeparators(QFile::decodeName(lockPath)), why);
-        m_dir.clear();
+        m_folder.clear();
         return true;
     }
+    const QString sock = socketPath(m_folder, m_key);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        if (::flock(m_lockFd, LOCK_EX | LOCK_NB) == 0) {
-            listen();
+        if (::flock(m_lock->lockFd, LOCK_EX | LOCK_NB) == 0) {
+            m_lock->listenFd = listenAt(sock);
+            if (m_lock->listenFd < 0)
+                return true;
+            m_lock->socketPath = sock;
+            auto *notifier = new QSocketNotifier(m_lock->listenFd, QSocketNotifier::Read, this);
+            connect(notifier, &QSocketNotifier::activated, this, [this] {
+                // A connection is the request itself; nothing needs to be read.
+                bool asked = false;
+                for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                    ::close(c);
+                    asked = true;
+                }
+                if (asked)
+                    emit raiseRequested();
+            });
             return true;
         }
-        if (askRunningToRaise())
+        if (askRunningToRaise(sock))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);
     }
     // Held by a process that does not answer: do not run a second copy on the same files.
     return false;
-}
-
-bool SingleInstance::askRunningToRaise()
-{
-    sockaddr_un addr;
-    if (!socketAddress(m_dir + QLatin1Char('/') + m_key + QStringLiteral(".sock"), addr))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace kirimo

@@ -1,4 +1,4 @@
-#include "autostart.h"
+#include "autostart_linux.h"
 
 #include "datafolder.h"
 
