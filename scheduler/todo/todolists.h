@@ -16,6 +16,8 @@ namespace kirimo {
 class TodoLists
 {
 public:
+    // Without paths (before the data folder is known) every write fails.
+    TodoLists() = default;
     TodoLists(QString openPath, QString donePath);
 
     // Fills both lists from their files. A file that cannot be read gives an

@@ -65,7 +65,6 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
-    , m_lists(ctx.dataFile(kTodoOpenFileName), ctx.dataFile(kTodoDoneFileName))
 {
     m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), mainWindow);
     m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), mainWindow);
