@@ -1,7 +1,8 @@
 #pragma once
-// The alarm clock of the main window: the alarm list and its file, the clock
-// label, the alarm menu, the clock tick that rings due alarms, and the
-// secondary windows (alarm dialog, bell, hourglass, start-up notice).
+// The alarm clock of the main window: the alarm list widget showing the rows
+// of Ala.dat (kept by AlarmList), the clock label, the alarm menu, the clock
+// tick that rings due alarms, and the secondary windows (alarm dialog, bell,
+// hourglass, start-up notice).
 
 #include "alarmlist.h"
 
