@@ -37,7 +37,6 @@ public:
 
     QString nextSkin() const { return m_nextSkin; }
     QString settingsFilePath() const;
-    SoundDevice *previewDevice() const { return m_preview; }
 
 private:
     void soundChosen(int index);
