@@ -141,7 +141,7 @@ struct SharedState {
 };
 
 struct Job {
-    std::shared_ptr<SharedState> device;
+    std::shared_ptr<SharedState> voice;
     Op op;
     QString fileName;
     SoundKind kind = SoundKind::Wave;
@@ -184,7 +184,7 @@ public:
         return engine;
     }
 
-    std::shared_ptr<SharedState> addDevice()
+    std::shared_ptr<SharedState> addVoice()
     {
         auto state = std::make_shared<SharedState>();
         std::lock_guard lock(m_mutex);
@@ -206,8 +206,8 @@ public:
             if (!m_thread.joinable()) {
                 if (job.op == Op::Release) {
                     // A voice that never sounded has nothing to release.
-                    if (job.device->channel >= 0)
-                        m_channelInUse[job.device->channel] = false;
+                    if (job.voice->channel >= 0)
+                        m_channelInUse[job.voice->channel] = false;
                     return;
                 }
                 m_thread = std::thread([this] { run(); });
@@ -464,8 +464,8 @@ private:
 
     void carryOut(const Job &job)
     {
-        const int id = job.device->id;
-        const int channel = job.device->channel;
+        const int id = job.voice->id;
+        const int channel = job.voice->channel;
         Voice &v = m_voices[id];
         switch (job.op) {
         case Op::Load:
@@ -523,7 +523,7 @@ private:
             break;
         }
         if (job.op == Op::Resume || job.op == Op::PlayFromStart)
-            --job.device->pendingStarts;
+            --job.voice->pendingStarts;
     }
 
     std::mutex m_mutex;
@@ -559,7 +559,7 @@ class SdlVoice : public SoundVoice
 {
 public:
     // Only bookkeeping here: nothing of SDL is touched before the first sound.
-    SdlVoice() : m_state(AudioEngine::instance().addDevice()) {}
+    SdlVoice() : m_state(AudioEngine::instance().addVoice()) {}
     ~SdlVoice() override { post(Op::Release); }
 
     void load(const QString &path, SoundKind kind) override { post(Op::Load, path, kind); }
