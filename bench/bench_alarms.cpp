@@ -6,9 +6,10 @@
 #include "alarmschedule.h"
 #include "appcontext.h"
 #include "fakeclock.h"
+#include "textfile.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QWidget>
 #include "qtbenchmarkmain.h"
@@ -114,10 +115,16 @@ void BM_PanelTick(benchmark::State &state)
 {
     test::FakeClock clock;
     {
-        QWidget main;
+        QTemporaryDir folder;
         AppContext ctx;
+        ctx.dataFolder = folder.path() + QLatin1Char('/');
+        if (!writeLines(ctx.dataFile(kAlarmFileName), sampleRows(false))) {
+            state.SkipWithError("Ala.dat cannot be written");
+            return;
+        }
+        QWidget main;
         AlarmPanel panel(&main, ctx);
-        main.findChild<QListWidget *>(QStringLiteral("ListAla"))->addItems(sampleRows(false));
+        panel.load();
         clock.set(kWednesday);
         panel.start();
         for (auto _ : state) {

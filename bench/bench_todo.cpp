@@ -130,7 +130,7 @@ void BM_CompleteOne_ListsOnly(benchmark::State &state)
     kirimo::TodoLists lists(d.ctx.dataFile(QStringLiteral("ToDo.dat")), d.ctx.dataFile(QStringLiteral("ToDo2.dat")));
     lists.load();
     for (auto _ : state)
-        lists.complete(int(lists.openItems().size() / 2));
+        (void)lists.complete(int(lists.openItems().size() / 2));
     d.restore();
 }
 

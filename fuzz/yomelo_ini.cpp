@@ -9,17 +9,16 @@ using namespace kirimo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const Settings s = settingsFromLines(linesFromBytes(fuzz::bytes(data, size)));
-    FUZZ_CHECK(s.startMinimised == 0 || s.startMinimised == 1);
-    soundChoiceIndex(s.soundFile);
+    SettingsFile s;
+    s.setLines(linesFromBytes(fuzz::bytes(data, size)));
+    FUZZ_CHECK(s.checks()[0] == 0 || s.checks()[0] == 1);
+    soundChoiceIndex(s.soundFile());
 
-    auto save = [](const Settings &from) {
-        return encodeLines(settingsFileLines(from.soundFile, from.skinName, {from.startMinimised, 0, 0}));
-    };
-    const QByteArray saved = save(s);
+    const QByteArray saved = encodeLines(s.lines());
     FUZZ_CHECK(linesFromBytes(saved).size() == kSettingsLines);
-    const Settings again = settingsFromLines(linesFromBytes(saved));
-    FUZZ_CHECK(again.startMinimised == s.startMinimised);
-    FUZZ_CHECK(save(again) == saved);
+    SettingsFile again;
+    again.setLines(linesFromBytes(saved));
+    FUZZ_CHECK(again.checks() == s.checks());
+    FUZZ_CHECK(encodeLines(again.lines()) == saved);
     return 0;
 }

@@ -20,6 +20,7 @@
 // before encoding them.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +36,17 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
     // The first line of `error`, for a caller that adds to it.
     QString sentence() const { return error.section(QLatin1Char('\n'), 0, 0); }
+};
+
+// Outcome of a change to a data file's model. `changed` is false when there
+// was nothing to change (and nothing was written). `failed` holds each write
+// that failed for this change, in the order tried: the model keeps what it
+// could not write and writes it again at its next change, and the caller
+// tells the user.
+struct [[nodiscard]] ChangeResult {
+    bool changed = false;
+    QList<WriteResult> failed;
+    explicit operator bool() const { return changed; }
 };
 
 QString decodeCp932(const QByteArray &bytes);

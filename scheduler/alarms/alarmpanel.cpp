@@ -12,7 +12,6 @@
 #include "hintlist.h"
 #include "notify.h"
 #include "skinlayout.h"
-#include "textfile.h"
 #include "windowplace.h"
 
 #include <QAction>
@@ -26,6 +25,13 @@ namespace kirimo {
 
 namespace {
 
+// Tells a failed write of Ala.dat; the rows keep the change and the next
+// change writes them all.
+void tell(const ChangeResult &change)
+{
+    for (const WriteResult &r : change.failed)
+        notifyUser(r.error);
+}
 
 void bringToFront(QWidget *w)
 {
@@ -74,25 +80,6 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &AlarmPanel::tick);
-
-    // The schedule mirrors the rows; keep it in step with every change of the list.
-    QAbstractItemModel *model = m_list->model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
-        QStringList added;
-        for (int i = first; i <= last; ++i)
-            added.append(m_list->item(i)->text());
-        m_schedule.insertRows(first, added);
-    });
-    connect(model, &QAbstractItemModel::rowsRemoved, this,
-            [this](const QModelIndex &, int first, int last) { m_schedule.removeRows(first, last - first + 1); });
-    connect(model, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                for (int i = topLeft.row(); i <= bottomRight.row(); ++i)
-                    m_schedule.setRow(i, m_list->item(i)->text());
-            });
-    connect(model, &QAbstractItemModel::modelReset, this, &AlarmPanel::resyncSchedule);
-    connect(model, &QAbstractItemModel::layoutChanged, this, &AlarmPanel::resyncSchedule);
-    connect(model, &QAbstractItemModel::rowsMoved, this, &AlarmPanel::resyncSchedule);
 }
 
 AlarmPanel::~AlarmPanel()
@@ -109,29 +96,14 @@ Formosi *AlarmPanel::notice() const { return m_notice; }
 Formsunadokei *AlarmPanel::hourglass() const { return m_hourglass; }
 Formtokei *AlarmPanel::alarmDialog() const { return m_dialog; }
 
-QStringList AlarmPanel::rows() const
-{
-    QStringList out;
-    out.reserve(m_list->count());
-    for (int i = 0; i < m_list->count(); ++i)
-        out.append(m_list->item(i)->text());
-    return out;
-}
-
-void AlarmPanel::resyncSchedule() { m_schedule.setRows(rows()); }
-
 void AlarmPanel::load()
 {
-    const std::optional<QStringList> lines = readLines(m_ctx.dataFile(kAlarmFileName));
-    if (lines)
-        m_list->addItems(*lines);
-}
-
-void AlarmPanel::saveAla()
-{
-    const WriteResult result = writeLines(m_ctx.dataFile(kAlarmFileName), rows());
-    if (!result)
-        notifyUser(result.error);
+    // The data folder is known only once start-up has found the program
+    // folder, after this panel was made: take the path now.
+    m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
+    m_alarms.load();
+    m_list->clear();
+    m_list->addItems(m_alarms.rows());
 }
 
 void AlarmPanel::writeClock(const QDateTime &now)
@@ -148,7 +120,7 @@ void AlarmPanel::setClockLabel() { writeClock(currentDateTime()); }
 void AlarmPanel::start()
 {
     const QDateTime now = currentDateTime();
-    m_schedule.start(now);
+    m_alarms.schedule().start(now);
     m_running = true;
     scheduleTick(now);
 }
@@ -166,22 +138,23 @@ void AlarmPanel::tick()
     if (m_running && !m_timer->isActive())
         scheduleTick(now);
     writeClock(now);
-    if (m_schedule.rowCount() != m_list->count())
-        resyncSchedule();
-    const QList<int> due = m_schedule.tick(now);
+    const QList<int> due = m_alarms.schedule().tick(now);
     if (due.isEmpty())
         return;
-    const QString message = alarmMessage(m_list->item(due.last())->text());
+    const QStringList &rows = m_alarms.rows();
+    const QString message = alarmMessage(rows.at(due.last()));
     QList<int> oneTime;
     for (int i : due) {
-        if (isOneTimeRow(m_list->item(i)->text()))
+        if (isOneTimeRow(rows.at(i)))
             oneTime.append(i);
     }
     if (!oneTime.isEmpty()) {
+        const ChangeResult change = m_alarms.removeRows(oneTime);
+        // From the last row up, as the rows went.
         std::sort(oneTime.begin(), oneTime.end(), std::greater<int>());
-        for (int i : oneTime)
+        for (int i : std::as_const(oneTime))
             removeRow(i);
-        saveAla();
+        tell(change);
     }
     ring(message);
 }
@@ -210,8 +183,9 @@ void AlarmPanel::openAlarmDialog(const QString &kindWord)
     if (!m_dialog) {
         m_dialog = new Formtokei(m_ctx);
         connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) {
+            const ChangeResult change = m_alarms.add(row);
             m_list->addItem(row);
-            saveAla();
+            tell(change);
         });
         centreOnScreen(m_dialog);
     }
@@ -234,15 +208,21 @@ void AlarmPanel::deleteSelected()
     const QList<QListWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty())
         return;
-    removeRow(m_list->row(selected.first()));
-    saveAla();
+    const int row = m_list->row(selected.first());
+    const ChangeResult change = m_alarms.removeAt(row);
+    if (change)
+        removeRow(row);
+    tell(change);
 }
 
 void AlarmPanel::removeRow(int row)
 {
     // Removing the current or selected row would select the next one, which
     // a second "削除" would then remove although nobody picked it.
-    if (m_list->item(row)->isSelected() || m_list->currentRow() == row)
+    QListWidgetItem *item = m_list->item(row);
+    if (!item)
+        return;
+    if (item->isSelected() || m_list->currentRow() == row)
         m_list->selectionModel()->clear();
     delete m_list->takeItem(row);
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The alarm clock of the main window: the alarm list and its file, the clock
-// label, the alarm menu, the clock tick that rings due alarms, and the
-// secondary windows (alarm dialog, bell, hourglass, start-up notice).
+// The alarm clock of the main window: the alarm list widget showing the rows
+// of Ala.dat (kept by AlarmList), the clock label, the alarm menu, the clock
+// tick that rings due alarms, and the secondary windows (alarm dialog, bell,
+// hourglass, start-up notice).
 
-#include "alarmschedule.h"
+#include "alarmlist.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,7 +40,8 @@ public:
     void setClockLabel();  // the clock label shows the time now
     void start();          // the tick runs; nothing already past rings
     void showNotice(const QString &entryText);
-    void saveAla();
+
+    const AlarmList &alarms() const { return m_alarms; }
 
     void closeHourglass();
     void closeNotice();
@@ -64,9 +66,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList rows() const;
-    void resyncSchedule();
-    // Takes a row away; a removed selected row leaves no row selected.
+    // Takes a row away from the list widget; a removed selected row leaves no
+    // row selected.
     void removeRow(int row);
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
@@ -78,7 +79,7 @@ private:
     CrLabel *m_clock;
     QMenu *m_menu;
     QTimer *m_timer;
-    AlarmSchedule m_schedule;
+    AlarmList m_alarms;
     qint64 m_clockSecond = -1;
     bool m_running = false;
 

@@ -1,8 +1,6 @@
 #include "dayfiles.h"
 
 #include "dayrows.h"
-#include "notify.h"
-#include "textfile.h"
 
 namespace kirimo {
 
@@ -17,48 +15,46 @@ std::optional<QStringList> DayFiles::read(const QString &path) const
     return readLines(path);
 }
 
-bool DayFiles::write(const QString &path, const Pending &content, bool tell)
+WriteResult DayFiles::write(const QString &path, const Pending &content)
 {
-    const WriteResult r = content.remove ? removeFile(path) : writeLines(path, content.lines);
-    if (r) {
+    WriteResult r = content.remove ? removeFile(path) : writeLines(path, content.lines);
+    if (r)
         m_pending.remove(path);
-        return true;
-    }
-    m_pending.insert(path, content);
-    if (tell)
-        notifyUser(r.error);
-    return false;
+    else
+        m_pending.insert(path, content);
+    return r;
 }
 
 bool DayFiles::retryPending()
 {
     bool ok = true;
-    // Each waiting write was told when it failed; retrying stays silent so one
-    // save does not repeat the message. write() changes m_pending: walk a copy.
+    // Each waiting write was returned when it failed; retrying gives no
+    // result, so one save does not repeat the message. write() changes
+    // m_pending: walk a copy.
     const QHash<QString, Pending> waiting = m_pending;
     for (auto it = waiting.constBegin(); it != waiting.constEnd(); ++it)
-        ok = write(it.key(), it.value(), false) && ok;
+        ok = write(it.key(), it.value()).ok && ok;
     return ok;
 }
 
-QStringList DayFiles::loadMonth(int year, int month)
+DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month)
 {
     const QString path = m_folder + monthFileName(year, month);
     std::optional<QStringList> lines = read(path);
     if (!lines) {
-        const QStringList fresh = monthLines(std::nullopt, month);
-        write(path, Pending{false, fresh}, true);
-        return fresh;
+        QStringList fresh = monthLines(std::nullopt, month);
+        WriteResult made = write(path, Pending{false, fresh});
+        return {std::move(fresh), std::move(made)};
     }
-    return monthLines(lines, month);
+    return {monthLines(lines, month), {}};
 }
 
-bool DayFiles::saveMonth(int year, int month, const QStringList &lines)
+WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)
 {
     const QString path = m_folder + monthFileName(year, month);
     m_pending.remove(path); // superseded by what is written now
-    const bool earlier = retryPending();
-    return write(path, Pending{false, lines}, true) && earlier;
+    retryPending();
+    return write(path, Pending{false, lines});
 }
 
 QString DayFiles::loadMemo(int year, int month, int day)
@@ -67,13 +63,13 @@ QString DayFiles::loadMemo(int year, int month, int day)
     return lines ? memoFromFileLines(*lines) : QString();
 }
 
-bool DayFiles::saveMemo(int year, int month, int day, const QString &memo)
+WriteResult DayFiles::saveMemo(int year, int month, int day, const QString &memo)
 {
     const QString path = m_folder + memoFileName(year, month, day);
     m_pending.remove(path);
-    const bool earlier = retryPending();
+    retryPending();
     const Pending content = memo.isEmpty() ? Pending{true, {}} : Pending{false, memoFileLines(memo)};
-    return write(path, content, true) && earlier;
+    return write(path, content);
 }
 
 } // namespace kirimo

@@ -1,8 +1,11 @@
 #pragma once
 // Reading and writing the schedule book's month files and day memo files.
-// A write that fails is told to the user, and its content is kept here and
-// written again at the next save of any file, so nothing typed is lost while
-// the disk refuses; reading a file that is still waiting gives what waits.
+// A write that fails is returned to the caller, who tells the user; its
+// content is kept here and written again at the next save of any file, so
+// nothing typed is lost while the disk refuses; reading a file that is still
+// waiting gives what waits.
+
+#include "textfile.h"
 
 #include <QHash>
 #include <QString>
@@ -18,16 +21,23 @@ public:
     void setDataFolder(const QString &dataFolder) { m_folder = dataFolder; }
     QString dataFolder() const { return m_folder; }
 
+    struct LoadedMonth {
+        QStringList lines;
+        WriteResult made; // the creation of a missing file
+    };
     // The month's lines (see monthLines). A missing file is created with the
     // untouched rows first.
-    QStringList loadMonth(int year, int month);
-    // Writes `lines` whole; false when this or a waiting write failed.
-    bool saveMonth(int year, int month, const QStringList &lines);
+    LoadedMonth loadMonth(int year, int month);
+
+    // The saves first try the waiting writes again, without a result of
+    // their own (each was returned when it first failed), then return how
+    // this file's write went. Writes `lines` whole.
+    WriteResult saveMonth(int year, int month, const QStringList &lines);
 
     // The memo text; empty when the day has no memo file.
     QString loadMemo(int year, int month, int day);
     // Writes a memo that is not empty, deletes the file of an empty one.
-    bool saveMemo(int year, int month, int day, const QString &memo);
+    WriteResult saveMemo(int year, int month, int day, const QString &memo);
 
     // Writes that failed and wait for the next save.
     bool hasPendingWrites() const { return !m_pending.isEmpty(); }
@@ -40,7 +50,7 @@ private:
         QStringList lines;
     };
     std::optional<QStringList> read(const QString &path) const;
-    bool write(const QString &path, const Pending &content, bool tell);
+    WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;
     QHash<QString, Pending> m_pending; // by path

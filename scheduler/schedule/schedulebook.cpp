@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "formkarenda.h"
 #include "nocurrentframedelegate.h"
+#include "notify.h"
 #include "skinlayout.h"
 #include "updowncontrol.h"
 
@@ -167,10 +168,21 @@ void ScheduleBook::loadMonth()
     m_files.setDataFolder(m_ctx.dataFolder);
     m_daysInMonth = shownDayCount(m_shownYear, m_shownMonth);
     m_list->clear();
-    m_lines = m_files.loadMonth(m_shownYear, m_shownMonth);
+    DayFiles::LoadedMonth loaded = m_files.loadMonth(m_shownYear, m_shownMonth);
+    if (!loaded.made)
+        notifyUser(loaded.made.error);
+    m_lines = std::move(loaded.lines);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_lines.mid(0, m_daysInMonth));
+}
+
+bool ScheduleBook::saved(const WriteResult &written) const
+{
+    if (!written)
+        notifyUser(written.error);
+    // A waiting write of another file may still fail (it was told before).
+    return written.ok && !m_files.hasPendingWrites();
 }
 
 bool ScheduleBook::saveMonth()
@@ -178,7 +190,7 @@ bool ScheduleBook::saveMonth()
     if (m_shownMonth < 1 || m_shownMonth > 12 || m_lines.isEmpty())
         return true;
     m_files.setDataFolder(m_ctx.dataFolder);
-    return m_files.saveMonth(m_shownYear, m_shownMonth, m_lines);
+    return saved(m_files.saveMonth(m_shownYear, m_shownMonth, m_lines));
 }
 
 bool ScheduleBook::saveMemo()
@@ -186,7 +198,7 @@ bool ScheduleBook::saveMemo()
     if (m_shownDay == 0)
         return true;
     m_files.setDataFolder(m_ctx.dataFolder);
-    return m_files.saveMemo(m_shownYear, m_shownMonth, m_shownDay, m_memo->toPlainText());
+    return saved(m_files.saveMemo(m_shownYear, m_shownMonth, m_shownDay, m_memo->toPlainText()));
 }
 
 void ScheduleBook::loadMemo()

@@ -71,6 +71,8 @@ private:
     void autosave();
     void setMonthLabel(int month);
     void setYearLabel();
+    // Tells a failed write; true when nothing waits to be written any more.
+    bool saved(const WriteResult &written) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppContext &m_ctx;

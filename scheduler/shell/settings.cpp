@@ -29,34 +29,35 @@ int startMinimisedValue(const QString &line)
     return ok && value == 1.0 ? 1 : 0;
 }
 
-Settings readSettingsFile(const QString &path)
+SettingsFile::SettingsFile(QString path)
+    : m_path(std::move(path))
 {
-    return settingsFromLines(readLines(path).value_or(QStringList()));
 }
 
-Settings settingsFromLines(const QStringList &lines)
+void SettingsFile::load()
 {
-    Settings s;
-    if (lines.size() > 0)
-        s.soundFile = lines.at(0);
-    if (lines.size() > 1)
-        s.skinName = lines.at(1);
-    if (lines.size() > 2)
-        s.startMinimised = startMinimisedValue(lines.at(2));
-    return s;
+    setLines(readLines(m_path).value_or(QStringList()));
+    m_pending = false;
 }
 
-QStringList settingsFileLines(const QString &soundFile, const QString &nextSkin,
-                              const std::array<int, 3> &checks)
+void SettingsFile::setLines(const QStringList &lines)
 {
-    return {soundFile, nextSkin, QString::number(checks[0]), QString::number(checks[1]),
-            QString::number(checks[2])};
+    m_soundFile = lines.value(0);
+    m_skinName = lines.value(1);
+    m_checks = {lines.size() > 2 ? startMinimisedValue(lines.at(2)) : 0, 0, 0};
 }
 
-WriteResult writeSettingsFile(const QString &path, const QString &soundFile, const QString &nextSkin,
-                              const std::array<int, 3> &checks)
+QStringList SettingsFile::lines() const
 {
-    return writeLines(path, settingsFileLines(soundFile, nextSkin, checks));
+    return {m_soundFile, m_skinName, QString::number(m_checks[0]), QString::number(m_checks[1]),
+            QString::number(m_checks[2])};
+}
+
+WriteResult SettingsFile::save()
+{
+    WriteResult r = writeLines(m_path, lines());
+    m_pending = !r.ok;
+    return r;
 }
 
 } // namespace kirimo

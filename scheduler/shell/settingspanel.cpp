@@ -3,7 +3,6 @@
 #include "crlabel.h"
 #include "fonts.h"
 #include "notify.h"
-#include "settings.h"
 #include "skinlayout.h"
 #include "sounddevice.h"
 
@@ -74,13 +73,13 @@ QString SettingsPanel::settingsFilePath() const { return m_ctx.dataFile(kSetting
 
 bool SettingsPanel::readSettings()
 {
-    const Settings s = readSettingsFile(settingsFilePath());
-    m_ctx.soundFile = s.soundFile;
-    m_ctx.skinName = s.skinName;
-    m_checks[0]->setChecked(s.startMinimised == 1);
-    m_sounds->setCurrentIndex(soundChoiceIndex(s.soundFile));
-    m_nextSkin = s.skinName;
-    return s.startMinimised == 1;
+    m_file = SettingsFile(settingsFilePath());
+    m_file.load();
+    m_ctx.soundFile = m_file.soundFile();
+    m_ctx.skinName = m_file.skinName();
+    m_checks[0]->setChecked(m_file.startMinimised());
+    m_sounds->setCurrentIndex(soundChoiceIndex(m_file.soundFile()));
+    return m_file.startMinimised();
 }
 
 void SettingsPanel::listSkins()
@@ -97,7 +96,9 @@ bool SettingsPanel::inisave()
     std::array<int, 3> values{};
     for (int i = 0; i < int(values.size()); ++i)
         values[i] = m_checks[i]->isChecked() ? 1 : 0;
-    const WriteResult result = writeSettingsFile(settingsFilePath(), m_ctx.soundFile, m_nextSkin, values);
+    m_file.setSoundFile(m_ctx.soundFile);
+    m_file.setChecks(values);
+    const WriteResult result = m_file.save();
     if (!result)
         notifyUser(QStringLiteral("設定を保存できませんでした（%1）。\n%2").arg(kSettingsFileName, result.reason));
     return result.ok;
@@ -124,7 +125,7 @@ void SettingsPanel::skinChosen(int index)
 {
     if (!mainWindowVisible() || index < 0)
         return;
-    m_nextSkin = skinNameWithSeparator(m_skins->itemText(index));
+    m_file.setSkinName(skinNameWithSeparator(m_skins->itemText(index)));
     inisave();
 }
 

@@ -4,6 +4,7 @@
 // changes it.
 
 #include "appcontext.h"
+#include "settings.h"
 
 #include <QObject>
 #include <QString>
@@ -24,8 +25,9 @@ class SettingsPanel : public QObject
 public:
     SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
 
-    // Start-up: reads the settings file into the context and the controls.
-    // Returns true when the main window must start hidden.
+    // Start-up, once the data folder is known: reads the settings file into
+    // the context and the controls. Returns true when the main window must
+    // start hidden.
     bool readSettings();
     // Start-up: fills "Comskin" with the installed skins, selects the skin in
     // use and sets the captions.
@@ -35,7 +37,7 @@ public:
     // writes again.
     bool inisave();
 
-    QString nextSkin() const { return m_nextSkin; }
+    QString nextSkin() const { return m_file.skinName(); }
     QString settingsFilePath() const;
 
 private:
@@ -51,7 +53,7 @@ private:
     QComboBox *m_skins;
     std::array<QCheckBox *, 3> m_checks{};
     SoundDevice *m_preview;
-    QString m_nextSkin;
+    SettingsFile m_file;
 };
 
 } // namespace kirimo

@@ -2,19 +2,10 @@
 
 #include "clock.h"
 #include "linebreaks.h"
-#include "notify.h"
-#include "textfile.h"
-
 
 namespace kirimo {
 
 namespace {
-
-void reportFailure(const WriteResult &result)
-{
-    notifyUser(result.sentence() + QStringLiteral("ToDoメモの内容は残っています。次の変更のときにもう一度保存します。\n")
-               + result.reason);
-}
 
 // Row by row gives the same bytes as the whole file: no character spans a line end.
 QByteArray encodeRow(const QString &row) { return encodeCp932(row).append("\r\n"); }
@@ -75,85 +66,85 @@ QString TodoLists::completionStamp(const QDateTime &when)
     return QString::asprintf("%02d/%02d %02d:%02d ", d.month(), d.day(), t.hour(), t.minute());
 }
 
-bool TodoLists::add(const QString &typed)
+ChangeResult TodoLists::add(const QString &typed)
 {
     if (typed.isEmpty())
-        return false;
+        return {};
     // An item is one line of ToDo.dat.
     const QString text = withoutLineBreaks(typed);
     m_open.append(text);
     m_openBytes.append(text);
     m_emptyOpen = EmptyOpenFile::Truncate;
-    save(true, false);
-    return true;
+    return save(true, false);
 }
 
-bool TodoLists::complete(int index)
+ChangeResult TodoLists::complete(int index)
 {
     if (index < 0 || index >= m_open.size() || m_open.at(index).isEmpty())
-        return false;
+        return {};
     m_done.append(completionStamp(currentDateTime()) + m_open.at(index));
     m_doneBytes.append(m_done.constLast());
     m_open.removeAt(index);
     m_openBytes.removeAt(index);
     m_emptyOpen = EmptyOpenFile::Remove;
     m_completionUnsaved = true;
-    save(true, true);
-    return true;
+    return save(true, true);
 }
 
-bool TodoLists::removeOpen(int index)
+ChangeResult TodoLists::removeOpen(int index)
 {
     if (index < 0 || index >= m_open.size())
-        return false;
+        return {};
     m_open.removeAt(index);
     m_openBytes.removeAt(index);
     m_emptyOpen = EmptyOpenFile::Truncate;
-    save(true, false);
-    return true;
+    return save(true, false);
 }
 
-bool TodoLists::removeDone(int index)
+ChangeResult TodoLists::removeDone(int index)
 {
     if (index < 0 || index >= m_done.size())
-        return false;
+        return {};
     m_done.removeAt(index);
     m_doneBytes.removeAt(index);
-    save(false, true);
-    return true;
+    return save(false, true);
 }
 
-void TodoLists::save(bool openChanged, bool doneChanged)
+ChangeResult TodoLists::save(bool openChanged, bool doneChanged)
 {
+    ChangeResult result{true, {}};
     m_openPending = m_openPending || openChanged;
     m_donePending = m_donePending || doneChanged;
     // Done file first. While a completed item is not yet in ToDo2.dat, ToDo.dat
     // is held back so that the item stays on disk as an open one instead of
     // vanishing from both files.
-    if (m_donePending)
-        saveDone();
-    if (m_openPending && !m_completionUnsaved)
-        saveOpen();
+    if (m_donePending) {
+        if (WriteResult r = saveDone(); !r)
+            result.failed.append(std::move(r));
+    }
+    if (m_openPending && !m_completionUnsaved) {
+        if (WriteResult r = saveOpen(); !r)
+            result.failed.append(std::move(r));
+    }
+    return result;
 }
 
-void TodoLists::saveDone()
+WriteResult TodoLists::saveDone()
 {
-    const WriteResult r = writeBytes(m_donePath, m_doneBytes.file(m_done));
+    WriteResult r = writeBytes(m_donePath, m_doneBytes.file(m_done));
     m_donePending = !r.ok;
     if (r.ok)
         m_completionUnsaved = false;
-    else
-        reportFailure(r);
+    return r;
 }
 
-void TodoLists::saveOpen()
+WriteResult TodoLists::saveOpen()
 {
-    const WriteResult r = (m_open.isEmpty() && m_emptyOpen == EmptyOpenFile::Remove)
-                              ? removeFile(m_openPath)
-                              : writeBytes(m_openPath, m_openBytes.file(m_open));
+    WriteResult r = (m_open.isEmpty() && m_emptyOpen == EmptyOpenFile::Remove)
+                        ? removeFile(m_openPath)
+                        : writeBytes(m_openPath, m_openBytes.file(m_open));
     m_openPending = !r.ok;
-    if (!r.ok)
-        reportFailure(r);
+    return r;
 }
 
 } // namespace kirimo

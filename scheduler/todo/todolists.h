@@ -3,6 +3,8 @@
 // open items, ToDo2.dat the done items with their completion stamps. The lists
 // are the master copy; every change rewrites the file(s) it touches at once.
 
+#include "textfile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -14,6 +16,8 @@ namespace kirimo {
 class TodoLists
 {
 public:
+    // Without paths (before the data folder is known) every write fails.
+    TodoLists() = default;
     TodoLists(QString openPath, QString donePath);
 
     // Fills both lists from their files. A file that cannot be read gives an
@@ -25,16 +29,16 @@ public:
     QString openPath() const { return m_openPath; }
     QString donePath() const { return m_donePath; }
 
-    // Each change returns whether the lists changed. A failed write keeps the
-    // change in the lists, is told to the user and is retried by the next
-    // change.
+    // Each change says whether the lists changed and which writes failed. A
+    // failed write keeps the change in the lists and is retried by the next
+    // change; telling the user is the caller's.
     // Line breaks in `text` become blanks: an open item is one line.
-    bool add(const QString &text);
+    ChangeResult add(const QString &text);
     // Moves open item `index` to the end of the done list with the stamp of
     // the current time. An empty item cannot be completed.
-    bool complete(int index);
-    bool removeOpen(int index);
-    bool removeDone(int index);
+    ChangeResult complete(int index);
+    ChangeResult removeOpen(int index);
+    ChangeResult removeDone(int index);
 
     // "MM/dd HH:mm " (with the trailing blank), the same on every locale.
     static QString completionStamp(const QDateTime &when);
@@ -55,9 +59,9 @@ private:
         QByteArray file(const QStringList &list);
     };
     enum class EmptyOpenFile { Remove, Truncate };
-    void save(bool openChanged, bool doneChanged);
-    void saveDone();
-    void saveOpen();
+    ChangeResult save(bool openChanged, bool doneChanged);
+    WriteResult saveDone();
+    WriteResult saveOpen();
 
     QString m_openPath;
     QString m_donePath;

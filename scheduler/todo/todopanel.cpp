@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "formtext.h"
 #include "hintlist.h"
+#include "notify.h"
 #include "skinlayout.h"
 
 #include <QAction>
@@ -19,6 +20,16 @@
 namespace kirimo {
 
 namespace {
+
+// Tells each failed write of a change; the lists keep the change and write it
+// again at the next one.
+bool told(const ChangeResult &change)
+{
+    for (const WriteResult &r : change.failed)
+        notifyUser(r.sentence() + QStringLiteral("ToDoメモの内容は残っています。次の変更のときにもう一度保存します。\n")
+                   + r.reason);
+    return change.changed;
+}
 
 int selectedRow(const QListWidget *list)
 {
@@ -54,7 +65,6 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
-    , m_lists(ctx.dataFile(kTodoOpenFileName), ctx.dataFile(kTodoDoneFileName))
 {
     m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), mainWindow);
     m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), mainWindow);
@@ -115,14 +125,14 @@ void TodoPanel::showForm()
 
 void TodoPanel::addItem(const QString &text)
 {
-    if (m_lists.add(text))
+    if (told(m_lists.add(text)))
         m_open->addItem(m_lists.openItems().constLast());
 }
 
 void TodoPanel::completeSelected()
 {
     const int row = selectedRow(m_open);
-    if (!m_lists.complete(row))
+    if (!told(m_lists.complete(row)))
         return;
     dropRow(m_open, row);
     m_done->addItem(m_lists.doneItems().constLast());
@@ -135,10 +145,10 @@ void TodoPanel::deleteSelected()
     const int openRow = selectedRow(m_open);
     const int doneRow = selectedRow(m_done);
     if (openRow >= 0) {
-        if (m_lists.removeOpen(openRow))
+        if (told(m_lists.removeOpen(openRow)))
             dropRow(m_open, openRow);
     } else if (doneRow >= 0) {
-        if (m_lists.removeDone(doneRow))
+        if (told(m_lists.removeDone(doneRow)))
             dropRow(m_done, doneRow);
     }
 }

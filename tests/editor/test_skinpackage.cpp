@@ -71,6 +71,18 @@ SkinModel freshModel()
     return m;
 }
 
+// The spelling's leading "P/" or "L/" stands for the package or the outside
+// folder. Only that prefix is replaced: the folders' own random names may
+// hold "P/" or "L/" too.
+QString spelled(const QString &spelling, const QString &package, const QString &outside)
+{
+    if (spelling.startsWith(QStringLiteral("P/")))
+        return package + spelling.mid(2);
+    if (spelling.startsWith(QStringLiteral("L/")))
+        return outside + spelling.mid(2);
+    return spelling;
+}
+
 } // namespace
 
 class TestSkinPackage : public QObject
@@ -100,7 +112,7 @@ private slots:
         QFile::link(f.package, f.outside + QStringLiteral("folder-link"));
         QVERIFY(::link(QFile::encodeName(x).constData(), QFile::encodeName(f.outside + QStringLiteral("hard.bmp")).constData()) == 0);
         QFile::copy(x, f.outside + QStringLiteral("copy.bmp"));
-        other.replace(QStringLiteral("P/"), f.package).replace(QStringLiteral("L/"), f.outside);
+        other = spelled(other, f.package, f.outside);
         QFETCH(bool, same);
         QCOMPARE(isSameFile(x, other), same);
     }
@@ -229,7 +241,7 @@ private slots:
         QFile::link(own, f.outside + QStringLiteral("link/own.bmp"));
         QFile::link(f.package, f.outside + QStringLiteral("dir"));
         QVERIFY(::link(QFile::encodeName(own).constData(), QFile::encodeName(f.outside + QStringLiteral("hard/own.bmp")).constData()) == 0);
-        spelling.replace(QStringLiteral("P/"), f.package).replace(QStringLiteral("L/"), f.outside);
+        spelling = spelled(spelling, f.package, f.outside);
         SkinModel m;
         m.skinS[ClosePicture] = QStringLiteral("own.bmp"); // its own file: no question either
         const PicturePlan plan = planPicture(spelling, m, 4, f.root, kSkin);

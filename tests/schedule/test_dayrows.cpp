@@ -1,7 +1,6 @@
 // The schedule book's rules and its files, without widgets.
 #include "dayfiles.h"
 #include "dayrows.h"
-#include "notify.h"
 #include "stagedfolder.h"
 #include "textfile.h"
 
@@ -52,9 +51,6 @@ private slots:
     void memoFiles();
     void emptyMemoDeletesOnlyItsFile();
     void failedWriteIsToldKeptAndRetried();
-
-private:
-    QStringList m_told;
 };
 
 void TestDayRows::entryOfRow_data()
@@ -174,7 +170,7 @@ void TestDayRows::newMonthFileHoldsUntouchedRows()
     StagedFolder dir;
     DayFiles files;
     files.setDataFolder(dir.dataFolder());
-    files.loadMonth(year, month);
+    QVERIFY(files.loadMonth(year, month).made);
     QStringList expected;
     for (int d = 1; d <= lines; ++d)
         expected << untouchedRow(d);
@@ -193,7 +189,7 @@ void TestDayRows::saveKeepsExtraLines()
 
     DayFiles files;
     files.setDataFolder(dir.dataFolder());
-    QStringList lines = files.loadMonth(2001, 2);
+    QStringList lines = files.loadMonth(2001, 2).lines;
     QCOMPARE(lines, file);
     lines[0] = "1日 表示"; // 0x955C: a trail byte that is a backslash
     QVERIFY(files.saveMonth(2001, 2, lines));
@@ -241,17 +237,15 @@ void TestDayRows::emptyMemoDeletesOnlyItsFile()
 
 void TestDayRows::failedWriteIsToldKeptAndRetried()
 {
-    m_told.clear();
-    setNotifySink([this](const QString &m) { m_told << m; });
     StagedFolder dir;
     // A folder where the file should be: the replacement cannot be renamed onto it.
     QVERIFY(QDir().mkpath(dir.dataFolder() + "2001年5月23日.dat/inside"));
     DayFiles files;
     files.setDataFolder(dir.dataFolder());
 
-    QVERIFY(!files.saveMemo(2001, 5, 23, "まだ書けない"));
-    QCOMPARE(m_told.size(), 1);
-    QVERIFY(m_told.first().contains("2001年5月23日.dat"));
+    const WriteResult failed = files.saveMemo(2001, 5, 23, "まだ書けない");
+    QVERIFY(!failed);
+    QVERIFY(failed.error.contains("2001年5月23日.dat"));
     QVERIFY(files.hasPendingWrites());
     QCOMPARE(files.loadMemo(2001, 5, 23), QStringLiteral("まだ書けない"));
 
@@ -260,8 +254,6 @@ void TestDayRows::failedWriteIsToldKeptAndRetried()
     QVERIFY(files.saveMemo(2001, 5, 24, "次の日"));
     QVERIFY(!files.hasPendingWrites());
     QCOMPARE(dir.readData("2001年5月23日.dat"), encodeCp932("まだ書けない") + "\r\n");
-    QCOMPARE(m_told.size(), 1);
-    setNotifySink(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestDayRows)

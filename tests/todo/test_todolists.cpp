@@ -2,7 +2,6 @@
 // the completion stamp and what a failed write leaves behind.
 
 #include "fakeclock.h"
-#include "notify.h"
 #include "stagedfolder.h"
 #include "todolists.h"
 
@@ -32,10 +31,15 @@ struct Fixture {
             folder.writeData(QStringLiteral("ToDo.dat"), open);
         if (done != kMissing)
             folder.writeData(QStringLiteral("ToDo2.dat"), done);
-        kirimo::setNotifySink([this](const QString &m) { messages << m; });
         lists.load();
     }
-    ~Fixture() { kirimo::setNotifySink(nullptr); }
+    // Keeps the failed writes of a change, as a panel would tell them.
+    bool did(const kirimo::ChangeResult &change)
+    {
+        for (const kirimo::WriteResult &r : change.failed)
+            messages << r.error;
+        return change.changed;
+    }
     QByteArray open() const { return file(QStringLiteral("ToDo.dat")); }
     QByteArray done() const { return file(QStringLiteral("ToDo2.dat")); }
     QByteArray file(const QString &name) const
@@ -108,7 +112,7 @@ void TestTodoLists::loading()
     QCOMPARE(f.open(), openFile);
     QCOMPARE(f.done(), doneFile);
 
-    QVERIFY(f.lists.add(QStringLiteral("x")));
+    QVERIFY(f.did(f.lists.add(QStringLiteral("x"))));
     QFETCH(QByteArray, openAfterAdd);
     QCOMPARE(f.open(), openAfterAdd);
     QCOMPARE(f.done(), doneFile); // adding does not touch ToDo2.dat
@@ -137,7 +141,7 @@ void TestTodoLists::completing()
     QFETCH(QByteArray, doneFile);
     QFETCH(int, index);
     Fixture f(openFile, doneFile);
-    QVERIFY(f.lists.complete(index));
+    QVERIFY(f.did(f.lists.complete(index)));
     QTEST(f.open(), "openAfter");
     QTEST(f.done(), "doneAfter");
 }
@@ -158,16 +162,16 @@ void TestTodoLists::deleting()
     QFETCH(bool, doneList);
     QFETCH(int, index);
     Fixture f("a\r\nb\r\n", "05/03 09:05 c\r\n");
-    QVERIFY(doneList ? f.lists.removeDone(index) : f.lists.removeOpen(index));
+    QVERIFY(f.did(doneList ? f.lists.removeDone(index) : f.lists.removeOpen(index)));
     QTEST(f.open(), "openAfter");
     QTEST(f.done(), "doneAfter");
     // Deleting down to nothing leaves an empty file, not a missing one.
     if (!doneList) {
-        QVERIFY(f.lists.removeOpen(0));
+        QVERIFY(f.did(f.lists.removeOpen(0)));
         QCOMPARE(f.open(), QByteArray());
     }
-    QVERIFY(!f.lists.removeOpen(5));
-    QVERIFY(!f.lists.removeDone(-1));
+    QVERIFY(!f.did(f.lists.removeOpen(5)));
+    QVERIFY(!f.did(f.lists.removeDone(-1)));
 }
 
 void TestTodoLists::stamp_data()
@@ -194,9 +198,9 @@ void TestTodoLists::sameMinuteKeepsOrderAndStamp()
 {
     Fixture f("first\r\nsecond\r\nthird\r\n", kMissing);
     m_clock.set(QDateTime(QDate(2001, 12, 31), QTime(23, 59, 1)));
-    QVERIFY(f.lists.complete(1));
+    QVERIFY(f.did(f.lists.complete(1)));
     m_clock.advanceMs(57'000);
-    QVERIFY(f.lists.complete(0));
+    QVERIFY(f.did(f.lists.complete(0)));
     QCOMPARE(f.done(), QByteArray("12/31 23:59 second\r\n12/31 23:59 first\r\n"));
     QCOMPARE(f.open(), QByteArray("third\r\n"));
 }
@@ -204,10 +208,10 @@ void TestTodoLists::sameMinuteKeepsOrderAndStamp()
 void TestTodoLists::emptyTextAndEmptyItemChangeNothing()
 {
     Fixture f("\r\na\r\n", kMissing);
-    QVERIFY(!f.lists.add(QString()));
-    QVERIFY(!f.lists.complete(0)); // the empty row from the file
-    QVERIFY(!f.lists.complete(2));
-    QVERIFY(!f.lists.complete(-1));
+    QVERIFY(!f.did(f.lists.add(QString())));
+    QVERIFY(!f.did(f.lists.complete(0))); // the empty row from the file
+    QVERIFY(!f.did(f.lists.complete(2)));
+    QVERIFY(!f.did(f.lists.complete(-1)));
     QCOMPARE(f.lists.openItems(), (QStringList{"", "a"}));
     QCOMPARE(f.open(), QByteArray("\r\na\r\n"));
     QCOMPARE(f.done(), kMissing);
@@ -219,7 +223,7 @@ void TestTodoLists::failedDoneWriteKeepsItemOpenOnDisk()
     // A directory in the way makes the write fail even for root.
     QVERIFY(QDir().mkdir(f.folder.dataFolder() + QStringLiteral("ToDo2.dat")));
 
-    QVERIFY(f.lists.complete(0));
+    QVERIFY(f.did(f.lists.complete(0)));
     QCOMPARE(f.lists.openItems(), QStringList{"b"});
     QCOMPARE(f.lists.doneItems(), QStringList{"05/03 09:05 a"});
     QCOMPARE(f.messages.size(), 1);
@@ -228,7 +232,7 @@ void TestTodoLists::failedDoneWriteKeepsItemOpenOnDisk()
     QCOMPARE(f.open(), QByteArray("a\r\nb\r\n"));
 
     QVERIFY(QDir().rmdir(f.folder.dataFolder() + QStringLiteral("ToDo2.dat")));
-    QVERIFY(f.lists.add(QStringLiteral("c")));
+    QVERIFY(f.did(f.lists.add(QStringLiteral("c"))));
     QCOMPARE(f.done(), QByteArray("05/03 09:05 a\r\n"));
     QCOMPARE(f.open(), QByteArray("b\r\nc\r\n"));
     QCOMPARE(f.messages.size(), 1);
@@ -240,7 +244,7 @@ void TestTodoLists::failedOpenWriteIsRetriedByNextChange()
     f.folder.removeData(QStringLiteral("ToDo.dat"));
     QVERIFY(QDir().mkdir(f.folder.dataFolder() + QStringLiteral("ToDo.dat")));
 
-    QVERIFY(f.lists.add(QStringLiteral("b")));
+    QVERIFY(f.did(f.lists.add(QStringLiteral("b"))));
     QCOMPARE(f.lists.openItems(), (QStringList{"a", "b"}));
     QCOMPARE(f.messages.size(), 1);
     QVERIFY(f.messages.first().contains(QStringLiteral("ToDo.dat")));
@@ -248,7 +252,7 @@ void TestTodoLists::failedOpenWriteIsRetriedByNextChange()
     // Deleting a done item writes only ToDo2.dat by itself; the pending open
     // list goes with it.
     QVERIFY(QDir().rmdir(f.folder.dataFolder() + QStringLiteral("ToDo.dat")));
-    QVERIFY(f.lists.removeDone(0));
+    QVERIFY(f.did(f.lists.removeDone(0)));
     QCOMPARE(f.done(), QByteArray());
     QCOMPARE(f.open(), QByteArray("a\r\nb\r\n"));
     QCOMPARE(f.messages.size(), 1);

@@ -1,0 +1,56 @@
+#include "alarmlist.h"
+
+#include <algorithm>
+
+namespace kirimo {
+
+AlarmList::AlarmList(QString path)
+    : m_path(std::move(path))
+{
+}
+
+void AlarmList::load()
+{
+    m_rows = readLines(m_path).value_or(QStringList());
+    m_schedule.setRows(m_rows);
+    m_pending = false;
+}
+
+ChangeResult AlarmList::add(const QString &row)
+{
+    m_rows.append(row);
+    m_schedule.insertRows(int(m_rows.size()) - 1, {row});
+    return saveAla();
+}
+
+ChangeResult AlarmList::removeAt(int index) { return removeRows({index}); }
+
+ChangeResult AlarmList::removeRows(QList<int> indices)
+{
+    // From the last row up, so that each position still names its row.
+    std::sort(indices.begin(), indices.end(), std::greater<int>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    bool removed = false;
+    for (int i : std::as_const(indices)) {
+        if (i < 0 || i >= m_rows.size())
+            continue;
+        m_rows.removeAt(i);
+        m_schedule.removeRows(i, 1);
+        removed = true;
+    }
+    if (!removed)
+        return {};
+    return saveAla();
+}
+
+ChangeResult AlarmList::saveAla()
+{
+    ChangeResult result{true, {}};
+    WriteResult r = writeLines(m_path, m_rows);
+    m_pending = !r.ok;
+    if (!r)
+        result.failed.append(std::move(r));
+    return result;
+}
+
+} // namespace kirimo

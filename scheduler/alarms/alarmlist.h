@@ -1,0 +1,51 @@
+#pragma once
+// Ala.dat without any widget: one alarm row per line, in list order. The rows
+// are the master copy and the alarm list widget shows them; every change
+// rewrites the whole file at once (saveAla), so a failed write is simply made
+// again by the next change. The schedule of when the rows ring follows every
+// change of the rows.
+
+#include "alarmschedule.h"
+#include "textfile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace kirimo {
+
+class AlarmList
+{
+public:
+    explicit AlarmList(QString path = QString());
+
+    // Fills the rows from the file. A file that cannot be read gives no rows
+    // and is not created (the first change creates it).
+    void load();
+
+    QString path() const { return m_path; }
+    const QStringList &rows() const { return m_rows; }
+    // What the rows ring; started and ticked by the caller.
+    AlarmSchedule &schedule() { return m_schedule; }
+
+    // Each change says whether the rows changed and whether the write failed;
+    // a failed write keeps the change, telling the user is the caller's.
+    // Appends the row at the end.
+    ChangeResult add(const QString &row);
+    ChangeResult removeAt(int index);
+    // Removes the rows at these positions (in any order) with one write.
+    ChangeResult removeRows(QList<int> indices);
+
+    // True while the last write failed and waits for the next change.
+    bool pending() const { return m_pending; }
+
+private:
+    ChangeResult saveAla();
+
+    QString m_path;
+    QStringList m_rows;
+    AlarmSchedule m_schedule;
+    bool m_pending = false;
+};
+
+} // namespace kirimo
