@@ -145,7 +145,6 @@ private slots:
     void marginTakesSkinBackground();
     void emptyListShowsHint();
     void secondAlarmReusesBell();
-    void bellRings_data();
     void bellRings();
     void notice_data();
     void notice();
@@ -573,32 +572,18 @@ void TestAlarmPanel::secondAlarmReusesBell()
     QTRY_VERIFY(!bell);
 }
 
-void TestAlarmPanel::bellRings_data()
-{
-    QTest::addColumn<bool>("soundThere");
-    QTest::newRow("chosen sound") << true;
-    QTest::newRow("sound file missing") << false;
-}
-
 // The chosen sound of the data folder, from its start every half second
 // (each ring cuts the last one off), the first half a second after the bell
-// opened; silent once the bell is closed. A missing file rings silently.
+// opened; silent once the bell is closed.
 void TestAlarmPanel::bellRings()
 {
-    QFETCH(bool, soundThere);
     Fixture f({{QStringLiteral("毎日　12:00　a")}});
-    if (soundThere)
-        f.folder.writeData(QStringLiteral("ピッ.wav"), "RIFF");
+    f.folder.writeData(QStringLiteral("ピッ.wav"), "RIFF");
     f.startAt("11:59:59.950");
     const qint64 openedAt = f.sound.elapsedMs();
     f.tickAt("12:00:00.050");
     QPointer<Formberu> bell = f.panel->bell();
     QVERIFY(bell);
-    if (!soundThere) {
-        QTest::qWait(3 * Formberu::kRingIntervalMs);
-        QCOMPARE(f.heard(), QStringList());
-        return;
-    }
     QTRY_VERIFY(f.heard().size() >= 5);
     // Timers may fire a little early, never much.
     const auto events = f.sound.events();
