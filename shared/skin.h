@@ -43,6 +43,9 @@ struct SkinModel {
 QString folderBeside(const QString &programFolder, const QString &name);
 inline QString skinRoot(const QString &programFolder) { return folderBeside(programFolder, kSkinRootName); }
 
+// Every skin package's own file, beside its pictures.
+inline const QString kSetIniFileName = QStringLiteral("set.ini");
+
 // Skin names are held, and stored in the settings file, with one backslash
 // appended ("blue\"), as the Windows programs keep them.
 QString skinNameWithSeparator(const QString &folderName);

@@ -26,7 +26,7 @@ QString EditorModel::packageFolder() const
 
 QString EditorModel::setIniPath() const
 {
-    return hasSkin() ? packageFolder() + QStringLiteral("set.ini") : QString();
+    return hasSkin() ? packageFolder() + kSetIniFileName : QString();
 }
 
 QString EditorModel::picturePath(const QString &fileName) const
@@ -44,7 +44,7 @@ WriteResult EditorModel::saveSkin() const
 WriteResult EditorModel::openSkin(const QString &folderName)
 {
     const QString name = skinNameWithSeparator(folderName);
-    const QString path = skinFolder(m_skinRoot, name) + QStringLiteral("set.ini");
+    const QString path = skinFolder(m_skinRoot, name) + kSetIniFileName;
     // Read into a copy first: a package that cannot be read must not become
     // the one the next edit writes.
     SkinModel read = m_skin;

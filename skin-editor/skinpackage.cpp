@@ -133,7 +133,7 @@ bool isStorableName(const QString &name)
 {
     // A picture called set.ini would overwrite the package's own file, and
     // the next save would overwrite the picture.
-    if (name.compare(QStringLiteral("set.ini"), Qt::CaseInsensitive) == 0)
+    if (name.compare(kSetIniFileName, Qt::CaseInsensitive) == 0)
         return false;
     return isBarePictureName(name) && !hasControlCharacter(name) && isAllowedInCp932(name);
 }
@@ -307,7 +307,7 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
         carried.append(name);
     }
 
-    if (const WriteResult r = saveSkin(into + QStringLiteral("set.ini"), model); !r)
+    if (const WriteResult r = saveSkin(into + kSetIniFileName, model); !r)
         return undo(r.error);
     result.outcome = NewSkinResult::Created;
     result.model = model;

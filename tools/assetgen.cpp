@@ -148,7 +148,7 @@ void writeSkin(const QString &stage, const Theme &theme)
         put(folder + name, encoded(image, "BMP"));
     put(folder + pkg.trayName, bmpWithAlpha(pkg.tray));
 
-    const QString setIni = folder + QStringLiteral("set.ini");
+    const QString setIni = folder + kSetIniFileName;
     if (fileBytes(setIni) != skinFileBytes(pkg.model)) {
         const WriteResult r = saveSkin(setIni, pkg.model);
         if (!r)

@@ -13,7 +13,7 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
     const QString folder = skinFolder(skinRoot, skinName);
     if (skinName.isEmpty() || !QFileInfo(folder).isDir())
         return QStringLiteral("スキンのフォルダ「%1」がありません。").arg(QDir::toNativeSeparators(folder));
-    const QString setIni = folder + QStringLiteral("set.ini");
+    const QString setIni = folder + kSetIniFileName;
     // Read as a package file: a FIFO or a link out of the package is refused
     // without waiting for it.
     QFile probe(setIni);
