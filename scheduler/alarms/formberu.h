@@ -24,8 +24,6 @@ public:
     // Shows `message`; an open bell keeps ringing with the new text.
     void ring(const QString &message);
 
-    SoundDevice *device() const { return m_device; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

@@ -17,8 +17,6 @@ public:
     // Shows `noticeText` (already built) and starts the tune.
     void showNotice(const QString &noticeText);
 
-    SoundDevice *device() const { return m_device; }
-
 protected:
     void closeEvent(QCloseEvent *event) override;
 

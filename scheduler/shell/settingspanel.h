@@ -39,7 +39,6 @@ public:
 
     QString nextSkin() const { return m_file.skinName(); }
     QString settingsFilePath() const;
-    SoundDevice *previewDevice() const { return m_preview; }
 
 private:
     void soundChosen(int index);

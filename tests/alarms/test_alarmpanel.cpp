@@ -3,6 +3,7 @@
 #include "alarmpanel.h"
 #include "appcontext.h"
 #include "fakeclock.h"
+#include "fakesoundbackend.h"
 #include "crlabel.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -11,7 +12,6 @@
 #include "hintlist.h"
 #include "nocurrentframedelegate.h"
 #include "notify.h"
-#include "sounddevice.h"
 #include "stagedfolder.h"
 #include "textfile.h"
 #include "updowncontrol.h"
@@ -49,9 +49,10 @@ QByteArray fileOf(const QStringList &rows)
 }
 
 // A staged program folder, a hidden main window and its alarm panel, on a
-// clock of the test's own.
+// clock of the test's own, sounding through a fake.
 struct Fixture {
     test::FakeClock clock;
+    test::FakeSoundBackend sound;
     test::StagedFolder folder;
     AppContext ctx;
     QWidget main;
@@ -89,6 +90,7 @@ struct Fixture {
         return out;
     }
     QByteArray alaDat() const { return folder.readData(QStringLiteral("Ala.dat")); }
+    QStringList heard() const { return sound.heard(folder.dataFolder()); }
     void startAt(const QString &hms)
     {
         clock.set(wall(hms));
@@ -143,6 +145,7 @@ private slots:
     void marginTakesSkinBackground();
     void emptyListShowsHint();
     void secondAlarmReusesBell();
+    void bellRings();
     void notice_data();
     void notice();
     void hourglassRingsAfterItsMinutes();
@@ -564,15 +567,44 @@ void TestAlarmPanel::secondAlarmReusesBell()
     f.tickAt("12:01:00.050");
     QCOMPARE(f.panel->bell(), bell.data());
     QCOMPARE(bell->message(), QStringLiteral("★毎日　12:01　★\r\rb"));
-    // Closed as by a click, which silences it (heard in e2e_alarms).
+    // Closed as by a click.
     f.panel->closeBell();
     QTRY_VERIFY(!bell);
 }
 
+// The chosen sound of the data folder, from its start every half second
+// (each ring cuts the last one off), the first half a second after the bell
+// opened; silent once the bell is closed.
+void TestAlarmPanel::bellRings()
+{
+    Fixture f({{QStringLiteral("毎日　12:00　a")}});
+    f.folder.writeData(QStringLiteral("ピッ.wav"), "RIFF");
+    f.startAt("11:59:59.950");
+    const qint64 openedAt = f.sound.elapsedMs();
+    f.tickAt("12:00:00.050");
+    QPointer<Formberu> bell = f.panel->bell();
+    QVERIFY(bell);
+    QTRY_VERIFY(f.heard().size() >= 5);
+    // Timers may fire a little early, never much.
+    const auto events = f.sound.events();
+    QVERIFY(events[0].atMs - openedAt >= Formberu::kRingIntervalMs * 9 / 10);
+    QVERIFY(events[2].atMs - events[0].atMs >= Formberu::kRingIntervalMs * 9 / 10);
+
+    f.panel->closeBell();
+    QTRY_VERIFY(!bell);
+    const QStringList heard = f.heard();
+    QVERIFY(heard.size() % 2 == 0);
+    for (int i = 0; i < heard.size(); ++i)
+        QCOMPARE(heard[i], i % 2 ? QStringLiteral("stop ピッ.wav") : QStringLiteral("start ピッ.wav"));
+    QTest::qWait(2 * Formberu::kRingIntervalMs);
+    QCOMPARE(f.heard(), heard);
+}
+
+// The notice plays its tune once and stops it when it is clicked.
 void TestAlarmPanel::notice_data()
 {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("shown"); // empty: no window
+    QTest::addColumn<QString>("shown"); // empty: no window, no sound
     QTest::newRow("no entry") << "" << "";
     QTest::newRow("blanks only") << "   " << "";
     QTest::newRow("leading blanks kept") << "  歯医者" << QStringLiteral("★今日の予定★\r\r  歯医者");
@@ -584,14 +616,21 @@ void TestAlarmPanel::notice()
     QFETCH(QString, shown);
     Fixture f; // the main window stays hidden throughout
     f.useSkin(QStringLiteral("pic.png"));
+    f.folder.writeData(QStringLiteral("osirase.mid"), "MThd");
     f.panel->showNotice(entry);
-    Formosi *notice = f.panel->notice();
+    QPointer<Formosi> notice = f.panel->notice();
     QCOMPARE(notice != nullptr, !shown.isEmpty());
-    if (!notice)
+    if (!notice) {
+        QCOMPARE(f.heard(), QStringList());
         return;
+    }
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->message(), shown);
     QCOMPARE(notice->size(), QSize(122, 82));
+    QCOMPARE(f.heard(), QStringList{QStringLiteral("start osirase.mid")});
+    QTest::mouseClick(notice, Qt::LeftButton);
+    QTRY_VERIFY(!notice);
+    QCOMPARE(f.heard(), (QStringList{QStringLiteral("start osirase.mid"), QStringLiteral("stop osirase.mid")}));
 }
 
 namespace {

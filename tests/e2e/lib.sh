@@ -608,7 +608,8 @@ e2e_idle_pct()
 
 # --- sound -------------------------------------------------------------------
 # SDL's disk driver writes what it plays as raw signed 16-bit samples at the
-# rate and channel count the program opened (SoundDevice: 44100 Hz stereo).
+# rate and channel count the program opened (the SDL sound backend: 44100 Hz
+# stereo).
 E2E_AUDIO_RATE=${E2E_AUDIO_RATE:-44100}
 E2E_AUDIO_CHANNELS=${E2E_AUDIO_CHANNELS:-2}
 

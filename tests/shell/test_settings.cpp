@@ -1,10 +1,11 @@
 // The settings panel and Yomelo.ini: what each choice writes, what start-up
-// reads, that start-up neither saves nor plays, and a write that fails.
+// reads, that start-up neither saves nor plays, what the preview plays, and a
+// write that fails.
 
 #include "appcontext.h"
+#include "fakesoundbackend.h"
 #include "notify.h"
 #include "settingspanel.h"
-#include "sounddevice.h"
 #include "stagedfolder.h"
 
 #include <QAbstractItemView>
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QSignalSpy>
 #include <QtTest>
 #include <memory>
 
@@ -36,8 +36,10 @@ QByteArray crlf(const QList<QByteArray> &lines)
 }
 
 // A program folder with three skins (one without set.ini), a stray file in
-// the skin root, and the main window with its settings panel.
+// the skin root and the three sounds in the data folder, and the main window
+// with its settings panel, sounding through a fake.
 struct Fixture {
+    FakeSoundBackend sound;
     StagedFolder folder{QStringLiteral("Kirimo test")};
     AppContext ctx;
     QWidget window;
@@ -57,6 +59,8 @@ struct Fixture {
         QDir().mkpath(ctx.skinRootPath + "bare");
         QFile stray(ctx.skinRootPath + "notes.txt");
         stray.open(QIODevice::WriteOnly);
+        for (const char *name : {"ピッ.wav", "ピアノ.wav", "ぱ.wav"})
+            folder.writeData(name, "RIFF");
         if (settingsFile)
             folder.writeData("Yomelo.ini", *settingsFile);
         setNotifySink([this](const QString &m) { notices.append(m); });
@@ -89,7 +93,7 @@ struct Fixture {
     QComboBox *sounds() const { return window.findChild<QComboBox *>("Comoto"); }
     QComboBox *skins() const { return window.findChild<QComboBox *>("Comskin"); }
     QCheckBox *check(int i = 0) const { return window.findChild<QCheckBox *>(QString("Check(%1)").arg(i)); }
-    SoundDevice *preview() const { return panel->findChild<SoundDevice *>("MMControl1"); }
+    QStringList heard() const { return sound.heard(folder.dataFolder()); }
 
     // A choice as the user makes it: open the list, click the entry.
     static void choose(QComboBox *combo, const QString &entry)
@@ -215,7 +219,6 @@ private slots:
         QFETCH(QString, skinName);
 
         Fixture f(file);
-        QSignalSpy sent(f.preview(), &SoundDevice::commandSent);
         QCOMPARE(f.startUp(), hidden);
         QCOMPARE(f.check()->isChecked(), hidden);
         QCOMPARE(f.sounds()->currentIndex(), sound);
@@ -225,7 +228,7 @@ private slots:
         QCOMPARE(f.panel->nextSkin(), skinName);
 
         // Start-up neither saves nor plays.
-        QCOMPARE(sent.count(), 0);
+        QCOMPARE(f.heard(), QStringList());
         QCOMPARE(f.folder.hasData("Yomelo.ini"), file.has_value());
         if (file)
             QCOMPARE(f.folder.readData("Yomelo.ini"), *file);
@@ -248,32 +251,52 @@ private slots:
     {
         Fixture f(std::nullopt);
         f.startUp();
-        QSignalSpy sent(f.preview(), &SoundDevice::commandSent);
         f.sounds()->setCurrentIndex(1);
         emit f.sounds()->activated(1);
         f.skins()->setCurrentIndex(0);
         emit f.skins()->activated(0);
         f.check()->click();
-        QCOMPARE(sent.count(), 0);
+        QCOMPARE(f.heard(), QStringList());
         QVERIFY(!f.folder.hasData("Yomelo.ini"));
         QCOMPARE(f.ctx.soundFile, QString());
     }
 
-    void soundChoicePreviewsInOrder()
+    // Each choice plays the chosen file of the data folder once from its
+    // start, cutting off the sound before; a missing file is silent.
+    void soundChoicePreviews_data()
     {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<QStringList>("heard");
+        QTest::addColumn<QString>("soundFile");
+
+        QTest::newRow("one choice") << "" << QStringList{"sound:音３"} << QStringList{"start ぱ.wav"} << "ぱ.wav";
+        QTest::newRow("another while it sounds")
+            << "" << QStringList{"sound:音３", "sound:音１"}
+            << QStringList{"start ぱ.wav", "stop ぱ.wav", "start ピッ.wav"} << "ピッ.wav";
+        QTest::newRow("the same again")
+            << "" << QStringList{"sound:音２", "sound:音２"}
+            << QStringList{"start ピアノ.wav", "stop ピアノ.wav", "start ピアノ.wav"} << "ピアノ.wav";
+        QTest::newRow("file missing") << "ぱ.wav" << QStringList{"sound:音３"} << QStringList() << "ぱ.wav";
+    }
+
+    void soundChoicePreviews()
+    {
+        QFETCH(QString, missing);
+        QFETCH(QStringList, actions);
+        QFETCH(QStringList, heard);
+        QFETCH(QString, soundFile);
+
         Fixture f(std::nullopt);
+        if (!missing.isEmpty())
+            f.folder.removeData(missing);
         f.startUp();
         f.showPanel();
-        QSignalSpy sent(f.preview(), &SoundDevice::commandSent);
-        f.act("sound:音３");
-        const QString file = f.folder.dataFolder() + "ぱ.wav";
-        QCOMPARE(sent.count(), 3);
-        const QStringList expected{"Open", "Prev", "Sound"};
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(sent.at(i).at(0).toString(), expected.at(i));
-            QCOMPARE(sent.at(i).at(1).toString(), file);
-        }
-        QCOMPARE(f.ctx.soundFile, QString("ぱ.wav"));
+        for (const QString &action : actions)
+            f.act(action);
+        QCOMPARE(f.heard(), heard);
+        QCOMPARE(f.ctx.soundFile, soundFile);
+        QVERIFY(f.notices.isEmpty());
     }
 
     // A folder in the way of the file makes every write fail.

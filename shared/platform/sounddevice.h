@@ -9,18 +9,26 @@
 //   "Close" release the file
 // A command that fails does nothing and reports nothing. WAV files play as
 // sound chunks, Standard MIDI files through FluidSynth with a General MIDI
-// soundfont. The audio output is opened on the first sound only.
+// soundfont. The sound itself is the backend's (soundbackend.h).
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace kirimo {
+
+class SoundBackend;
+class SoundVoice;
 
 class SoundDevice : public QObject
 {
     Q_OBJECT
 public:
+    // On the backend in use (SoundBackend::current()).
     explicit SoundDevice(QObject *parent = nullptr);
+    // On `backend`, which must outlive the device.
+    explicit SoundDevice(SoundBackend &backend, QObject *parent = nullptr);
     ~SoundDevice() override;
 
     // "WaveAudio", "Sequencer", or empty to follow the file's extension.
@@ -32,15 +40,13 @@ public:
 
     bool isPlaying() const;
 
-signals:
-    // Every command, as sent, with the file name at that moment (for tests).
-    void commandSent(const QString &name, const QString &fileName);
-
 private:
-    struct Impl;
-    Impl *d;
+    void open();
+
+    std::unique_ptr<SoundVoice> m_voice;
     QString m_fileName;
     QString m_deviceType;
+    QString m_openFile; // the file "Open" found; empty while the device is not open
 };
 
 } // namespace kirimo

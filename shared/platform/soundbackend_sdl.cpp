@@ -1,4 +1,4 @@
-#include "sounddevice.h"
+#include "soundbackend.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <array>
 #include <atomic>
@@ -110,14 +109,14 @@ const SdlApi &sdl()
 
 } // namespace
 
-// All SDL_mixer work runs on one worker thread shared by every device: opening
+// All SDL_mixer work runs on one worker thread shared by every voice: opening
 // the audio output, loading a soundfont for MIDI and decoding a file can each
 // take a noticeable time, and none of it may hold up the user interface. A
-// command only queues a job; the worker carries the jobs out in order.
+// call only queues a job; the worker carries the jobs out in order.
 //
-// Each device owns one mixer channel for its WAV sounds, so several devices
+// Each voice owns one mixer channel for its WAV sounds, so several devices
 // (preview, bell, notice) sound side by side. SDL_mixer has one music stream
-// only; MIDI files go there, and the device that plays music last owns it.
+// only; MIDI files go there, and the voice that plays music last owns it.
 
 namespace kirimo {
 
@@ -132,22 +131,20 @@ constexpr int kChannelsAtOpen = 16;
 constexpr auto kIdleClose = std::chrono::seconds(3);
 constexpr auto kIdlePoll = std::chrono::milliseconds(500);
 
-enum class Op { Open, Prev, Play, Sound, Stop, Close, Release };
+enum class Op { Load, Unload, PlayFromStart, Resume, Pause, Rewind, Release };
 
-enum class Kind { Chunk, Music };
-
-// What the user-interface thread may read of a device while the worker runs.
+// What the user-interface thread may read of a voice while the worker runs.
 struct SharedState {
     int id = 0;
     int channel = -1;
-    std::atomic<int> pendingStarts{0};   // "Play"/"Sound" queued, not yet carried out
+    std::atomic<int> pendingStarts{0};   // plays queued, not yet carried out
 };
 
 struct Job {
-    std::shared_ptr<SharedState> device;
+    std::shared_ptr<SharedState> voice;
     Op op;
     QString fileName;
-    QString deviceType;
+    SoundKind kind = SoundKind::Wave;
 };
 
 // Set on the worker when a channel starts, cleared by SDL_mixer (audio
@@ -167,22 +164,11 @@ void SDLCALL musicFinished()
     g_musicSounding = false;
 }
 
-Kind kindFor(const QString &deviceType, const QString &fileName)
-{
-    if (deviceType.compare(QLatin1String("Sequencer"), Qt::CaseInsensitive) == 0)
-        return Kind::Music;
-    if (deviceType.compare(QLatin1String("WaveAudio"), Qt::CaseInsensitive) == 0)
-        return Kind::Chunk;
-    static const QStringList midi{QStringLiteral("mid"), QStringLiteral("midi"), QStringLiteral("rmi"),
-                                  QStringLiteral("kar")};
-    return midi.contains(QFileInfo(fileName).suffix().toLower()) ? Kind::Music : Kind::Chunk;
-}
-
-// Worker-side state of one device.
+// Worker-side state of one voice.
 struct Voice {
     bool open = false;
     QString fileName;
-    Kind kind = Kind::Chunk;
+    SoundKind kind = SoundKind::Wave;
     Mix_Chunk *chunk = nullptr;
     Mix_Music *music = nullptr;
     bool loadTried = false;
@@ -198,7 +184,7 @@ public:
         return engine;
     }
 
-    std::shared_ptr<SharedState> addDevice()
+    std::shared_ptr<SharedState> addVoice()
     {
         auto state = std::make_shared<SharedState>();
         std::lock_guard lock(m_mutex);
@@ -219,9 +205,9 @@ public:
             std::lock_guard lock(m_mutex);
             if (!m_thread.joinable()) {
                 if (job.op == Op::Release) {
-                    // A device that never sounded has nothing to release.
-                    if (job.device->channel >= 0)
-                        m_channelInUse[job.device->channel] = false;
+                    // A voice that never sounded has nothing to release.
+                    if (job.voice->channel >= 0)
+                        m_channelInUse[job.voice->channel] = false;
                     return;
                 }
                 m_thread = std::thread([this] { run(); });
@@ -296,8 +282,8 @@ private:
     }
 
     // Closes the output and frees the decoded sounds (they are decoded again
-    // for the next sound); the devices stay open on their files. A device
-    // that "Stop" paused starts from the beginning when it plays again.
+    // for the next sound); the voices keep their files. A voice that was
+    // paused starts from the beginning when it plays again.
     void closeAudio()
     {
         for (auto &[id, v] : m_voices) {
@@ -396,7 +382,7 @@ private:
             return false;
         v.loadTried = true;
         const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
-        if (v.kind == Kind::Chunk)
+        if (v.kind == SoundKind::Wave)
             v.chunk = sdl().Mix_LoadWAV_RW(sdl().SDL_RWFromFile(path.constData(), "rb"), 1);
         else
             v.music = sdl().Mix_LoadMUS(path.constData());
@@ -444,7 +430,7 @@ private:
             }
             return true;
         }
-        // Taking the one music stream from another device silences it. Halt
+        // Taking the one music stream from another voice silences it. Halt
         // first, so its finished hook cannot clear the flag set below.
         sdl().Mix_HaltMusic();
         g_musicOwner = id;
@@ -463,15 +449,14 @@ private:
         return v.music && g_musicOwner == id && g_musicSounding;
     }
 
-    void openVoice(int id, Voice &v, int channel, const Job &job)
+    void loadVoice(int id, Voice &v, int channel, const Job &job)
     {
         release(id, v, channel);
-        // Opening a file that is not there fails, as the device would.
-        if (job.fileName.isEmpty() || !QFileInfo(job.fileName).isFile())
+        if (job.fileName.isEmpty())
             return;
         v.open = true;
         v.fileName = job.fileName;
-        v.kind = kindFor(job.deviceType, job.fileName);
+        v.kind = job.kind;
         // Decoding waits for the first sound, which also opens the output.
         if (m_audioOpen)
             load(v);
@@ -479,14 +464,14 @@ private:
 
     void carryOut(const Job &job)
     {
-        const int id = job.device->id;
-        const int channel = job.device->channel;
+        const int id = job.voice->id;
+        const int channel = job.voice->channel;
         Voice &v = m_voices[id];
         switch (job.op) {
-        case Op::Open:
-            openVoice(id, v, channel, job);
+        case Op::Load:
+            loadVoice(id, v, channel, job);
             break;
-        case Op::Close:
+        case Op::Unload:
             release(id, v, channel);
             break;
         case Op::Release:
@@ -498,16 +483,14 @@ private:
                     m_channelInUse[channel] = false;
             }
             return;
-        case Op::Prev:
-            // Seeking to the start stops the sound, as with the platform device.
+        case Op::Rewind:
             if (v.open)
                 halt(id, v, channel);
             break;
-        case Op::Play:
+        case Op::Resume:
             if (!v.open)
                 break;
             if (v.paused) {
-                // Go on where "Stop" left off.
                 v.paused = false;
                 if (v.chunk && sdl().Mix_Playing(channel)) {
                     g_channelSounding[channel] = true;
@@ -522,14 +505,11 @@ private:
                 start(id, v, channel);
             }
             break;
-        case Op::Sound:
-            // The preview: the file named now, once, from its start.
-            if (!v.open || v.fileName != job.fileName)
-                openVoice(id, v, channel, job);
+        case Op::PlayFromStart:
             if (v.open)
                 start(id, v, channel);
             break;
-        case Op::Stop:
+        case Op::Pause:
             if (v.open && sounding(id, v, channel)) {
                 if (v.chunk) {
                     sdl().Mix_Pause(channel);
@@ -542,8 +522,8 @@ private:
             }
             break;
         }
-        if (job.op == Op::Play || job.op == Op::Sound)
-            --job.device->pendingStarts;
+        if (job.op == Op::Resume || job.op == Op::PlayFromStart)
+            --job.voice->pendingStarts;
     }
 
     std::mutex m_mutex;
@@ -575,46 +555,48 @@ public:
     }
 };
 
-} // namespace
+class SdlVoice : public SoundVoice
+{
+public:
+    // Only bookkeeping here: nothing of SDL is touched before the first sound.
+    SdlVoice() : m_state(AudioEngine::instance().addVoice()) {}
+    ~SdlVoice() override { post(Op::Release); }
 
-struct SoundDevice::Impl {
-    std::shared_ptr<SharedState> state;
+    void load(const QString &path, SoundKind kind) override { post(Op::Load, path, kind); }
+    void unload() override { post(Op::Unload); }
+    void playFromStart() override { play(Op::PlayFromStart); }
+    void resume() override { play(Op::Resume); }
+    void pause() override { post(Op::Pause); }
+    void rewind() override { post(Op::Rewind); }
+    bool isPlaying() const override { return AudioEngine::instance().isSounding(*m_state); }
+
+private:
+    void post(Op op, const QString &path = QString(), SoundKind kind = SoundKind::Wave)
+    {
+        AudioEngine::instance().post(Job{m_state, op, path, kind});
+    }
+    // Counts as playing from the call on, before the worker gets to it.
+    void play(Op op)
+    {
+        ++m_state->pendingStarts;
+        post(op);
+    }
+
+    std::shared_ptr<SharedState> m_state;
 };
 
-SoundDevice::SoundDevice(QObject *parent) : QObject(parent), d(new Impl)
+class SdlBackend : public SoundBackend
 {
-    // Only bookkeeping here: nothing of SDL is touched before the first sound.
-    d->state = AudioEngine::instance().addDevice();
-}
+public:
+    std::unique_ptr<SoundVoice> newVoice() override { return std::make_unique<SdlVoice>(); }
+};
 
-SoundDevice::~SoundDevice()
+} // namespace
+
+SoundBackend &defaultSoundBackend()
 {
-    AudioEngine::instance().post(Job{d->state, Op::Release, QString(), QString()});
-    delete d;
-}
-
-void SoundDevice::setDeviceType(const QString &type) { m_deviceType = type; }
-void SoundDevice::setFileName(const QString &path) { m_fileName = path; }
-
-void SoundDevice::command(const QString &name)
-{
-    emit commandSent(name, m_fileName);
-    static const std::map<QString, Op> ops{
-        {QStringLiteral("Open"), Op::Open}, {QStringLiteral("Prev"), Op::Prev},
-        {QStringLiteral("Play"), Op::Play}, {QStringLiteral("Sound"), Op::Sound},
-        {QStringLiteral("Stop"), Op::Stop}, {QStringLiteral("Close"), Op::Close},
-    };
-    const auto it = ops.find(name);
-    if (it == ops.end())
-        return; // an unknown command fails silently
-    if (it->second == Op::Play || it->second == Op::Sound)
-        ++d->state->pendingStarts;
-    AudioEngine::instance().post(Job{d->state, it->second, m_fileName, m_deviceType});
-}
-
-bool SoundDevice::isPlaying() const
-{
-    return AudioEngine::instance().isSounding(*d->state);
+    static SdlBackend backend;
+    return backend;
 }
 
 } // namespace kirimo
