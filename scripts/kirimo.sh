@@ -4,6 +4,7 @@
 #   scripts/kirimo.sh test     install what is missing, build, run every test through CTest,
 #                              then every fuzz target for 20 s
 #   scripts/kirimo.sh package  install what is missing, build, make build/kirimo_<version>_<arch>.deb
+#   scripts/kirimo.sh format   lay out every C and C++ source as .clang-format says
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +21,8 @@ packages=(
   # test
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
+  # source layout
+  clang-format
   # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
   clang libclang-rt-14-dev
 )
@@ -46,6 +49,11 @@ build_all() {
 }
 
 install_missing
+if [ "$mode" = format ]; then
+  cd "$here"
+  git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i
+  exit 0
+fi
 build_all
 
 case "$mode" in
@@ -66,7 +74,7 @@ case "$mode" in
     cpack -G DEB
     ;;
   *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|format" >&2
     exit 2
     ;;
 esac

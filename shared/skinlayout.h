@@ -43,7 +43,9 @@ inline constexpr const char *kPanelButtonNames[10] = {
 
 // What a control is, for both programs: Kirimo knows it by the object name
 // of its table entry, the editor maps it to its own replica control (its
-// clock label, its one settings check box, its numbered pictures).
+// clock label, its one settings check box, its numbered pictures). The
+// entries are grouped by panel.
+// clang-format off
 enum class SkinElement : int {
     DayList, EntryBox, MemoBox,
     MonthNumber, MonthUpDown, Year,
@@ -55,6 +57,7 @@ enum class SkinElement : int {
     PanelButtonFirst, // + 2 * panel + selected: ten entries
     Count = PanelButtonFirst + 10,
 };
+// clang-format on
 constexpr int kSkinElements = int(SkinElement::Count);
 
 constexpr SkinElement panelButtonElement(int panel, int selected)

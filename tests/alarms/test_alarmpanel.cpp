@@ -251,12 +251,14 @@ void TestAlarmPanel::rightClickKeepsSelection()
 
 void TestAlarmPanel::removedRowLeavesNothingPicked_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("picked"); // row clicked before, -1 for none
     QTest::newRow("削除 on a clicked row") << "delete" << 1;
     QTest::newRow("削除 on the first row") << "delete" << 0;
     QTest::newRow("selected one-time alarm rings") << "fire" << 1;
     QTest::newRow("current unselected one-time alarm rings") << "fire" << -1;
+    // clang-format on
 }
 
 void TestAlarmPanel::removedRowLeavesNothingPicked()
@@ -338,6 +340,7 @@ void TestAlarmPanel::failedWriteKeepsListAndTells()
 
 void TestAlarmPanel::dialogRows_data()
 {
+    // clang-format off
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
     QTest::addColumn<QString>("memo");
@@ -350,6 +353,7 @@ void TestAlarmPanel::dialogRows_data()
     QTest::newRow("pasted line break") << 9 << 5 << "a\r\nb" << QStringLiteral("一回　 9:05　a b");
     QTest::newRow("pasted line breaks of every kind") << 9 << 5 << QStringLiteral("a\nb\rc\u2028d")
                                                       << QStringLiteral("一回　 9:05　a b c d");
+    // clang-format on
 }
 
 void TestAlarmPanel::dialogRows()
@@ -367,6 +371,7 @@ void TestAlarmPanel::dialogRows()
 
 void TestAlarmPanel::spinnerLimits_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("hourglass");
     QTest::addColumn<QString>("spinner");
     QTest::addColumn<QString>("label");
@@ -384,6 +389,7 @@ void TestAlarmPanel::spinnerLimits_data()
     QTest::newRow("wheel down over the minute") << false << "UpDfu" << "Labfun" << 0 << -1 << "59" << "label";
     QTest::newRow("wheel over the hourglass minutes") << true << "UpDown1" << "Textsuna(0)" << 3 << 1 << "4" << "label";
     QTest::newRow("fine wheel: two half notches") << false << "UpDji" << "Labji" << 5 << 1 << "6" << "halfNotches";
+    // clang-format on
 }
 
 void TestAlarmPanel::spinnerLimits()
@@ -454,12 +460,14 @@ void TestAlarmPanel::dialogKindAndKeys()
 
 void TestAlarmPanel::messageLayout_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("picture");
     QTest::addColumn<bool>("onPicture");
     QTest::newRow("notice picture") << "pic.png" << true;
     QTest::newRow("no picture") << "" << false;
     QTest::newRow("missing file") << "missing.png" << false;
     QTest::newRow("outside the package") << "../pic.png" << false;
+    // clang-format on
 }
 
 void TestAlarmPanel::messageLayout()
@@ -494,6 +502,7 @@ void TestAlarmPanel::messageLayout()
 // skin's background colour, on the bell and on the notice alike.
 void TestAlarmPanel::marginTakesSkinBackground_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("bell");
     QTest::addColumn<QString>("slot17");
     QTest::addColumn<QColor>("strip"); // invalid: the window's own colour
@@ -502,6 +511,7 @@ void TestAlarmPanel::marginTakesSkinBackground_data()
     QTest::newRow("bell, dark skin") << true << darkNumber << dark;
     QTest::newRow("notice, dark skin") << false << darkNumber << dark;
     QTest::newRow("bell, no colour") << true << "" << QColor();
+    // clang-format on
 }
 
 void TestAlarmPanel::marginTakesSkinBackground()
@@ -603,11 +613,13 @@ void TestAlarmPanel::bellRings()
 // The notice plays its tune once and stops it when it is clicked.
 void TestAlarmPanel::notice_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("shown"); // empty: no window, no sound
     QTest::newRow("no entry") << "" << "";
     QTest::newRow("blanks only") << "   " << "";
     QTest::newRow("leading blanks kept") << "  歯医者" << QStringLiteral("★今日の予定★\r\r  歯医者");
+    // clang-format on
 }
 
 void TestAlarmPanel::notice()

@@ -56,6 +56,7 @@ private slots:
 // Each row is given the tick just before and just after its minute on `day`.
 void TestAlarmRules::dueTests_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("day");
     QTest::addColumn<QString>("minute");
@@ -88,6 +89,7 @@ void TestAlarmRules::dueTests_data()
     QTest::newRow("one-digit minute") << "毎日　12:5　" << kDay << "12:05" << false;
     QTest::newRow("full-width digits") << "毎日　１２:００　" << kDay << "12:00" << false;
     QTest::newRow("blank row") << "" << kDay << "0:00" << false;
+    // clang-format on
 }
 
 void TestAlarmRules::dueTests()
@@ -105,6 +107,7 @@ void TestAlarmRules::dueTests()
 
 void TestAlarmRules::scenarios_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QList<Step>>("steps");
@@ -135,6 +138,7 @@ void TestAlarmRules::scenarios_data()
         << QList<Step>{{"12:00:00", {}}, {"11:00:00", {}}, {"11:01:00.050", {0}}};
     QTest::newRow("midnight across the date") << QStringList{QStringLiteral("一回　 0:00　")} << "23:59:59.950"
         << QList<Step>{{"2001-05-24 00:00:00.050", {0}}};
+    // clang-format on
 }
 
 void TestAlarmRules::scenarios()
@@ -188,6 +192,7 @@ void TestAlarmRules::listChangesKeepRowsInStep()
 
 void TestAlarmRules::builtRows_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("hour");
     QTest::addColumn<QString>("minute");
     QTest::addColumn<QString>("memo");
@@ -196,6 +201,7 @@ void TestAlarmRules::builtRows_data()
     QTest::newRow("10:10") << "10" << "10" << "会議" << QStringLiteral("一回　10:10　会議");
     QTest::newRow("0:00") << "0" << "0" << "" << QStringLiteral("一回　 0:00　");
     QTest::newRow("23:59") << "23" << "59" << "x" << QStringLiteral("一回　23:59　x");
+    // clang-format on
 }
 
 void TestAlarmRules::builtRows()
@@ -227,6 +233,7 @@ void TestAlarmRules::messages()
 
 void TestAlarmRules::countdownTimeline_data()
 {
+    // clang-format off
     QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("elapsedMs");
     QTest::addColumn<QString>("shown"); // minutes:seconds, or "up"
@@ -244,6 +251,7 @@ void TestAlarmRules::countdownTimeline_data()
     QTest::newRow("2 min, 60 s") << 2 << 60000 << "0:59" << 59;
     QTest::newRow("2 min, 120 s") << 2 << 120000 << "up" << 0;
     QTest::newRow("999 min at once") << 999 << 0 << "998:59" << 59939;
+    // clang-format on
 }
 
 void TestAlarmRules::countdownTimeline()

@@ -191,6 +191,7 @@ private slots:
 
     void linePlaces_data()
     {
+        // clang-format off
         QTest::addColumn<int>("line");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("field");
@@ -205,6 +206,7 @@ private slots:
         QTest::newRow("About normal picture") << skinSLine(12) << "バージョン › ボタン › ボタン" << "";
         QTest::newRow("background colour") << skinSLine(BackgroundColour) << "その他 › ボタン › 文字色　　背景色" << "背景色";
         QTest::newRow("author") << skinSLine(Author) << "その他 › ボタン › 作者名" << "";
+        // clang-format on
     }
     void linePlaces()
     {

@@ -108,9 +108,11 @@ class TestSkinCheck : public QObject
 private slots:
     void installedSkinsHaveNoProblems_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("skin");
         QTest::newRow("Standard") << "Standard";
         QTest::newRow("Night") << "Night";
+        // clang-format on
     }
     void installedSkinsHaveNoProblems()
     {

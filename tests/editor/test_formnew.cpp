@@ -181,11 +181,13 @@ private slots:
 
     void missingInput_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("picture");
         QTest::newRow("neither") << "" << false;
         QTest::newRow("name only") << "blue" << false;
         QTest::newRow("picture only") << "" << true;
+        // clang-format on
     }
     void missingInput()
     {
@@ -209,12 +211,14 @@ private slots:
     // dialog left open with what was typed, nothing written.
     void refusedNames_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("told");
         QTest::newRow("blanks") << "  " << "空白";
         QTest::newRow("slash") << "../up" << "使えません";
         QTest::newRow("hidden") << ".x" << "「.」";
         QTest::newRow("exists") << "blue" << "すでにあります";
+        // clang-format on
     }
     void refusedNames()
     {

@@ -129,6 +129,7 @@ private slots:
     // picture at its own place and size, the copy in the package, set.ini.
     void pictureButtons_data()
     {
+        // clang-format off
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("button");
@@ -152,6 +153,7 @@ private slots:
         QTest::newRow("close") << 6 << 2 << int(ComS1) << 2 << "TextS(1)" << "Pic(12)";
         QTest::newRow("minimise pressed") << 6 << 2 << int(Command1_0) << 1 << "LabX(2)" << "Pic(11)";
         QTest::newRow("close pressed") << 6 << 2 << int(Command1_1) << 3 << "LabX(3)" << "Pic(13)";
+        // clang-format on
     }
     void pictureButtons()
     {
@@ -325,6 +327,7 @@ private slots:
     // still writes it.
     void colours_data()
     {
+        // clang-format off
         QTest::addColumn<int>("box");
         QTest::addColumn<QColor>("chosen"); // invalid: cancelled
         QTest::addColumn<QString>("stored");
@@ -332,6 +335,7 @@ private slots:
         QTest::newRow("text cancelled") << 0 << QColor() << "-2147483630";
         QTest::newRow("background blue") << 1 << QColor(Qt::blue) << "16711680";
         QTest::newRow("background cancelled") << 1 << QColor() << "-2147483633";
+        // clang-format on
     }
     void colours()
     {

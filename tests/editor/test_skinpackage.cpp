@@ -91,6 +91,7 @@ class TestSkinPackage : public QObject
 private slots:
     void sameFile_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("other"); // spelling of <package>/x.bmp, built in the test
         QTest::addColumn<bool>("same");
         QTest::newRow("the path itself") << "P/x.bmp" << true;
@@ -102,6 +103,7 @@ private slots:
         QTest::newRow("hard link") << "L/hard.bmp" << true;
         QTest::newRow("equal copy") << "L/copy.bmp" << false;
         QTest::newRow("missing") << "L/none.bmp" << false;
+        // clang-format on
     }
     void sameFile()
     {
@@ -119,6 +121,7 @@ private slots:
 
     void loadablePictures_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("loadable");
@@ -133,6 +136,7 @@ private slots:
         QTest::newRow("text named bmp") << "t.bmp" << QByteArray("not a picture\r\n") << false;
         QTest::newRow("cut-off bmp") << "cut.bmp" << bmp.left(30) << false;
         QTest::newRow("empty file") << "e.gif" << QByteArray() << false;
+        // clang-format on
     }
     void loadablePictures()
     {
@@ -153,6 +157,7 @@ private slots:
     // package already holds.
     void plans_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("chosen");     // file name in the outside folder
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("inPackage");  // same name in the package: "", "same", "other"
@@ -173,6 +178,7 @@ private slots:
         QTest::newRow("colon in name") << "c:d.bmp" << red << "" << "" << true << int(PicturePlan::Refused) << false;
         QTest::newRow("not in code page 932") << "한.bmp" << red << "" << "" << true << int(PicturePlan::Refused) << false;
         QTest::newRow("named like set.ini") << "Set.ini" << red << "" << "" << true << int(PicturePlan::Refused) << false;
+        // clang-format on
     }
     void plans()
     {
@@ -224,11 +230,13 @@ private slots:
     // link: no copy, the file keeps its bytes, the name is stored again.
     void choosingThePackagesOwnCopy_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("spelling");
         QTest::newRow("dot segments") << "P/../blue/./own.bmp";
         QTest::newRow("symbolic link") << "L/link/own.bmp";
         QTest::newRow("link to the folder") << "L/dir/own.bmp";
         QTest::newRow("hard link") << "L/hard/own.bmp";
+        // clang-format on
     }
     void choosingThePackagesOwnCopy()
     {
@@ -312,6 +320,7 @@ private slots:
 
     void skinNames_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("plain") << "red" << true;
@@ -338,6 +347,7 @@ private slots:
         QTest::newRow("too long") << QString(256, QLatin1Char('a')) << false;
         QTest::newRow("too long in bytes") << QString(86, QChar(u'青')) << false;
         QTest::newRow("not in code page 932") << "스킨" << false;
+        // clang-format on
     }
     void skinNames()
     {
@@ -431,10 +441,12 @@ private slots:
     // A folder, file or link of that name is never touched.
     void existingNamesAreRefused_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("what");
         QTest::newRow("package") << "package";
         QTest::newRow("plain file") << "file";
         QTest::newRow("dangling link") << "link";
+        // clang-format on
     }
     void existingNamesAreRefused()
     {
@@ -494,6 +506,7 @@ private slots:
 
     void colourNumbers_data()
     {
+        // clang-format off
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("text");
         QTest::newRow("red") << QColor(255, 0, 0) << "255";
@@ -504,6 +517,7 @@ private slots:
         QTest::newRow("mixed") << QColor(1, 2, 3) << "197121";
         QTest::newRow("given as hsv") << QColor::fromHsv(0, 255, 255) << "255";
         QTest::newRow("half transparent") << QColor(255, 0, 0, 128) << "255";
+        // clang-format on
     }
     void colourNumbers()
     {

@@ -29,6 +29,7 @@ private slots:
 
     void exec_argument_quoting_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("exec");
         QTest::newRow("plain") << "/opt/kirimo/Kirimo" << "/opt/kirimo/Kirimo";
@@ -38,6 +39,7 @@ private slots:
         QTest::newRow("backslash") << "/a\\b/K" << "\"/a\\\\b/K\"";
         QTest::newRow("percent is no field code") << "/100%/K" << "/100%%/K";
         QTest::newRow("line break cannot be written") << "/a\nb/K" << "";
+        // clang-format on
     }
     void exec_argument_quoting()
     {

@@ -114,6 +114,7 @@ class TestSingleInstance : public QObject
 private slots:
     void anotherUserCannotTakeTheLock_data()
     {
+        // clang-format off
         QTest::addColumn<int>("trap");
         QTest::addColumn<int>("runtime");
         QTest::addColumn<QString>("home");
@@ -123,6 +124,7 @@ private slots:
         QTest::newRow("runtime folder others may write in") << int(ForeignLockHeld) << int(OpenRuntime) << "home" << int(OwnCacheFolder);
         QTest::newRow("the session's runtime folder") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheRuntimeFolder);
         QTest::newRow("no folder of the user's") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(NoLock);
+        // clang-format on
     }
     void anotherUserCannotTakeTheLock()
     {

@@ -64,6 +64,7 @@ private slots:
 
     void programsInTurn_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("programs"); // stub names, see stub()
         QTest::addColumn<QString>("shownBy");      // the stub that shows it, empty: none
         QTest::addColumn<QStringList>("started");  // stubs that ran, in order
@@ -76,6 +77,7 @@ private slots:
             << QStringList{"editor", "nohandler"} << "editor" << QStringList{"editor"};
         QTest::newRow("a program that stays open has shown it")
             << QStringList{"staysthenfails", "editor"} << "staysthenfails" << QStringList{"staysthenfails"};
+        // clang-format on
     }
 
     void programsInTurn()

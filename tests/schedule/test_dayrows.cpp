@@ -55,6 +55,7 @@ private slots:
 
 void TestDayRows::entryOfRow_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("entry");
     const QString forty = repeat(QStringLiteral("予"), 40);
@@ -70,6 +71,7 @@ void TestDayRows::entryOfRow_data()
     QTest::newRow("pair counts once") << "1日 " + repeat("a", 39) + kEmoji + "b" << repeat("a", 39) + kEmoji;
     QTest::newRow("pair never split") << "1日 " + repeat(kEmoji, 41) << repeat(kEmoji, 40);
     QTest::newRow("empty line") << "" << "";
+    // clang-format on
 }
 
 void TestDayRows::entryOfRow()
@@ -115,6 +117,7 @@ void TestDayRows::fileNames()
 
 void TestDayRows::monthLinesFromFile_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<int>("month");
@@ -140,6 +143,7 @@ void TestDayRows::monthLinesFromFile_data()
     for (int d = 1; d <= 28; ++d)
         feb28 << untouchedRow(d);
     QTest::newRow("February gets its 29th line") << true << feb28 << 2 << (feb28 + QStringList{"29日"});
+    // clang-format on
 }
 
 void TestDayRows::monthLinesFromFile()
@@ -201,12 +205,14 @@ void TestDayRows::saveKeepsExtraLines()
 
 void TestDayRows::memoFiles_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("one line") << "予定" << QByteArray("\x97\x5c\x92\xe8\r\n");
     QTest::newRow("three lines, last empty") << "a\nb\n" << QByteArray("a\r\nb\r\n\r\n");
     QTest::newRow("only a line break") << "\n" << QByteArray("\r\n\r\n");
     QTest::newRow("blank lines inside") << "a\n\n\nb" << QByteArray("a\r\n\r\n\r\nb\r\n");
+    // clang-format on
 }
 
 void TestDayRows::memoFiles()

@@ -213,6 +213,7 @@ void TestScheduleBook::typingRebuildsTheRowAtOnce()
 
 void TestScheduleBook::entryLimits_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("before");   // typed first
     QTest::addColumn<QString>("action");   // "type", "paste", "enter", "compose", "key"
     QTest::addColumn<QString>("text");
@@ -227,6 +228,7 @@ void TestScheduleBook::entryLimits_data()
     QTest::newRow("composed text cut too") << QString(38, u'a') << "compose" << "予定表" << QString(38, u'a') + "予定";
     QTest::newRow("a surrogate pair is one character") << a39 << "key" << emoji << a39 + emoji;
     QTest::newRow("no half of a pair at the end") << QString(40, u'a') << "key" << emoji << QString(40, u'a');
+    // clang-format on
 }
 
 void TestScheduleBook::entryLimits()
@@ -442,7 +444,7 @@ void TestScheduleBook::fileCutShortAndExtraLines()
     Book b(QDate(2001, 4, 2), [](const StagedFolder &dir) {
         dir.writeData("2001年4月.dat", crlf({"1日 a", "2日 b", "3日 c"}));
         QStringList may = untouched(31);
-        may << "追記その1" << "" << "追記その3";
+        may += QStringList{"追記その1", "", "追記その3"};
         dir.writeData("2001年5月.dat", crlf(may));
     });
     QStringList april = untouched(30);
@@ -459,7 +461,7 @@ void TestScheduleBook::fileCutShortAndExtraLines()
     QVERIFY(b.book->shutDownSave());
     QStringList may = untouched(31);
     may[0] = "1日 五月一日";
-    may << "追記その1" << "" << "追記その3";
+    may += QStringList{"追記その1", "", "追記その3"};
     QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
 }
 

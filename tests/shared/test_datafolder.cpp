@@ -82,6 +82,7 @@ class TestDataFolder : public QObject
 private slots:
     void chooses_by_whether_the_program_folder_can_be_written_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("program");
         QTest::addColumn<bool>("writable");
         QTest::addColumn<QString>("data");
@@ -90,6 +91,7 @@ private slots:
         QTest::newRow("portable at a root") << "/" << true << "/データファイル/" << "/skin/";
         QTest::newRow("installed") << "/usr/lib/kirimo" << false << "/home/u/.local/share/kirimo/データファイル/"
                                    << "/home/u/.local/share/kirimo/skin/";
+        // clang-format on
     }
     void chooses_by_whether_the_program_folder_can_be_written()
     {
@@ -106,11 +108,13 @@ private slots:
 
     void data_home_follows_the_base_directory_rules_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("xdg"); // empty: unset
         QTest::addColumn<QString>("expected");
         QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.local/share";
         QTest::newRow("absolute") << QByteArray("/tmp/データ/") << "/tmp/データ";
         QTest::newRow("relative is ignored") << QByteArray("share") << QDir::homePath() + "/.local/share";
+        // clang-format on
     }
     void data_home_follows_the_base_directory_rules()
     {

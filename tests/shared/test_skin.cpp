@@ -69,6 +69,7 @@ private slots:
 
     void numberLines_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("line");
         QTest::addColumn<int>("value"); // -99999: slot keeps its value
         QTest::newRow("written form") << " 12 " << 12;
@@ -83,6 +84,7 @@ private slots:
         QTest::newRow("not a number") << "abc" << -99999;
         QTest::newRow("empty") << "" << -99999;
         QTest::newRow("blanks only") << "   " << -99999;
+        // clang-format on
     }
     void numberLines()
     {
@@ -204,12 +206,14 @@ private slots:
 
     void folders_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("root");
         QTest::newRow("plain") << "/opt/kirimo" << "/opt/kirimo/skin/";
         QTest::newRow("root of the file system") << "/" << "/skin/";
         QTest::newRow("drive root") << "C:\\" << "C:\\skin/";
         QTest::newRow("blanks") << "/home/a b/Kirimo 2" << "/home/a b/Kirimo 2/skin/";
+        // clang-format on
     }
     void folders()
     {
@@ -220,6 +224,7 @@ private slots:
 
     void pictureNamesStayInTheirPackage_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("allowed");
         QTest::newRow("bare") << "back.bmp" << true;
@@ -231,6 +236,7 @@ private slots:
         QTest::newRow("windows folder") << "sub\\x.bmp" << false;
         QTest::newRow("drive") << "C:x.bmp" << false;
         QTest::newRow("empty") << "" << false;
+        // clang-format on
     }
     void pictureNamesStayInTheirPackage()
     {
@@ -245,6 +251,7 @@ private slots:
 
     void colours_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("colour");
         QTest::newRow("red") << "255" << QColor(255, 0, 0);
@@ -252,6 +259,7 @@ private slots:
         QTest::newRow("mixed") << "1193046" << QColor(0x56, 0x34, 0x12);
         QTest::newRow("button face") << QString::number(kSystemButtonFace) << QGuiApplication::palette().color(QPalette::Button);
         QTest::newRow("button text") << QString::number(kSystemButtonText) << QGuiApplication::palette().color(QPalette::ButtonText);
+        // clang-format on
     }
     void colours()
     {

@@ -37,11 +37,13 @@ class TestAbout : public QObject
 private slots:
     void aboutText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("author");
         QTest::addColumn<QString>("lastLine");
         QTest::newRow("author") << "abc" << "Skin/abc";
         QTest::newRow("no author") << "" << "Skin/";
         QTest::newRow("author with blanks") << "山田 太郎" << "Skin/山田 太郎";
+        // clang-format on
     }
 
     void aboutText()
@@ -112,9 +114,11 @@ private slots:
     // Our own window shows the file when no viewer did, and only then.
     void ownWindowWhenNoViewerShowsIt_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("viewer"); // what the viewer answers
         QTest::newRow("a viewer shows it") << "editor";
         QTest::newRow("no viewer could") << "";
+        // clang-format on
     }
 
     void ownWindowWhenNoViewerShowsIt()

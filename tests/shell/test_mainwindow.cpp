@@ -285,6 +285,7 @@ private slots:
     // fits shows none.
     void cutOffRowsShowWholeInToolTip_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("panel");
         QTest::addColumn<int>("longRow");
@@ -293,6 +294,7 @@ private slots:
         QTest::newRow("open ToDo items") << "ListToDomi" << int(Formsukejyuru::Todo) << 1 << 0;
         QTest::newRow("done ToDo items") << "ListToDosumi" << int(Formsukejyuru::Todo) << 0 << 1;
         QTest::newRow("alarms") << "ListAla" << int(Formsukejyuru::Alarm) << 0 << 1;
+        // clang-format on
     }
 
     void cutOffRowsShowWholeInToolTip()
@@ -334,6 +336,7 @@ private slots:
     // installed one that can; the user is told once; Yomelo.ini keeps the name.
     void unusableSkinGivesWay_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("named");    // line 2 of Yomelo.ini, without the backslash
         QTest::addColumn<QString>("broken");   // how the named skin is broken, see below
         QTest::addColumn<bool>("otherSkins");  // テスト and a broken one installed beside it
@@ -348,6 +351,7 @@ private slots:
         QTest::newRow("close picture missing") << "壊れ" << "noClose" << true << "壊れ" << false;
         QTest::newRow("nothing named") << "" << "absent" << true << "テスト" << false;
         QTest::newRow("no usable skin at all") << "壊れ" << "noSetIni" << false << "" << true;
+        // clang-format on
     }
 
     void unusableSkinGivesWay()

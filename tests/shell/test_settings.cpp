@@ -182,6 +182,7 @@ private slots:
 
     void startUpReads_data()
     {
+        // clang-format off
         QTest::addColumn<std::optional<QByteArray>>("file");
         QTest::addColumn<bool>("hidden");
         QTest::addColumn<int>("sound");
@@ -207,6 +208,7 @@ private slots:
             << std::optional(QByteArray("\x83\x73\x83\x62.WAV\r\ngone\\\r\n0\r\n")) << false << -1 << "" << "ピッ.WAV"
             << "gone\\";
         QTest::newRow("no skin") << std::optional(kPi + "\r\n\r\n0\r\n") << false << 0 << "" << "ピッ.wav" << "";
+        // clang-format on
     }
 
     void startUpReads()
@@ -265,6 +267,7 @@ private slots:
     // start, cutting off the sound before; a missing file is silent.
     void soundChoicePreviews_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QStringList>("actions");
         QTest::addColumn<QStringList>("heard");
@@ -278,6 +281,7 @@ private slots:
             << "" << QStringList{"sound:音２", "sound:音２"}
             << QStringList{"start ピアノ.wav", "stop ピアノ.wav", "start ピアノ.wav"} << "ピアノ.wav";
         QTest::newRow("file missing") << "ぱ.wav" << QStringList{"sound:音３"} << QStringList() << "ぱ.wav";
+        // clang-format on
     }
 
     void soundChoicePreviews()

@@ -131,7 +131,7 @@ class TestSoundDisk : public QObject
         QStringList args = kRawFormat;
         args << raw << "-n";
         if (soundingPartOnly)
-            args << "silence" << "1" << "0.01" << "1%" << "reverse" << "silence" << "1" << "0.01" << "1%" << "reverse";
+            args += QStringList{"silence", "1", "0.01", "1%", "reverse", "silence", "1", "0.01", "1%", "reverse"};
         if (length > 0)
             args << "trim" << QString::number(start) << QString::number(length);
         args << "stat";
@@ -176,6 +176,7 @@ private slots:
     // opened (a sound cut at once may leave a few milliseconds before that).
     void ordersHeard_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("deviceType");
         QTest::addColumn<QString>("commands");
@@ -200,6 +201,7 @@ private slots:
         QTest::newRow("not a wave file") << "garbage.wav" << "-" << "Open,Prev,Play" << false;
         QTest::newRow("wave file on the sequencer") << "garbage.wav" << "Sequencer" << "Open,Play" << false;
         QTest::newRow("unknown command") << "long.wav" << "-" << "Open,Pause,Rewind" << false;
+        // clang-format on
     }
 
     void ordersHeard()
@@ -223,6 +225,7 @@ private slots:
 
     void soundIsHeard_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("order");
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("heard");
@@ -234,6 +237,7 @@ private slots:
         QTest::newRow("osirase.mid notice") << "notice" << "osirase.mid" << true;
         QTest::newRow("silent wave") << "bell" << "silent.wav" << false;
         QTest::newRow("midi without notes") << "notice" << "silent.mid" << false;
+        // clang-format on
     }
 
     void soundIsHeard()
@@ -258,6 +262,7 @@ private slots:
     // lengthened by a restart after 0.7 s.
     void stopAndRestart_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("order");
         QTest::addColumn<double>("atLeast");
         QTest::addColumn<double>("atMost");
@@ -265,6 +270,7 @@ private slots:
         QTest::newRow("played through") << "bell" << 1.8 << 2.3;
         QTest::newRow("stop silences at once") << "stop" << 0.1 << 0.8;
         QTest::newRow("prev and play start again") << "restart" << 2.4 << 3.6;
+        // clang-format on
     }
 
     void stopAndRestart()

@@ -176,11 +176,13 @@ void TestTodoLists::deleting()
 
 void TestTodoLists::stamp_data()
 {
+    // clang-format off
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QString>("stamp");
     QTest::newRow("leading zeros") << QDateTime(QDate(2001, 5, 3), QTime(9, 5)) << "05/03 09:05 ";
     QTest::newRow("31 December, 24-hour") << QDateTime(QDate(2001, 12, 31), QTime(23, 59, 59)) << "12/31 23:59 ";
     QTest::newRow("midnight") << QDateTime(QDate(2024, 2, 29), QTime(0, 0)) << "02/29 00:00 ";
+    // clang-format on
 }
 
 void TestTodoLists::stamp()

@@ -155,6 +155,7 @@ void TestTodoPanel::controlsAsTheMainWindowExpects()
 
 void TestTodoPanel::drop_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("ownDrag");
     QTest::addColumn<bool>("completes");
@@ -164,6 +165,7 @@ void TestTodoPanel::drop_data()
     QTest::newRow("open list itself") << "open" << true << false;
     QTest::newRow("window background") << "window" << true << false;
     QTest::newRow("done list, foreign data") << "done row" << false << false;
+    // clang-format on
 }
 
 void TestTodoPanel::drop()
@@ -280,6 +282,7 @@ void TestTodoPanel::popUpMenuPerList()
 
 void TestTodoPanel::formText_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("added");
@@ -294,6 +297,7 @@ void TestTodoPanel::formText_data()
     // One item, not three rows of the file.
     QTest::newRow("pasted line breaks become blanks") << QStringLiteral("L1\nL2\r\nL3\r") << "paste" << true << true
                                                       << QStringLiteral("L1 L2 L3 ");
+    // clang-format on
 }
 
 void TestTodoPanel::formText()
