@@ -8,11 +8,11 @@
 #include "fakeclock.h"
 #include "textfile.h"
 
+#include "qtbenchmarkmain.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QWidget>
-#include "qtbenchmarkmain.h"
 
 using namespace kirimo;
 
@@ -30,8 +30,7 @@ QStringList sampleRows(bool ringable)
     for (int i = 0; i < kRows; ++i) {
         const int minute = (i * 7919) % 1440;
         rows.append(buildAlarmRow(kinds[i % kinds.size()], padAlarmHour(QString::number(minute / 60)),
-                                  padAlarmMinute(QString::number(minute % 60)),
-                                  QStringLiteral("メモ%1").arg(i)));
+                                  padAlarmMinute(QString::number(minute % 60)), QStringLiteral("メモ%1").arg(i)));
     }
     return rows;
 }

@@ -7,10 +7,10 @@
 #include "numberfield.h"
 #include "stagedfolder.h"
 
+#include "qtbenchmarkmain.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabBar>
-#include "qtbenchmarkmain.h"
 
 using kirimo::test::StagedFolder;
 

@@ -2,17 +2,17 @@
 // files, beside the same switch in an empty data folder (the baseline) and a
 // bare write and read of one month file.
 #include "appcontext.h"
-#include "fakeclock.h"
 #include "dayrows.h"
+#include "fakeclock.h"
 #include "schedulebook.h"
 #include "stagedfolder.h"
 #include "textfile.h"
 #include "updowncontrol.h"
 
+#include "qtbenchmarkmain.h"
 #include <QApplication>
 #include <QDate>
 #include <QToolButton>
-#include "qtbenchmarkmain.h"
 #include <memory>
 
 using namespace kirimo;
@@ -34,8 +34,7 @@ struct Setup {
             writeLines(dir.dataFolder() + memoFileName(d.year(), d.month(), d.day()),
                        {QStringLiteral("memo of %1").arg(i), QStringLiteral("second line")});
             if (d.day() == 1)
-                writeLines(dir.dataFolder() + monthFileName(d.year(), d.month()),
-                           monthLines(std::nullopt, d.month()));
+                writeLines(dir.dataFolder() + monthFileName(d.year(), d.month()), monthLines(std::nullopt, d.month()));
         }
         ctx.dataFolder = dir.dataFolder();
         book = std::make_unique<ScheduleBook>(&window, ctx);

@@ -7,11 +7,11 @@
 #include "textfile.h"
 #include "todopanel.h"
 
+#include "qtbenchmarkmain.h"
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QWidget>
-#include "qtbenchmarkmain.h"
 
 #include <memory>
 
@@ -69,7 +69,8 @@ void BM_LoadBaseline_ReadBytes(benchmark::State &state)
 struct ShownPanel {
     QWidget window;
     kirimo::TodoPanel panel;
-    explicit ShownPanel(Data &d) : panel(&window, d.ctx)
+    explicit ShownPanel(Data &d)
+        : panel(&window, d.ctx)
     {
         panel.openList()->setGeometry(0, 0, 200, 300);
         panel.doneList()->setGeometry(210, 0, 200, 300);

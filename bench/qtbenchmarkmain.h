@@ -5,14 +5,14 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-#define KIRIMO_QT_BENCHMARK_MAIN()                                             \
-    int main(int argc, char **argv)                                            \
-    {                                                                          \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                    \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                           \
-        QApplication app(argc, argv);                                          \
-        benchmark::Initialize(&argc, argv);                                    \
-        benchmark::RunSpecifiedBenchmarks();                                   \
-        benchmark::Shutdown();                                                 \
-        return 0;                                                              \
+#define KIRIMO_QT_BENCHMARK_MAIN()                                                                                     \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        QApplication app(argc, argv);                                                                                  \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        benchmark::RunSpecifiedBenchmarks();                                                                           \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
     }

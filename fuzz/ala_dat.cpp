@@ -7,7 +7,6 @@
 #include "fuzzcheck.h"
 #include "textfile.h"
 
-
 using namespace kirimo;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -12,12 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(cond)                                                                            \
-    do {                                                                                            \
-        if (!(cond)) {                                                                              \
-            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #cond);        \
-            std::abort();                                                                           \
-        }                                                                                           \
+#define FUZZ_CHECK(cond)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, #cond);                           \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 
 namespace fuzz {
@@ -31,7 +31,7 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
 inline bool isRawChar(QChar c)
 {
     return c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF
-        && kirimo::decodeCp932(QByteArray(1, char(c.unicode() - 0xF700))) == QString(c);
+           && kirimo::decodeCp932(QByteArray(1, char(c.unicode() - 0xF700))) == QString(c);
 }
 
 // Whether the raw byte of `raw` makes one character with `next`.

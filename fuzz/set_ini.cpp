@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return true;
         const QString rest = path.mid(folder.size());
         return path.startsWith(folder) && rest == name && !rest.contains(QLatin1Char('/'))
-            && !rest.contains(QLatin1Char('\\')) && rest != QStringLiteral("..") && rest != QStringLiteral(".");
+               && !rest.contains(QLatin1Char('\\')) && rest != QStringLiteral("..") && rest != QStringLiteral(".");
     };
     FUZZ_CHECK(inside(model.backPicture));
     for (const QString &text : model.skinS) {

@@ -76,13 +76,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const quint8 b = quint8(changes.at(i));
         const int index = b >> 2;
         switch (b & 3) {
-        case 0: openWritten |= lists.add(typed.at(index % typed.size())).changed; break;
+        case 0:
+            openWritten |= lists.add(typed.at(index % typed.size())).changed;
+            break;
         case 1:
             if (lists.complete(int(index % (lists.openItems().size() + 1))))
                 openWritten = doneWritten = true;
             break;
-        case 2: openWritten |= lists.removeOpen(int(index % (lists.openItems().size() + 1))).changed; break;
-        default: doneWritten |= lists.removeDone(int(index % (lists.doneItems().size() + 1))).changed; break;
+        case 2:
+            openWritten |= lists.removeOpen(int(index % (lists.openItems().size() + 1))).changed;
+            break;
+        default:
+            doneWritten |= lists.removeDone(int(index % (lists.doneItems().size() + 1))).changed;
+            break;
         }
         checkFiles(lists, openWritten, doneWritten);
     }

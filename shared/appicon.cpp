@@ -156,13 +156,13 @@ void paintEditorIcon(QPainter &p, int size)
     p.drawPath(pal);
 
     // paint dabs
-    struct Dab { qreal x, y; QColor c; };
+    struct Dab {
+        qreal x, y;
+        QColor c;
+    };
     const Dab dabs[] = {
-        {18, 20, QColor(0xef, 0x44, 0x44)},
-        {32, 15, QColor(0xf5, 0x9e, 0x0b)},
-        {46, 20, QColor(0x22, 0xc5, 0x5e)},
-        {14, 35, QColor(0x3b, 0x82, 0xf6)},
-        {21, 49, QColor(0xa8, 0x55, 0xf7)},
+        {18, 20, QColor(0xef, 0x44, 0x44)}, {32, 15, QColor(0xf5, 0x9e, 0x0b)}, {46, 20, QColor(0x22, 0xc5, 0x5e)},
+        {14, 35, QColor(0x3b, 0x82, 0xf6)}, {21, 49, QColor(0xa8, 0x55, 0xf7)},
     };
     const qreal r = tiny ? 6.5 : 5.5;
     for (const Dab &d : dabs) {

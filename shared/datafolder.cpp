@@ -48,8 +48,7 @@ bool copyNew(const QString &from, const QString &to)
 
 bool copyTreeInto(const QString &from, const QString &to)
 {
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo info = it.fileInfo();
@@ -93,10 +92,7 @@ QStringList readOfferedSkins(const QString &path)
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-bool makeWritableFolder(const QString &path)
-{
-    return QDir().mkpath(path) && folderWritable(path);
-}
+bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }
 
 } // namespace
 
@@ -107,10 +103,7 @@ const std::array<QString, 3> &alarmSoundFileNames()
     return names;
 }
 
-QString monthFileName(int year, int month)
-{
-    return QStringLiteral("%1年%2月.dat").arg(year).arg(month);
-}
+QString monthFileName(int year, int month) { return QStringLiteral("%1年%2月.dat").arg(year).arg(month); }
 
 QString memoFileName(int year, int month, int day)
 {
@@ -136,10 +129,7 @@ QString userBaseFolder(const char *variable, const QString &belowHome)
 
 QString userDataHome() { return userBaseFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
 
-bool folderWritable(const QString &folder)
-{
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
+bool folderWritable(const QString &folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
 
 DataFolders chooseDataFolders(const QString &programFolder)
 {

@@ -47,7 +47,7 @@ struct DataFolders {
     // written: the folders then point at what can be read, and nothing the
     // user changes can be kept.
     bool writable = true;
-    QString userFolder;   // $XDG_DATA_HOME/kirimo/ (ends with '/'), in installed use
+    QString userFolder; // $XDG_DATA_HOME/kirimo/ (ends with '/'), in installed use
 };
 
 // A base folder of the user's: the variable's value when it is an absolute
@@ -60,8 +60,7 @@ bool folderWritable(const QString &folder);
 
 // Which folders a program in `programFolder` uses. Only looks; creates nothing.
 DataFolders chooseDataFolders(const QString &programFolder);
-DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWritable,
-                              const QString &dataHome);
+DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWritable, const QString &dataHome);
 
 struct SeedReport {
     QStringList copiedFiles; // names of data files copied in

@@ -19,8 +19,8 @@ bool openPackageFile(const QString &path, QFile &file)
         return false;
     // Not blocking: opening a FIFO would wait for a writer. The resolved path
     // holds no link, so O_NOFOLLOW keeps a link swapped in meanwhile out.
-    const int fd = ::open(QFile::encodeName(real).constData(),
-                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(real).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;

@@ -223,10 +223,9 @@ std::optional<qint32> parseColourNumber(const QString &text)
 namespace {
 // Windows' default system colours, for indexes without a palette role here.
 constexpr QRgb kSystemDefaults[31] = {
-    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
-    0x000000, 0x000000, 0xB4B4B4, 0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0,
-    0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
-    0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7, 0xF0F0F0,
+    0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
+    0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
+    0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x0078D7, 0xF0F0F0,
 };
 
 QColor systemColour(int index)
@@ -235,20 +234,34 @@ QColor systemColour(int index)
     if (havePalette) {
         const QPalette pal = QGuiApplication::palette();
         switch (index) {
-        case 5: return pal.color(QPalette::Base);            // window background
-        case 8: return pal.color(QPalette::Text);            // window text
-        case 13: return pal.color(QPalette::Highlight);
-        case 14: return pal.color(QPalette::HighlightedText);
-        case 15: return pal.color(QPalette::Button);         // button face
-        case 16: return pal.color(QPalette::Dark);           // button shadow
-        case 17: return pal.color(QPalette::Disabled, QPalette::Text);
-        case 18: return pal.color(QPalette::ButtonText);
-        case 20: return pal.color(QPalette::Light);          // button highlight
-        case 21: return pal.color(QPalette::Shadow);
-        case 22: return pal.color(QPalette::Midlight);
-        case 23: return pal.color(QPalette::ToolTipText);
-        case 24: return pal.color(QPalette::ToolTipBase);
-        default: break;
+        case 5:
+            return pal.color(QPalette::Base); // window background
+        case 8:
+            return pal.color(QPalette::Text); // window text
+        case 13:
+            return pal.color(QPalette::Highlight);
+        case 14:
+            return pal.color(QPalette::HighlightedText);
+        case 15:
+            return pal.color(QPalette::Button); // button face
+        case 16:
+            return pal.color(QPalette::Dark); // button shadow
+        case 17:
+            return pal.color(QPalette::Disabled, QPalette::Text);
+        case 18:
+            return pal.color(QPalette::ButtonText);
+        case 20:
+            return pal.color(QPalette::Light); // button highlight
+        case 21:
+            return pal.color(QPalette::Shadow);
+        case 22:
+            return pal.color(QPalette::Midlight);
+        case 23:
+            return pal.color(QPalette::ToolTipText);
+        case 24:
+            return pal.color(QPalette::ToolTipBase);
+        default:
+            break;
         }
     }
     if (index >= 0 && index < int(std::size(kSystemDefaults)))

@@ -14,18 +14,23 @@
 
 namespace kirimo {
 
-constexpr int kSkinXYSlots = 56;   // 28 pairs; slot = 2 * pair + member
-constexpr int kSkinSSlots = 20;    // slots 0..18 stored, 19 never used
+constexpr int kSkinXYSlots = 56; // 28 pairs; slot = 2 * pair + member
+constexpr int kSkinSSlots = 20;  // slots 0..18 stored, 19 never used
 constexpr int kSkinSStored = 19;
 constexpr int kSetIniLines = 1 + kSkinXYSlots + kSkinSStored; // 76
 
 // Slots of skinS.
 enum SkinText : int {
-    MinimisePicture = 0, MinimisePressedPicture = 1,
-    ClosePicture = 2, ClosePressedPicture = 3,
+    MinimisePicture = 0,
+    MinimisePressedPicture = 1,
+    ClosePicture = 2,
+    ClosePressedPicture = 3,
     PanelPictureFirst = 4, // 4 + 2 * panel + selected
-    NoticePicture = 14, TrayIconPicture = 15,
-    TextColour = 16, BackgroundColour = 17, Author = 18,
+    NoticePicture = 14,
+    TrayIconPicture = 15,
+    TextColour = 16,
+    BackgroundColour = 17,
+    Author = 18,
 };
 
 struct SkinModel {
@@ -49,7 +54,7 @@ inline const QString kSetIniFileName = QStringLiteral("set.ini");
 // Skin names are held, and stored in the settings file, with one backslash
 // appended ("blue\"), as the Windows programs keep them.
 QString skinNameWithSeparator(const QString &folderName);
-QString skinFolderName(const QString &skinName); // without the backslash
+QString skinFolderName(const QString &skinName);                      // without the backslash
 QString skinFolder(const QString &skinRoot, const QString &skinName); // ends with '/'
 
 // A picture named in set.ini is outside input (packages are shared between
@@ -83,13 +88,13 @@ constexpr int skinSLine(int slot) { return 2 + kSkinXYSlots + slot; }
 // the file (nothing of it changes what the reader stores).
 struct SkinReadReport {
     struct BadLine {
-        int line;      // 1-based
-        QString text;  // as it stood in the file
+        int line;     // 1-based
+        QString text; // as it stood in the file
         bool operator==(const BadLine &) const = default;
     };
     bool opened = false;
-    int lines = 0;              // lines of the file that count (at most 76)
-    QList<BadLine> badNumbers;  // number lines that are not numbers or beyond 16 bits
+    int lines = 0;             // lines of the file that count (at most 76)
+    QList<BadLine> badNumbers; // number lines that are not numbers or beyond 16 bits
     bool missing(int line) const { return opened && line > lines && line <= kSetIniLines; }
 };
 

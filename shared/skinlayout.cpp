@@ -6,10 +6,7 @@ namespace {
 
 using E = SkinElement;
 
-constexpr SkinPlace sized(E e, const char *name, int pair)
-{
-    return {e, name, pair, false, 0, 0, pair + 1};
-}
+constexpr SkinPlace sized(E e, const char *name, int pair) { return {e, name, pair, false, 0, 0, pair + 1}; }
 
 constexpr SkinPlace at(E e, const char *name, int pair, int dx = 0, int dy = 0, bool textColour = false)
 {
@@ -44,8 +41,16 @@ constexpr std::array<SkinPlace, kSkinElements> kPlaces = {{
     {E::AboutText, kLabAbo, 15, true, 0, 0, -1, -1, -1, true},
     {E::Minimise, kPicsyou, 16, false, 0, 0, -1, MinimisePicture, MinimisePressedPicture},
     {E::Close, kPicdai, 17, false, 0, 0, -1, ClosePicture, ClosePressedPicture},
-    panelButton(0, 0), panelButton(0, 1), panelButton(1, 0), panelButton(1, 1), panelButton(2, 0),
-    panelButton(2, 1), panelButton(3, 0), panelButton(3, 1), panelButton(4, 0), panelButton(4, 1),
+    panelButton(0, 0),
+    panelButton(0, 1),
+    panelButton(1, 0),
+    panelButton(1, 1),
+    panelButton(2, 0),
+    panelButton(2, 1),
+    panelButton(3, 0),
+    panelButton(3, 1),
+    panelButton(4, 0),
+    panelButton(4, 1),
 }};
 
 constexpr bool inElementOrder()

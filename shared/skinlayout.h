@@ -37,8 +37,8 @@ inline constexpr char kPicdai[] = "Picdai";
 // is named "<kPanelButtons[p]>(i)", as in kPanelButtonNames.
 inline constexpr const char *kPanelButtons[5] = {"PicSu", "PicTodo", "PicAla", "Piccon", "PicAbout"};
 inline constexpr const char *kPanelButtonNames[10] = {
-    "PicSu(0)", "PicSu(1)", "PicTodo(0)", "PicTodo(1)", "PicAla(0)",
-    "PicAla(1)", "Piccon(0)", "Piccon(1)", "PicAbout(0)", "PicAbout(1)",
+    "PicSu(0)",  "PicSu(1)",  "PicTodo(0)", "PicTodo(1)",  "PicAla(0)",
+    "PicAla(1)", "Piccon(0)", "Piccon(1)",  "PicAbout(0)", "PicAbout(1)",
 };
 
 // What a control is, for both programs: Kirimo knows it by the object name
@@ -67,14 +67,14 @@ constexpr SkinElement panelButtonElement(int panel, int selected)
 
 struct SkinPlace {
     SkinElement element;
-    const char *objectName;   // Kirimo's
-    int pair;                 // of skinXY, placing the control
-    bool topFirst = false;    // the pair holds (top, left)
-    int dx = 0, dy = 0;       // added to left and top
-    int sizePair = -1;        // gives width and height; -1: the skin sets no size
-    int picture = -1;         // skinS slot of its picture; -1: none from the skin
-    int pressedPicture = -1;  // skinS slot of its pressed picture; -1: none
-    bool textColour = false;  // takes the skin's text colour (slot 16)
+    const char *objectName;  // Kirimo's
+    int pair;                // of skinXY, placing the control
+    bool topFirst = false;   // the pair holds (top, left)
+    int dx = 0, dy = 0;      // added to left and top
+    int sizePair = -1;       // gives width and height; -1: the skin sets no size
+    int picture = -1;        // skinS slot of its picture; -1: none from the skin
+    int pressedPicture = -1; // skinS slot of its pressed picture; -1: none
+    bool textColour = false; // takes the skin's text colour (slot 16)
 };
 
 // Every entry, in SkinElement order.

@@ -31,9 +31,9 @@ struct Cp932Tables {
     std::array<std::atomic<bool>, 256> blockReady{};
     std::array<std::atomic<bool>, 256> rowReady{};
     std::mutex rowMutex;
-    std::array<char16_t, 256> single{};      // 0 = not a single-byte character
-    std::array<bool, 256> lead{};            // may begin a double-byte character
-    std::array<char16_t, 65536> pair{};      // lead << 8 | trail -> char, 0 = invalid
+    std::array<char16_t, 256> single{};                 // 0 = not a single-byte character
+    std::array<bool, 256> lead{};                       // may begin a double-byte character
+    std::array<char16_t, 65536> pair{};                 // lead << 8 | trail -> char, 0 = invalid
     std::unique_ptr<std::array<quint16, 65536>> encode; // char -> bytes (one byte: 0x01XX flag), 0 = none
 };
 
@@ -264,10 +264,7 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList linesFromBytes(const QByteArray &bytes)
-{
-    return splitLines(decodeCp932(bytes));
-}
+QStringList linesFromBytes(const QByteArray &bytes) { return splitLines(decodeCp932(bytes)); }
 
 std::optional<QStringList> readLines(const QString &path)
 {
@@ -300,8 +297,8 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     // Never fall back to writing in place: a failed write must leave the old file whole.
     f.setDirectWriteFallback(false);
     auto failed = [&](const QString &why) {
-        return WriteResult{false, QStringLiteral("「%1」を保存できませんでした。\n%2").arg(QDir::toNativeSeparators(path), why),
-                           why};
+        return WriteResult{
+            false, QStringLiteral("「%1」を保存できませんでした。\n%2").arg(QDir::toNativeSeparators(path), why), why};
     };
     auto fail = [&] {
         const QString why = f.errorString();
@@ -323,10 +320,7 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-WriteResult writeLines(const QString &path, const QStringList &lines)
-{
-    return writeBytes(path, encodeLines(lines));
-}
+WriteResult writeLines(const QString &path, const QStringList &lines) { return writeBytes(path, encodeLines(lines)); }
 
 WriteResult removeFile(const QString &path)
 {
@@ -335,8 +329,10 @@ WriteResult removeFile(const QString &path)
         return {};
     if (f.remove())
         return {};
-    return WriteResult{false, QStringLiteral("「%1」を削除できませんでした。\n%2").arg(QDir::toNativeSeparators(path), f.errorString()),
-                       f.errorString()};
+    return WriteResult{
+        false,
+        QStringLiteral("「%1」を削除できませんでした。\n%2").arg(QDir::toNativeSeparators(path), f.errorString()),
+        f.errorString()};
 }
 
 } // namespace kirimo

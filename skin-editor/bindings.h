@@ -9,7 +9,12 @@ namespace kirimo {
 
 // Page tabs, in order, and the element tabs.
 enum EditorPage : int {
-    PageSchedule = 1, PageTodo, PageAlarm, PageSettings, PageAbout, PageOther,
+    PageSchedule = 1,
+    PageTodo,
+    PageAlarm,
+    PageSettings,
+    PageAbout,
+    PageOther,
 };
 constexpr int kEditorPages = 6;
 enum ElementTab : int { TabButton = 1, TabContents = 2 };

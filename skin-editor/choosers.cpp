@@ -15,10 +15,7 @@ QString &lastFolder()
 }
 } // namespace
 
-QString pictureFilter()
-{
-    return QStringLiteral("画像ファイル (*.bmp *.gif *.jpg)");
-}
+QString pictureFilter() { return QStringLiteral("画像ファイル (*.bmp *.gif *.jpg)"); }
 
 void choosePicture(QWidget *parent, std::function<void(const QString &path)> chosen)
 {

@@ -19,15 +19,9 @@ void EditorModel::setProgramFolder(const QString &programFolder)
     m_skinRoot = kirimo::skinRoot(programFolder);
 }
 
-QString EditorModel::packageFolder() const
-{
-    return hasSkin() ? skinFolder(m_skinRoot, m_skinName) : QString();
-}
+QString EditorModel::packageFolder() const { return hasSkin() ? skinFolder(m_skinRoot, m_skinName) : QString(); }
 
-QString EditorModel::setIniPath() const
-{
-    return hasSkin() ? packageFolder() + kSetIniFileName : QString();
-}
+QString EditorModel::setIniPath() const { return hasSkin() ? packageFolder() + kSetIniFileName : QString(); }
 
 QString EditorModel::picturePath(const QString &fileName) const
 {

@@ -1,8 +1,8 @@
 #include "formdir.h"
 
 #include "formmein.h"
-#include "windowplace.h"
 #include "nocurrentframedelegate.h"
+#include "windowplace.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

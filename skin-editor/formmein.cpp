@@ -10,8 +10,8 @@
 #include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
-#include "toolicons.h"
 #include "tabbars.h"
+#include "toolicons.h"
 #include "windowplace.h"
 
 #include <QCloseEvent>
@@ -42,7 +42,8 @@ QString clockCaption()
 
 } // namespace
 
-Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidget *parent) : QWidget(parent)
+Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Formmein"));
     setWindowTitle(QStringLiteral("Kirimoスキン"));
@@ -118,8 +119,10 @@ WriteResult Formmein::saveSkin()
 {
     const WriteResult r = m_model.saveSkin();
     if (!r)
-        notifyUser(QStringLiteral("スキンを保存できませんでした。編集した内容は残っていて、次の変更のときにもう一度保存します。\n%1")
-                       .arg(r.error));
+        notifyUser(
+            QStringLiteral(
+                "スキンを保存できませんでした。編集した内容は残っていて、次の変更のときにもう一度保存します。\n%1")
+                .arg(r.error));
     emit skinSaved();
     return r;
 }
@@ -293,10 +296,7 @@ Formdir *Formmein::showOpenDialog()
 
 Formdir *Formmein::openDialog() const { return m_formdir; }
 
-void Formmein::openHelp()
-{
-    openHelpFile(QDir(m_model.programFolder()).filePath(QStringLiteral("スキンヘルプ.txt")));
-}
+void Formmein::openHelp() { openHelpFile(QDir(m_model.programFolder()).filePath(QStringLiteral("スキンヘルプ.txt"))); }
 
 void Formmein::resizeEvent(QResizeEvent *event)
 {

@@ -23,9 +23,8 @@ W *placed(W *w, const char *name, int x, int y, int width, int height)
 } // namespace
 
 FormNew::FormNew(NewSkinHost *host, QWidget *parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , m_host(host)
 {
     setObjectName(QStringLiteral("FormNew"));

@@ -6,7 +6,8 @@
 
 namespace kirimo {
 
-NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
+NumberField::NumberField(QWidget *parent)
+    : QLineEdit(parent)
 {
     // Full-width digits from an input method are not numbers to set.ini.
     setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -20,24 +20,34 @@ std::optional<PictureBinding> pictureBinding(int page, int elementTab, BrowseBut
         if (elementTab != 1 || (button != ComS0 && button != ComS1))
             return std::nullopt;
         const int selected = button == ComS1 ? 1 : 0;
-        return PictureBinding{2 * page + 2 + selected, indexed("TextS", selected), {indexed("Pic", 2 * page - 2 + selected)}};
+        return PictureBinding{
+            2 * page + 2 + selected, indexed("TextS", selected), {indexed("Pic", 2 * page - 2 + selected)}};
     }
     if (page != 6)
         return std::nullopt;
     if (elementTab == 1) {
         switch (button) {
-        case ComS1: return PictureBinding{kBackPictureSlot, indexed("TextS", 1), {QStringLiteral("Picmein")}};
-        case ComS2: return PictureBinding{NoticePicture, indexed("TextS", 2), {}};
-        case ComS3: return PictureBinding{TrayIconPicture, {}, {QStringLiteral("Imageico"), QStringLiteral("Picabo")}};
-        default: return std::nullopt;
+        case ComS1:
+            return PictureBinding{kBackPictureSlot, indexed("TextS", 1), {QStringLiteral("Picmein")}};
+        case ComS2:
+            return PictureBinding{NoticePicture, indexed("TextS", 2), {}};
+        case ComS3:
+            return PictureBinding{TrayIconPicture, {}, {QStringLiteral("Imageico"), QStringLiteral("Picabo")}};
+        default:
+            return std::nullopt;
         }
     }
     switch (button) {
-    case ComS0: return PictureBinding{MinimisePicture, indexed("TextS", 0), {indexed("Pic", 10)}};
-    case ComS1: return PictureBinding{ClosePicture, indexed("TextS", 1), {indexed("Pic", 12)}};
-    case Command1_0: return PictureBinding{MinimisePressedPicture, indexed("LabX", 2), {indexed("Pic", 11)}};
-    case Command1_1: return PictureBinding{ClosePressedPicture, indexed("LabX", 3), {indexed("Pic", 13)}};
-    default: return std::nullopt;
+    case ComS0:
+        return PictureBinding{MinimisePicture, indexed("TextS", 0), {indexed("Pic", 10)}};
+    case ComS1:
+        return PictureBinding{ClosePicture, indexed("TextS", 1), {indexed("Pic", 12)}};
+    case Command1_0:
+        return PictureBinding{MinimisePressedPicture, indexed("LabX", 2), {indexed("Pic", 11)}};
+    case Command1_1:
+        return PictureBinding{ClosePressedPicture, indexed("LabX", 3), {indexed("Pic", 13)}};
+    default:
+        return std::nullopt;
     }
 }
 

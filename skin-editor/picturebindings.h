@@ -13,9 +13,9 @@ enum BrowseButton : int { ComS0, ComS1, ComS2, ComS3, Command1_0, Command1_1 };
 QString pictureButtonName(BrowseButton button);
 
 struct PictureBinding {
-    int slot = 0;          // a skinS slot, or kBackPictureSlot
-    QString label;         // object name of the label showing the name; empty for none
-    QStringList previews;  // object names of the preview controls showing the picture
+    int slot = 0;         // a skinS slot, or kBackPictureSlot
+    QString label;        // object name of the label showing the name; empty for none
+    QStringList previews; // object names of the preview controls showing the picture
 };
 
 // Page 1 to 6, element tab 1 ("ボタン") or 2 ("内容"). Nothing for a button

@@ -14,14 +14,17 @@
 
 namespace kirimo {
 
-PictureEditing::PictureEditing(Formmein *window) : QObject(window), m_window(window)
+PictureEditing::PictureEditing(Formmein *window)
+    : QObject(window)
+    , m_window(window)
 {
     setObjectName(QStringLiteral("pictureEditing"));
     SidePanel *side = window->sidePanel();
     for (int i = 0; i < 4; ++i)
         connect(side->chooseButton(i), &QPushButton::clicked, this, [this, i] { browse(BrowseButton(ComS0 + i)); });
     for (int i = 0; i < 2; ++i) {
-        connect(side->pressedButton(i), &QPushButton::clicked, this, [this, i] { browse(BrowseButton(Command1_0 + i)); });
+        connect(side->pressedButton(i), &QPushButton::clicked, this,
+                [this, i] { browse(BrowseButton(Command1_0 + i)); });
         connect(side->colourBox(i), &ColourBox::clicked, this, [this, i] { chooseColourFor(i); });
     }
     connect(side->author(), &QLineEdit::textChanged, this, &PictureEditing::authorEdited);

@@ -7,10 +7,10 @@
 #include "sidewidgets.h"
 #include "updowncontrol.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QAbstractScrollArea>
 #include <QPainter>
 #include <QStyle>
 
@@ -56,7 +56,8 @@ private:
 class ReplicaBox : public QAbstractScrollArea
 {
 public:
-    explicit ReplicaBox(QWidget *parent) : QAbstractScrollArea(parent)
+    explicit ReplicaBox(QWidget *parent)
+        : QAbstractScrollArea(parent)
     {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -81,10 +82,7 @@ QFont monthFont()
 
 } // namespace
 
-int Preview::pictureSlot(int index)
-{
-    return index < 10 ? PanelPictureFirst + index : index - 10;
-}
+int Preview::pictureSlot(int index) { return index < 10 ? PanelPictureFirst + index : index - 10; }
 
 SkinElement Preview::pictureElement(int index)
 {
@@ -93,7 +91,8 @@ SkinElement Preview::pictureElement(int index)
     return index < 12 ? E::Minimise : E::Close;
 }
 
-Preview::Preview(QWidget *parent) : QWidget(parent)
+Preview::Preview(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picmein"));
     // The replica is looked at, not used: its controls take no focus.
@@ -332,10 +331,7 @@ bool Preview::setBackground(const QString &path)
     return !m_background.isNull();
 }
 
-void Preview::setClockText(const QString &text)
-{
-    static_cast<CrLabel *>(control(E::Clock))->setCrText(text);
-}
+void Preview::setClockText(const QString &text) { static_cast<CrLabel *>(control(E::Clock))->setCrText(text); }
 
 void Preview::paintEvent(QPaintEvent *)
 {

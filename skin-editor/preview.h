@@ -22,7 +22,7 @@ public:
     // normal, 2p - 1 selected), Pic(10)/Pic(11) the minimise button and its
     // pressed picture, Pic(12)/Pic(13) the close button and its pressed one.
     static constexpr int kPictures = 14;
-    static int pictureSlot(int index);           // the skinS slot it shows
+    static int pictureSlot(int index);            // the skinS slot it shows
     static SkinElement pictureElement(int index); // the element it stands for
 
     explicit Preview(QWidget *parent = nullptr);

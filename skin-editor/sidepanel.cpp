@@ -20,7 +20,7 @@ constexpr int kFieldLeft = 48;
 
 const char16_t *const kFieldCaptions[kNumberFields] = {
     u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ", u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ",
-    u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ", u"位置Ｙ", u"位置Ｘ", u"位置Ｙ", u"位置Ｘ",
+    u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ", u"位置Ｙ", u"位置Ｘ", u"位置Ｙ",    u"位置Ｘ",
 };
 // Section captions that never change; 0 to 2 depend on the arrangement.
 const char16_t *const kFixedSections[8] = {
@@ -34,29 +34,29 @@ struct Placed {
 };
 
 constexpr Placed kButton[] = {
-    {"Label1(0)", 21}, {"TextS(0)", 32}, {"ComS(0)", 56}, {"TextXY(0)", 80}, {"TextXY(1)", 96},
+    {"Label1(0)", 21},  {"TextS(0)", 32},  {"ComS(0)", 56},  {"TextXY(0)", 80},  {"TextXY(1)", 96},
     {"Label1(1)", 165}, {"TextS(1)", 176}, {"ComS(1)", 200}, {"TextXY(4)", 224}, {"TextXY(5)", 240},
 };
 // Page 1 shows all of it; the other pages the leading part (kContentsShown).
 constexpr Placed kContents[] = {
-    {"Label1(0)", 21}, {"TextXY(0)", 32}, {"TextXY(1)", 48}, {"TextXY(2)", 72}, {"TextXY(3)", 88},
-    {"Label1(1)", 107}, {"TextXY(4)", 118}, {"TextXY(5)", 134}, {"TextXY(6)", 158}, {"TextXY(7)", 174},
-    {"Label1(2)", 192}, {"TextXY(8)", 203}, {"TextXY(9)", 219}, {"TextXY(10)", 243}, {"TextXY(11)", 259},
-    {"Label1(6)", 277}, {"TextXY(15)", 288}, {"TextXY(14)", 304},
-    {"Label1(7)", 325}, {"TextXY(13)", 336}, {"TextXY(12)", 352},
+    {"Label1(0)", 21},   {"TextXY(0)", 32},   {"TextXY(1)", 48},   {"TextXY(2)", 72},   {"TextXY(3)", 88},
+    {"Label1(1)", 107},  {"TextXY(4)", 118},  {"TextXY(5)", 134},  {"TextXY(6)", 158},  {"TextXY(7)", 174},
+    {"Label1(2)", 192},  {"TextXY(8)", 203},  {"TextXY(9)", 219},  {"TextXY(10)", 243}, {"TextXY(11)", 259},
+    {"Label1(6)", 277},  {"TextXY(15)", 288}, {"TextXY(14)", 304}, {"Label1(7)", 325},  {"TextXY(13)", 336},
+    {"TextXY(12)", 352},
 };
 constexpr int kContentsShown[6] = {21, 10, 5, 3, 3, 0};
 constexpr Placed kSkin[] = {
-    {"Label1(0)", 21}, {"TextS(0)", 32}, {"Label1(1)", 70}, {"TextS(1)", 81}, {"ComS(1)", 105},
-    {"Label1(2)", 129}, {"TextS(2)", 140}, {"ComS(2)", 164}, {"Label1(3)", 198}, {"Imageico", 208},
-    {"ComS(3)", 224}, {"Label1(4)", 240}, {"Textsakusya", 256}, {"Label1(5)", 280},
-    {"PicC(0)", 296}, {"PicC(1)", 296},
+    {"Label1(0)", 21},    {"TextS(0)", 32},   {"Label1(1)", 70}, {"TextS(1)", 81},
+    {"ComS(1)", 105},     {"Label1(2)", 129}, {"TextS(2)", 140}, {"ComS(2)", 164},
+    {"Label1(3)", 198},   {"Imageico", 208},  {"ComS(3)", 224},  {"Label1(4)", 240},
+    {"Textsakusya", 256}, {"Label1(5)", 280}, {"PicC(0)", 296},  {"PicC(1)", 296},
 };
 constexpr Placed kWindowButton[] = {
-    {"Label1(0)", 21}, {"TextS(0)", 32}, {"ComS(0)", 56}, {"LabX(0)", 64}, {"LabX(2)", 76},
-    {"Command1(0)", 96}, {"TextXY(0)", 120}, {"TextXY(1)", 136},
-    {"Label1(1)", 165}, {"TextS(1)", 176}, {"ComS(1)", 200}, {"LabX(1)", 208}, {"LabX(3)", 220},
-    {"Command1(1)", 240}, {"TextXY(4)", 264}, {"TextXY(5)", 280},
+    {"Label1(0)", 21},  {"TextS(0)", 32},     {"ComS(0)", 56},    {"LabX(0)", 64},
+    {"LabX(2)", 76},    {"Command1(0)", 96},  {"TextXY(0)", 120}, {"TextXY(1)", 136},
+    {"Label1(1)", 165}, {"TextS(1)", 176},    {"ComS(1)", 200},   {"LabX(1)", 208},
+    {"LabX(3)", 220},   {"Command1(1)", 240}, {"TextXY(4)", 264}, {"TextXY(5)", 280},
 };
 
 // Section captions 0 to 2 by arrangement (and page, for the contents).
@@ -117,7 +117,8 @@ QLabel *sectionLabel(QWidget *parent, const QString &name, int width)
 
 } // namespace
 
-SidePanel::SidePanel(QWidget *parent) : QWidget(parent)
+SidePanel::SidePanel(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("sidePanel"));
     for (int i = 0; i < 8; ++i) {

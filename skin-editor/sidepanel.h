@@ -36,13 +36,13 @@ public:
     NumberField *field(int i) const { return m_fields[std::size_t(i)]; }
     QLabel *fieldCaption(int i) const { return m_fieldCaptions[std::size_t(i)]; }
     QLabel *sectionCaption(int i) const { return m_sections[std::size_t(i)]; }
-    QLabel *fileLabel(int i) const { return m_fileLabels[std::size_t(i)]; }   // TextS(i)
-    QLabel *pressedLabel(int i) const { return m_labX[std::size_t(2 + i)]; }  // LabX(2 + i)
-    QPushButton *chooseButton(int i) const { return m_choose[std::size_t(i)]; } // ComS(i)
+    QLabel *fileLabel(int i) const { return m_fileLabels[std::size_t(i)]; }       // TextS(i)
+    QLabel *pressedLabel(int i) const { return m_labX[std::size_t(2 + i)]; }      // LabX(2 + i)
+    QPushButton *chooseButton(int i) const { return m_choose[std::size_t(i)]; }   // ComS(i)
     QPushButton *pressedButton(int i) const { return m_pressed[std::size_t(i)]; } // Command1(i)
-    ColourBox *colourBox(int i) const { return m_colours[std::size_t(i)]; }   // PicC(i)
-    QLineEdit *author() const { return m_author; }                            // Textsakusya
-    IconBox *trayIcon() const { return m_tray; }                              // Imageico
+    ColourBox *colourBox(int i) const { return m_colours[std::size_t(i)]; }       // PicC(i)
+    QLineEdit *author() const { return m_author; }                                // Textsakusya
+    IconBox *trayIcon() const { return m_tray; }                                  // Imageico
 
 signals:
     // A field's text became a value (typed, pasted or filled).

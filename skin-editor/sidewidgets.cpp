@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 #include <QPainter>
+#include <QToolTip>
 
 namespace kirimo {
 
@@ -15,7 +15,8 @@ void paintMissingPicture(QWidget *widget)
     p.drawRect(widget->rect().adjusted(0, 0, -1, -1));
 }
 
-ColourBox::ColourBox(QWidget *parent) : PictureBox(parent)
+ColourBox::ColourBox(QWidget *parent)
+    : PictureBox(parent)
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -54,7 +55,8 @@ void FittedLabel::paintEvent(QPaintEvent *)
     p.drawText(rect(), int(alignment()) | Qt::TextSingleLine, text());
 }
 
-FileNameLabel::FileNameLabel(QWidget *parent) : QLabel(parent)
+FileNameLabel::FileNameLabel(QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setAutoFillBackground(true);
@@ -82,7 +84,8 @@ void FileNameLabel::paintEvent(QPaintEvent *)
                fontMetrics().elidedText(text(), Qt::ElideMiddle, r.width()));
 }
 
-IconBox::IconBox(QWidget *parent) : QLabel(parent)
+IconBox::IconBox(QWidget *parent)
+    : QLabel(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setMargin(0);

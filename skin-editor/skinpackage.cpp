@@ -36,24 +36,29 @@ QString slotTitle(int slot)
 {
     static const char *const pages[] = {"スケジュール", "ToDo", "アラーム", "環境設定", "バージョン"};
     switch (slot) {
-    case kBackPictureSlot: return QStringLiteral("背景画象");
-    case MinimisePicture: return QStringLiteral("最小化ボタン");
-    case MinimisePressedPicture: return QStringLiteral("最小化押");
-    case ClosePicture: return QStringLiteral("終了ボタン");
-    case ClosePressedPicture: return QStringLiteral("終了押");
-    case NoticePicture: return QStringLiteral("お知らせ窓");
-    case TrayIconPicture: return QStringLiteral("タスクトレイicon");
-    default: break;
+    case kBackPictureSlot:
+        return QStringLiteral("背景画象");
+    case MinimisePicture:
+        return QStringLiteral("最小化ボタン");
+    case MinimisePressedPicture:
+        return QStringLiteral("最小化押");
+    case ClosePicture:
+        return QStringLiteral("終了ボタン");
+    case ClosePressedPicture:
+        return QStringLiteral("終了押");
+    case NoticePicture:
+        return QStringLiteral("お知らせ窓");
+    case TrayIconPicture:
+        return QStringLiteral("タスクトレイicon");
+    default:
+        break;
     }
     const int panel = (slot - PanelPictureFirst) / 2;
     const bool selected = (slot - PanelPictureFirst) % 2 == 1;
     return QString::fromUtf8(pages[panel]) + (selected ? QStringLiteral("のボタン押") : QStringLiteral("のボタン"));
 }
 
-bool isAllowedInCp932(const QString &text)
-{
-    return decodeCp932(encodeCp932(text)) == text;
-}
+bool isAllowedInCp932(const QString &text) { return decodeCp932(encodeCp932(text)) == text; }
 
 bool hasControlCharacter(const QString &text)
 {
@@ -97,7 +102,8 @@ bool isSameFile(const QString &a, const QString &b)
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca.compare(QFileInfo(b).canonicalFilePath(), Qt::CaseInsensitive) == 0;
 #else
-    struct stat sa{}, sb{};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -172,19 +178,21 @@ WriteResult copyFileAtomically(const QString &from, const QString &to)
     return {};
 }
 
-PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
-                        const QString &skinRoot, const QString &skinName)
+PicturePlan planPicture(const QString &source, const SkinModel &model, int slot, const QString &skinRoot,
+                        const QString &skinName)
 {
     PicturePlan plan;
     plan.source = source;
     plan.name = QFileInfo(source).fileName();
     if (!isLoadablePicture(source)) {
-        plan.message = QStringLiteral("「%1」はBMP、GIF、JPEGの画像として読み込めないため、使えません。").arg(plan.name);
+        plan.message =
+            QStringLiteral("「%1」はBMP、GIF、JPEGの画像として読み込めないため、使えません。").arg(plan.name);
         return plan;
     }
     if (!isStorableName(plan.name)) {
         plan.message = QStringLiteral("ファイル名「%1」はスキンに書けないため、使えません。"
-                                      "名前を変えてから選んでください。").arg(plan.name);
+                                      "名前を変えてから選んでください。")
+                           .arg(plan.name);
         return plan;
     }
     plan.kind = PicturePlan::Ready;
@@ -264,7 +272,8 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
                     QStringLiteral("背景画象「%1」はBMP、GIF、JPEGの画像として読み込めません。").arg(backName));
     if (!isStorableName(backName))
         return stop(NewSkinResult::Refused,
-                    QStringLiteral("背景画象のファイル名「%1」はスキンに書けません。名前を変えてから選んでください。").arg(backName));
+                    QStringLiteral("背景画象のファイル名「%1」はスキンに書けません。名前を変えてから選んでください。")
+                        .arg(backName));
 
     const QString folder = request.skinRoot + request.name;
     const QFileInfo existing(folder);
@@ -272,7 +281,8 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (existing.exists() || existing.isSymLink())
         return stop(NewSkinResult::Exists, exists);
     if (!QDir().mkpath(request.skinRoot))
-        return stop(NewSkinResult::Failed, QStringLiteral("スキンのフォルダ「%1」を作れませんでした。").arg(native(request.skinRoot)));
+        return stop(NewSkinResult::Failed,
+                    QStringLiteral("スキンのフォルダ「%1」を作れませんでした。").arg(native(request.skinRoot)));
     // mkdir itself refuses a folder that appeared meanwhile.
     if (!QDir(request.skinRoot).mkdir(request.name)) {
         if (QFileInfo(folder).exists())
@@ -315,9 +325,6 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     return result;
 }
 
-QString colourText(const QColor &colour)
-{
-    return QString::number(colourNumber(colour.toRgb()));
-}
+QString colourText(const QColor &colour) { return QString::number(colourNumber(colour.toRgb())); }
 
 } // namespace kirimo

@@ -12,7 +12,6 @@
 
 namespace kirimo {
 
-
 // Picture slots: skinS 0 to 15, and the background picture (line 1).
 inline constexpr int kBackPictureSlot = -1;
 inline constexpr int kLastPictureSlot = TrayIconPicture;
@@ -43,18 +42,18 @@ WriteResult copyFileAtomically(const QString &from, const QString &to);
 // needs. `skinName` empty means no skin is open: nothing is copied then.
 struct PicturePlan {
     enum Kind {
-        Refused,   // `message` says why; nothing may change
-        Ask,       // `message` is a yes/no question; on yes, go on as Ready
+        Refused, // `message` says why; nothing may change
+        Ask,     // `message` is a yes/no question; on yes, go on as Ready
         Ready,
     };
     Kind kind = Refused;
     QString message;
-    QString name;         // bare file name for the slot
-    QString source;       // the chosen file
-    QString destination;  // the package's copy; empty when no copy is needed
+    QString name;        // bare file name for the slot
+    QString source;      // the chosen file
+    QString destination; // the package's copy; empty when no copy is needed
 };
-PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
-                        const QString &skinRoot, const QString &skinName);
+PicturePlan planPicture(const QString &source, const SkinModel &model, int slot, const QString &skinRoot,
+                        const QString &skinName);
 
 // Copies when the plan needs it, then stores the name in the slot. A failed
 // copy leaves the model as it was and is returned.
@@ -65,11 +64,11 @@ WriteResult applyPicture(const PicturePlan &plan, SkinModel &model, int slot);
 QString skinNameProblem(const QString &name);
 
 struct NewSkinRequest {
-    QString skinRoot;          // ends with '/'
-    QString name;              // folder name, without the backslash
-    QString backgroundSource;  // the chosen background picture
-    SkinModel model;           // the editor's model as it stands
-    QString previousFolder;    // the package that model came from, ending with '/'; empty when none
+    QString skinRoot;         // ends with '/'
+    QString name;             // folder name, without the backslash
+    QString backgroundSource; // the chosen background picture
+    SkinModel model;          // the editor's model as it stands
+    QString previousFolder;   // the package that model came from, ending with '/'; empty when none
     // Pictures chosen while no skin was open: bare name -> the chosen file.
     QMap<QString, QString> pendingSources;
 };
@@ -77,9 +76,9 @@ struct NewSkinRequest {
 struct NewSkinResult {
     enum Outcome { Created, Refused, Exists, Failed };
     Outcome outcome = Failed;
-    QString message;           // for every outcome but Created
-    SkinModel model;           // Created: the model written, backPicture set
-    QStringList carried;       // Created: pictures copied besides the background
+    QString message;     // for every outcome but Created
+    SkinModel model;     // Created: the model written, backPicture set
+    QStringList carried; // Created: pictures copied besides the background
     bool ok() const { return outcome == Created; }
 };
 

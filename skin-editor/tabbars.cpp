@@ -13,7 +13,8 @@ constexpr int kTabPadding = 10; // above and below a caption, together
 constexpr int kCharacterPitch = 12;
 } // namespace
 
-VerticalTabBar::VerticalTabBar(QWidget *parent) : QTabBar(parent)
+VerticalTabBar::VerticalTabBar(QWidget *parent)
+    : QTabBar(parent)
 {
     setShape(QTabBar::RoundedWest);
     setExpanding(false);
@@ -57,8 +58,8 @@ void VerticalTabBar::paintEvent(QPaintEvent *)
                 p.save();
                 p.translate(cell.center() + QPointF(0.5, 0.5));
                 p.rotate(90);
-                p.drawText(QRect(-cell.height() / 2, -cell.width() / 2, cell.height(), cell.width()),
-                           Qt::AlignCenter, QString(c));
+                p.drawText(QRect(-cell.height() / 2, -cell.width() / 2, cell.height(), cell.width()), Qt::AlignCenter,
+                           QString(c));
                 p.restore();
             } else {
                 p.drawText(cell, Qt::AlignCenter, QString(c));
@@ -68,23 +69,21 @@ void VerticalTabBar::paintEvent(QPaintEvent *)
     }
 }
 
-SmallTabBar::SmallTabBar(QWidget *parent) : QTabBar(parent)
+SmallTabBar::SmallTabBar(QWidget *parent)
+    : QTabBar(parent)
 {
     setExpanding(false);
     setUsesScrollButtons(false);
     setDrawBase(false);
     setElideMode(Qt::ElideNone);
-    setStyleSheet(QStringLiteral(
-        "QTabBar::tab { width: 40px; height: 16px; padding: 0px; margin-right: 1px;"
-        " border: 1px solid palette(mid); border-bottom: none;"
-        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
-        "QTabBar::tab:selected { background: palette(base); }"
-        "QTabBar::tab:!selected { margin-top: 2px; height: 14px; }"));
+    setStyleSheet(
+        QStringLiteral("QTabBar::tab { width: 40px; height: 16px; padding: 0px; margin-right: 1px;"
+                       " border: 1px solid palette(mid); border-bottom: none;"
+                       " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+                       "QTabBar::tab:selected { background: palette(base); }"
+                       "QTabBar::tab:!selected { margin-top: 2px; height: 14px; }"));
 }
 
-QSize SmallTabBar::tabSizeHint(int) const
-{
-    return QSize(41, 17);
-}
+QSize SmallTabBar::tabSizeHint(int) const { return QSize(41, 17); }
 
 } // namespace kirimo

@@ -33,10 +33,10 @@ QIcon openSkinIcon()
     return drawn([](QPainter &p) {
         p.setPen(QPen(QColor(150, 110, 30), 1));
         p.setBrush(QColor(240, 200, 90));
-        p.drawRect(QRectF(1.5, 3.5, 11, 10));          // the folder's back
-        p.drawRect(QRectF(1.5, 2.5, 5, 2));            // its tab
+        p.drawRect(QRectF(1.5, 3.5, 11, 10)); // the folder's back
+        p.drawRect(QRectF(1.5, 2.5, 5, 2));   // its tab
         p.setBrush(QColor(255, 225, 130));
-        QPainterPath front;                             // the opening flap
+        QPainterPath front; // the opening flap
         front.moveTo(1.5, 13.5);
         front.lineTo(4.5, 7.5);
         front.lineTo(15.0, 7.5);

@@ -77,8 +77,8 @@ bool makeFolder(const QString &path)
 QStringList firstStartSettings()
 {
     // sound, skin for the next start, start minimised, two unused options
-    return {alarmSoundFileNames()[0], skinNameWithSeparator(standardTheme().name),
-            QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    return {alarmSoundFileNames()[0], skinNameWithSeparator(standardTheme().name), QStringLiteral("0"),
+            QStringLiteral("0"), QStringLiteral("0")};
 }
 
 void writeData(const QString &stage, const QString &defaults)

@@ -44,12 +44,12 @@ QByteArray riffWave(const std::vector<double> &samples, int sampleRate)
     out.append("WAVE");
     out.append("fmt ");
     putLe(out, 16, 4);
-    putLe(out, 1, 2);              // PCM
-    putLe(out, 1, 2);              // mono
+    putLe(out, 1, 2); // PCM
+    putLe(out, 1, 2); // mono
     putLe(out, quint32(sampleRate), 4);
     putLe(out, quint32(sampleRate) * 2, 4); // bytes per second
-    putLe(out, 2, 2);              // block align
-    putLe(out, 16, 2);             // bits per sample
+    putLe(out, 2, 2);                       // block align
+    putLe(out, 16, 2);                      // bits per sample
     out.append("data");
     putLe(out, dataBytes, 4);
     for (double s : samples) {

@@ -12,9 +12,9 @@ namespace kirimo::assets {
 QByteArray riffWave(const std::vector<double> &samples, int sampleRate);
 
 struct MidiNote {
-    int channel;   // 0..15
-    int key;       // 0..127
-    int velocity;  // 1..127
+    int channel;  // 0..15
+    int key;      // 0..127
+    int velocity; // 1..127
     int startTick;
     int lengthTicks;
 };

@@ -26,24 +26,24 @@ QByteArray bmpWithAlpha(const QImage &image)
     putLe(out, 0, 4);
     putLe(out, headerBytes, 4);
 
-    putLe(out, 108, 4);         // BITMAPV4HEADER
+    putLe(out, 108, 4); // BITMAPV4HEADER
     putLe(out, w, 4);
-    putLe(out, h, 4);           // positive: rows bottom-up
-    putLe(out, 1, 2);           // planes
-    putLe(out, 32, 2);          // bits per pixel
-    putLe(out, 3, 4);           // BI_BITFIELDS
+    putLe(out, h, 4);  // positive: rows bottom-up
+    putLe(out, 1, 2);  // planes
+    putLe(out, 32, 2); // bits per pixel
+    putLe(out, 3, 4);  // BI_BITFIELDS
     putLe(out, pixelBytes, 4);
-    putLe(out, 2835, 4);        // 72 dpi
+    putLe(out, 2835, 4); // 72 dpi
     putLe(out, 2835, 4);
     putLe(out, 0, 4);
     putLe(out, 0, 4);
-    putLe(out, 0x00ff0000, 4);  // red mask
-    putLe(out, 0x0000ff00, 4);  // green
-    putLe(out, 0x000000ff, 4);  // blue
-    putLe(out, 0xff000000, 4);  // alpha
-    putLe(out, 0x73524742, 4);  // 'sRGB'
+    putLe(out, 0x00ff0000, 4); // red mask
+    putLe(out, 0x0000ff00, 4); // green
+    putLe(out, 0x000000ff, 4); // blue
+    putLe(out, 0xff000000, 4); // alpha
+    putLe(out, 0x73524742, 4); // 'sRGB'
     for (int i = 0; i < 9 + 3; ++i)
-        putLe(out, 0, 4);       // endpoints and gamma, unused with sRGB
+        putLe(out, 0, 4); // endpoints and gamma, unused with sRGB
 
     for (int y = int(h) - 1; y >= 0; --y) {
         const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));

@@ -17,9 +17,9 @@ namespace {
 constexpr int kWidth = 460;
 constexpr int kHeight = 330;
 
-const QRect kTrack(10, 42, 440, 30);                 // panel button strip
+const QRect kTrack(10, 42, 440, 30); // panel button strip
 constexpr int kTabX = 14, kTabY = 45, kTabW = 84, kTabH = 24, kTabStep = 87;
-const QRect kCard(10, 78, 440, 244);                 // content area of every panel
+const QRect kCard(10, 78, 440, 244); // content area of every panel
 const QRect kMinimise(400, 8, 22, 22);
 const QRect kClose(426, 8, 22, 22);
 const QSize kNotice(300, 140);
@@ -28,14 +28,14 @@ const QSize kNotice(300, 140);
 // characters); right column: clock, month display, memo.
 const QRect kDayList(18, 86, 256, 176);
 const QRect kEntry(18, 268, 256, 46);
-const QPoint kClockAt(290, 88);                      // taima, 89 x 41
-const QPoint kMonthAt(290, 136);                     // Labeltuki; year at +55
+const QPoint kClockAt(290, 88);  // taima, 89 x 41
+const QPoint kMonthAt(290, 136); // Labeltuki; year at +55
 const QRect kMemo(284, 192, 158, 122);
 const QRect kOpenToDo(18, 86, 208, 228);
 const QRect kDoneToDo(234, 86, 208, 228);
 const QRect kAlarms(18, 86, 256, 228);
-const QPoint kSettingsAt(36, 98);                    // Labcon, combos, check box
-const QPoint kAboutAt(148, 150);                     // icon and About text
+const QPoint kSettingsAt(36, 98); // Labcon, combos, check box
+const QPoint kAboutAt(148, 150);  // icon and About text
 
 struct Tab {
     QString label;
@@ -52,8 +52,8 @@ const Tab kTabs[5] = {
 QFont uiFont(int pixels, int weight = QFont::Normal)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                   QStringLiteral("Noto Sans CJK JP"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                   QStringLiteral("DejaVu Sans")});
     f.setPixelSize(pixels);
     f.setWeight(QFont::Weight(weight));
     f.setHintingPreference(QFont::PreferFullHinting);
@@ -93,8 +93,8 @@ QImage background(const Theme &t)
     p.drawRect(QRectF(0.5, 0.5, kWidth - 1, kHeight - 1));
 
     // title: the program's icon and name; the bar is the window's drag handle
-    p.drawImage(QRect(13, 8, 22, 22), programIconImage(24).scaled(22, 22, Qt::KeepAspectRatio,
-                                                                   Qt::SmoothTransformation));
+    p.drawImage(QRect(13, 8, 22, 22),
+                programIconImage(24).scaled(22, 22, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     p.setFont(uiFont(14, QFont::Bold));
     p.setPen(t.title);
     p.drawText(QRect(42, 6, 200, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kirimo"));
@@ -177,8 +177,8 @@ QImage noticePicture(const Theme &t)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, kNotice.width() - 1, kNotice.height() - 1));
     p.setOpacity(0.16);
-    p.drawImage(QRect(kNotice.width() - 52, kNotice.height() - 50, 44, 44), programIconImage(48).scaled(
-                                                                               44, 44, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    p.drawImage(QRect(kNotice.width() - 52, kNotice.height() - 50, 44, 44),
+                programIconImage(48).scaled(44, 44, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return img;
 }
 
@@ -259,7 +259,7 @@ SkinPackage drawSkin(const Theme &t)
         E element;
         QRect rect;
     } sized[] = {
-        {E::DayList, kDayList}, {E::EntryBox, kEntry}, {E::MemoBox, kMemo},
+        {E::DayList, kDayList},   {E::EntryBox, kEntry},    {E::MemoBox, kMemo},
         {E::OpenToDo, kOpenToDo}, {E::DoneToDo, kDoneToDo}, {E::AlarmList, kAlarms},
     };
     for (const auto &c : sized) {

@@ -15,7 +15,7 @@
 namespace kirimo::assets {
 
 struct Theme {
-    QString name;        // package folder
+    QString name; // package folder
     QString author;
     bool dark = false;
     QColor outerTop, outerBottom, outerEdge;
@@ -25,8 +25,8 @@ struct Theme {
     QColor card, cardEdge, shadow;
     QColor chromeFill, chromeGlyph, chromeDown, closeDown, closeDownGlyph;
     QColor accent;
-    QColor text;         // slot 16: labels on the card, dialog texts
-    QColor dialog;       // slot 17: dialog background
+    QColor text;   // slot 16: labels on the card, dialog texts
+    QColor dialog; // slot 17: dialog background
     QColor noticeTop, noticeBottom;
 };
 
@@ -37,7 +37,7 @@ struct SkinPackage {
     SkinModel model;
     QList<QPair<QString, QImage>> pictures; // saved as BMP by Qt
     QString trayName;
-    QImage tray;                            // saved as BMP with alpha
+    QImage tray; // saved as BMP with alpha
 };
 
 SkinPackage drawSkin(const Theme &theme);

@@ -10,10 +10,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::vector<double> silence(double seconds)
-{
-    return std::vector<double>(size_t(seconds * kSampleRate), 0.0);
-}
+std::vector<double> silence(double seconds) { return std::vector<double>(size_t(seconds * kSampleRate), 0.0); }
 
 // Scales to the given peak and fades the last milliseconds so the sound ends
 // without a click.
@@ -59,8 +56,8 @@ std::vector<double> beepSound()
         const double t = double(i) / kSampleRate;
         const double attack = std::min(1.0, t / 0.004);
         const double release = t > 0.11 ? std::exp(-(t - 0.11) / 0.012) : 1.0;
-        const double tone = std::sin(2 * kPi * f * t) + 0.12 * std::sin(2 * kPi * 2 * f * t)
-                            + 0.05 * std::sin(2 * kPi * 3 * f * t);
+        const double tone =
+            std::sin(2 * kPi * f * t) + 0.12 * std::sin(2 * kPi * 2 * f * t) + 0.05 * std::sin(2 * kPi * 3 * f * t);
         s[i] = tone * attack * release;
     }
     finish(s, 0.55, 8);
@@ -70,7 +67,7 @@ std::vector<double> beepSound()
 std::vector<double> pianoSound()
 {
     std::vector<double> s = silence(0.46);
-    const double f0 = 783.99;  // G5
+    const double f0 = 783.99;     // G5
     const double inharm = 0.0004; // a stiff string's sharpened upper partials
     std::mt19937 rng(7);
     std::normal_distribution<double> noise(0.0, 1.0);
@@ -129,14 +126,13 @@ MidiTune chimeTune()
 {
     MidiTune tune;
     tune.ticksPerQuarter = 480;
-    tune.microsPerQuarter = 500000; // 120 per minute; an eighth is 250 ms
-    constexpr int e = 240;          // one eighth
+    tune.microsPerQuarter = 500000;    // 120 per minute; an eighth is 250 ms
+    constexpr int e = 240;             // one eighth
     tune.programs = {{0, 10}, {1, 8}}; // music box melody over celesta chords
 
     // melody: (key, eighths)
     const int melody[][2] = {
-        {76, 1}, {79, 1}, {84, 2}, {83, 1}, {79, 1}, {76, 2},
-        {77, 1}, {81, 1}, {86, 2}, {84, 6},
+        {76, 1}, {79, 1}, {84, 2}, {83, 1}, {79, 1}, {76, 2}, {77, 1}, {81, 1}, {86, 2}, {84, 6},
     };
     int tick = 0;
     for (const auto &m : melody) {

@@ -11,9 +11,9 @@ namespace kirimo::assets {
 
 constexpr int kSampleRate = 44100;
 
-std::vector<double> beepSound();   // "ピッ": a short, soft-edged beep
-std::vector<double> pianoSound();  // "ピアノ": one struck note with decaying partials
-std::vector<double> paSound();     // "ぱ": a plosive and a bright vowel
-MidiTune chimeTune();              // "osirase.mid": a music-box phrase of about 5 s
+std::vector<double> beepSound();  // "ピッ": a short, soft-edged beep
+std::vector<double> pianoSound(); // "ピアノ": one struck note with decaying partials
+std::vector<double> paSound();    // "ぱ": a plosive and a bright vowel
+MidiTune chimeTune();             // "osirase.mid": a music-box phrase of about 5 s
 
 } // namespace kirimo::assets

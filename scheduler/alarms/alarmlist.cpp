@@ -6,8 +6,7 @@ namespace kirimo {
 
 AlarmList::AlarmList(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 void AlarmList::load()
 {

@@ -43,9 +43,13 @@ void bringToFront(QWidget *w)
 } // namespace
 
 AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx), m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow)),
-      m_clock(new CrLabel(mainWindow)), m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow)),
-      m_timer(new QTimer(mainWindow))
+    : QObject(parent)
+    , m_mainWindow(mainWindow)
+    , m_ctx(ctx)
+    , m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow))
+    , m_clock(new CrLabel(mainWindow))
+    , m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow))
+    , m_timer(new QTimer(mainWindow))
 {
     m_list->setObjectName(QLatin1String(kListAla));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,7 +63,7 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_clock->setWordWrap(true);
 
     m_menu->setObjectName(QStringLiteral("popala"));
-    static const char16_t *const captions[] = {u"一回", u"毎日", u"毎週(月)", u"毎週(火)", u"毎週(水)",
+    static const char16_t *const captions[] = {u"一回",     u"毎日",     u"毎週(月)", u"毎週(火)", u"毎週(水)",
                                                u"毎週(木)", u"毎週(金)", u"毎週(土)", u"毎週(日)"};
     for (int i = 0; i < 9; ++i) {
         QAction *a = m_menu->addAction(QString::fromUtf16(captions[i]));

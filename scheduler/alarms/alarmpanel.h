@@ -36,9 +36,9 @@ public:
     AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~AlarmPanel() override;
 
-    void load();           // Ala.dat into the list
-    void setClockLabel();  // the clock label shows the time now
-    void start();          // the tick runs; nothing already past rings
+    void load();          // Ala.dat into the list
+    void setClockLabel(); // the clock label shows the time now
+    void start();         // the tick runs; nothing already past rings
     void showNotice(const QString &entryText);
 
     const AlarmList &alarms() const { return m_alarms; }

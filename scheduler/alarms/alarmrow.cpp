@@ -17,8 +17,8 @@ struct Kind {
     int weekday;
 };
 constexpr Kind kKinds[] = {
-    {u"一回", 0}, {u"毎日", 0},
-    {u"月曜", 2}, {u"火曜", 3}, {u"水曜", 4}, {u"木曜", 5}, {u"金曜", 6}, {u"土曜", 7}, {u"日曜", 1},
+    {u"一回", 0}, {u"毎日", 0}, {u"月曜", 2}, {u"火曜", 3}, {u"水曜", 4},
+    {u"木曜", 5}, {u"金曜", 6}, {u"土曜", 7}, {u"日曜", 1},
 };
 
 // Bit mask of the weekday numbers on which a kind word is due; 0 for no kind word.
@@ -106,10 +106,7 @@ QString alarmMessage(const QString &row)
     return QStringLiteral("★") + row.left(9) + QStringLiteral("★") + kCr + kCr + row.mid(9);
 }
 
-QString hourglassMessage(const QString &memo)
-{
-    return QStringLiteral("★砂時計★") + kCr + kCr + memo;
-}
+QString hourglassMessage(const QString &memo) { return QStringLiteral("★砂時計★") + kCr + kCr + memo; }
 
 QString noticeMessage(const QString &entryText)
 {

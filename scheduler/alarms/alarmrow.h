@@ -21,9 +21,9 @@ bool isOneTimeRow(const QString &row);
 
 // What the due tests read out of a row.
 struct AlarmRowTime {
-    bool valid = false;    // the row can ever be due
-    int minuteOfDay = 0;   // 0..1439
-    quint8 weekdays = 0;   // bit n set: due on weekday number n (1..7)
+    bool valid = false;  // the row can ever be due
+    int minuteOfDay = 0; // 0..1439
+    quint8 weekdays = 0; // bit n set: due on weekday number n (1..7)
 };
 
 // The kind word must be one of the nine; characters 4-8 with their leading

@@ -13,10 +13,7 @@ constexpr qint64 kMinuteMs = 60 * 1000;
 
 // Local wall-clock time as one number: what the clock on the wall shows,
 // whatever the offset from UTC.
-qint64 wallMs(const QDateTime &t)
-{
-    return t.date().toJulianDay() * kDayMs + t.time().msecsSinceStartOfDay();
-}
+qint64 wallMs(const QDateTime &t) { return t.date().toJulianDay() * kDayMs + t.time().msecsSinceStartOfDay(); }
 
 // Julian day 0 is a Monday; the alarm table counts Sunday 1 ... Saturday 7.
 int weekdayNumberOfJulianDay(qint64 jd)
@@ -108,7 +105,10 @@ QList<int> AlarmSchedule::tick(const QDateTime &now)
     const qint64 msToday = wall % kDayMs;
     const int todayWeekday = weekdayNumberOfJulianDay(today);
 
-    struct Due { qint64 at; int row; };
+    struct Due {
+        qint64 at;
+        int row;
+    };
     std::vector<Due> due;
     const int n = rowCount();
     for (int i = 0; i < n; ++i) {

@@ -11,7 +11,9 @@
 namespace kirimo {
 
 Formberu::Formberu(const AppContext &ctx, QWidget *parent)
-    : MessageWindow(ctx, parent), m_device(new SoundDevice(this)), m_timer(new QTimer(this))
+    : MessageWindow(ctx, parent)
+    , m_device(new SoundDevice(this))
+    , m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Formberu"));
     m_device->setObjectName(QStringLiteral("MMControl1"));

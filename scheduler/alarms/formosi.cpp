@@ -10,7 +10,8 @@
 namespace kirimo {
 
 Formosi::Formosi(const AppContext &ctx, QWidget *parent)
-    : MessageWindow(ctx, parent), m_device(new SoundDevice(this))
+    : MessageWindow(ctx, parent)
+    , m_device(new SoundDevice(this))
 {
     setObjectName(QStringLiteral("Formosi"));
     m_device->setObjectName(QStringLiteral("MM"));

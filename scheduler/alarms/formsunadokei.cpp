@@ -23,8 +23,8 @@ constexpr int kWidth = 204;
 } // namespace
 
 Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_stepTimer(new QTimer(this))
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_stepTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Formsunadokei"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -62,7 +62,8 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     m_memo = new QLineEdit(this);
     m_memo->setObjectName(QStringLiteral("Text1"));
     m_memo->setGeometry(40, 47, kWidth - 48, 22);
-    onEnterAndEscape(m_memo, [this] { startCount(); }, [this] { close(); });
+    onEnterAndEscape(
+        m_memo, [this] { startCount(); }, [this] { close(); });
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("Check2"));
     m_stop = new QPushButton(QStringLiteral("Stop"), this);
@@ -70,8 +71,7 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
     for (QPushButton *b : {m_ok, m_stop})
         b->setGeometry(kWidth - 66, 11, 58, 24);
 
-    colourSkinnedWindow(this, {m_ok, m_stop}, {m_afterCaption, m_colon, m_minutes, m_seconds, m_memoCaption},
-                        ctx.skin);
+    colourSkinnedWindow(this, {m_ok, m_stop}, {m_afterCaption, m_colon, m_minutes, m_seconds, m_memoCaption}, ctx.skin);
 
     connect(m_spin, &UpDownControl::valueChanged, this, [this](int v) { m_minutes->setText(QString::number(v)); });
     connect(m_ok, &QPushButton::clicked, this, &Formsunadokei::startCount);
@@ -106,10 +106,7 @@ void Formsunadokei::takeDueSteps()
     armTimer();
 }
 
-void Formsunadokei::armTimer()
-{
-    m_stepTimer->start(int(qMax<qint64>(0, m_count.nextDueMs() - m_time())));
-}
+void Formsunadokei::armTimer() { m_stepTimer->start(int(qMax<qint64>(0, m_count.nextDueMs() - m_time()))); }
 
 void Formsunadokei::showCount()
 {

@@ -63,7 +63,8 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
     m_memo = new QLineEdit(this);
     m_memo->setObjectName(QStringLiteral("Texalamemo"));
     m_memo->setGeometry(42, 67, 180, 22);
-    onEnterAndEscape(m_memo, [this] { accept(); }, [this] { close(); });
+    onEnterAndEscape(
+        m_memo, [this] { accept(); }, [this] { close(); });
     QPushButton *ok = button(this, "Command1", QStringLiteral("OK"), QRect(92, 97, 62, 24));
     QPushButton *cancel = button(this, "Can", QStringLiteral("Cancel"), QRect(160, 97, 62, 24));
 

@@ -11,8 +11,9 @@
 namespace kirimo {
 
 MessageWindow::MessageWindow(const AppContext &ctx, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx), m_label(new CrLabel(this))
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint)
+    , m_ctx(ctx)
+    , m_label(new CrLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     m_label->setObjectName(QStringLiteral("Lab"));

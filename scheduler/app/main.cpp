@@ -1,12 +1,12 @@
 // Kirimo: the organiser in the notification area.
 
+#include "appicon.h"
 #include "commandline.h"
 #include "datafolder.h"
 #include "endrequest.h"
 #include "fonts.h"
 #include "mainwindow.h"
 #include "notify.h"
-#include "appicon.h"
 #include "singleinstance.h"
 
 #include <QApplication>

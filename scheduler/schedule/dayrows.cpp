@@ -25,17 +25,17 @@ QString leftCharacters(QStringView text, int count)
     return text.left(i).toString();
 }
 
-bool isLeapYear(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int fileDayCount(int month)
 {
     switch (month) {
     case 2:
         return 29;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
         return 30;
     default:
         return 31;
@@ -49,15 +49,9 @@ int shownDayCount(int year, int month)
     return fileDayCount(month);
 }
 
-QString untouchedRow(int day)
-{
-    return QString::number(day) + u'日';
-}
+QString untouchedRow(int day) { return QString::number(day) + u'日'; }
 
-QString editedRow(int day, const QString &entry)
-{
-    return QString::number(day) + QStringLiteral("日 ") + entry;
-}
+QString editedRow(int day, const QString &entry) { return QString::number(day) + QStringLiteral("日 ") + entry; }
 
 QString entryOfRow(const QString &row)
 {
@@ -88,24 +82,12 @@ QStringList monthLines(const std::optional<QStringList> &fileLines, int month)
     return lines;
 }
 
-QString toBoxText(QString fileText)
-{
-    return fileText.replace(QChar(u'\r'), kLoneCrInBox);
-}
+QString toBoxText(QString fileText) { return fileText.replace(QChar(u'\r'), kLoneCrInBox); }
 
-QString fromBoxText(QString boxText)
-{
-    return boxText.replace(kLoneCrInBox, QChar(u'\r'));
-}
+QString fromBoxText(QString boxText) { return boxText.replace(kLoneCrInBox, QChar(u'\r')); }
 
-QStringList memoFileLines(const QString &memo)
-{
-    return fromBoxText(memo).split(u'\n');
-}
+QStringList memoFileLines(const QString &memo) { return fromBoxText(memo).split(u'\n'); }
 
-QString memoFromFileLines(const QStringList &lines)
-{
-    return toBoxText(lines.join(u'\n'));
-}
+QString memoFromFileLines(const QStringList &lines) { return toBoxText(lines.join(u'\n')); }
 
 } // namespace kirimo

@@ -9,13 +9,13 @@
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
-#include <QSpinBox>
-#include <QTextCharFormat>
-#include <QToolButton>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTextCharFormat>
+#include <QToolButton>
 
 namespace kirimo {
 
@@ -80,9 +80,8 @@ void japaneseCustom(QCalendarWidget *calendar)
 } // namespace
 
 Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_monthView(new QCalendarWidget(this))
     , m_close(new QPushButton(QStringLiteral("close"), this))
 {

@@ -12,12 +12,12 @@
 #include "updowncontrol.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QFontMetrics>
 #include <QTimer>
 
 namespace kirimo {
@@ -34,16 +34,14 @@ QCursor pencilCursor()
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPolygonF body;
-    body << QPointF(1, 15) << QPointF(2.5, 10.5) << QPointF(11, 2) << QPointF(14, 5)
-         << QPointF(5.5, 13.5);
+    body << QPointF(1, 15) << QPointF(2.5, 10.5) << QPointF(11, 2) << QPointF(14, 5) << QPointF(5.5, 13.5);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(255, 214, 90));
     p.drawPolygon(body);
     p.setBrush(Qt::black);
     p.drawPolygon(QPolygonF() << QPointF(1, 15) << QPointF(2, 12) << QPointF(4, 14));
     p.setBrush(QColor(230, 120, 140));
-    p.drawPolygon(QPolygonF() << QPointF(11, 2) << QPointF(12.5, 0.5) << QPointF(15.5, 3.5)
-                              << QPointF(14, 5));
+    p.drawPolygon(QPolygonF() << QPointF(11, 2) << QPointF(12.5, 0.5) << QPointF(15.5, 3.5) << QPointF(14, 5));
     return QCursor(pm, 1, 15);
 }
 
@@ -116,9 +114,9 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     connect(m_upDown, &UpDownControl::downClick, this, [this] { switchMonth(-1); });
     m_upDown->setBuddy(m_monthLabel);
 
-    for (QWidget *w : {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_entry),
-                       static_cast<QWidget *>(m_memo), static_cast<QWidget *>(m_monthLabel),
-                       static_cast<QWidget *>(m_yearLabel), static_cast<QWidget *>(m_upDown)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_entry), static_cast<QWidget *>(m_memo),
+          static_cast<QWidget *>(m_monthLabel), static_cast<QWidget *>(m_yearLabel), static_cast<QWidget *>(m_upDown)})
         w->show();
 
     m_autosave->setSingleShot(true);
@@ -126,18 +124,14 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     connect(m_autosave, &QTimer::timeout, this, &ScheduleBook::autosave);
 }
 
-ScheduleBook::~ScheduleBook()
-{
-    closeCalendar();
-}
+ScheduleBook::~ScheduleBook() { closeCalendar(); }
 
 void ScheduleBook::setAutosaveDelay(int ms) { m_autosave->setInterval(ms); }
 int ScheduleBook::autosaveDelay() const { return m_autosave->interval(); }
 
 QString ScheduleBook::dayRow(int day) const
 {
-    return day >= 1 && day <= fileDayCount(m_shownMonth) && day <= m_lines.size() ? m_lines.at(day - 1)
-                                                                                 : QString();
+    return day >= 1 && day <= fileDayCount(m_shownMonth) && day <= m_lines.size() ? m_lines.at(day - 1) : QString();
 }
 
 QString ScheduleBook::entryText() const { return fromBoxText(m_entry->toPlainText()); }
@@ -148,10 +142,7 @@ void ScheduleBook::setMonthLabel(int month)
     m_monthLabel->adjustSize();
 }
 
-void ScheduleBook::setYearLabel()
-{
-    m_yearLabel->setText(QString::number(m_shownYear) + u'年');
-}
+void ScheduleBook::setYearLabel() { m_yearLabel->setText(QString::number(m_shownYear) + u'年'); }
 
 void ScheduleBook::showCurrentMonth()
 {
@@ -204,8 +195,7 @@ bool ScheduleBook::saveMemo()
 void ScheduleBook::loadMemo()
 {
     m_files.setDataFolder(m_ctx.dataFolder);
-    const QString memo = m_shownDay == 0 ? QString()
-                                         : m_files.loadMemo(m_shownYear, m_shownMonth, m_shownDay);
+    const QString memo = m_shownDay == 0 ? QString() : m_files.loadMemo(m_shownYear, m_shownMonth, m_shownDay);
     m_settingText = true;
     m_memo->setPlainText(memo);
     m_settingText = false;
@@ -241,10 +231,7 @@ void ScheduleBook::entryChanged()
         userEdited();
 }
 
-void ScheduleBook::userEdited()
-{
-    m_autosave->start();
-}
+void ScheduleBook::userEdited() { m_autosave->start(); }
 
 void ScheduleBook::autosave()
 {

@@ -19,7 +19,8 @@ constexpr QSize kIconSize(32, 32); // the size a window icon is shown at
 } // namespace
 
 AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
-    : QObject(parent), m_ctx(ctx)
+    : QObject(parent)
+    , m_ctx(ctx)
 {
     m_picture = new QLabel(mainWindow);
     m_picture->setObjectName(QLatin1String(kPicabo));
@@ -51,10 +52,7 @@ void AboutPanel::fill()
     m_text->adjustSize();
 }
 
-QString AboutPanel::helpFilePath() const
-{
-    return QDir(m_ctx.programFolder).filePath(kHelpFile);
-}
+QString AboutPanel::helpFilePath() const { return QDir(m_ctx.programFolder).filePath(kHelpFile); }
 
 void AboutPanel::openHelp() { openHelpFile(helpFilePath()); }
 

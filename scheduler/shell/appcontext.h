@@ -18,10 +18,7 @@ struct AppContext {
 
     QString dataFile(const QString &name) const { return dataFolder + name; }
     // Path of a picture of the skin in use; empty when it may not be looked up.
-    QString skinPicture(const QString &fileName) const
-    {
-        return skinFilePath(skinRootPath, skinName, fileName);
-    }
+    QString skinPicture(const QString &fileName) const { return skinFilePath(skinRootPath, skinName, fileName); }
 };
 
 } // namespace kirimo

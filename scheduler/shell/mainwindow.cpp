@@ -2,37 +2,36 @@
 
 #include "aboutpanel.h"
 // Full types for the accessors of the subsystem headers.
+#include "alarmpanel.h"
+#include "appicon.h"
+#include "autostart.h"
 #include "formberu.h"
 #include "formkarenda.h"
 #include "formosi.h"
 #include "formsunadokei.h"
 #include "formtokei.h"
-#include "alarmpanel.h"
-#include "appicon.h"
-#include "autostart.h"
 #include "notify.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
-#include "skinchoice.h"
-#include "notify.h"
 #include "settingspanel.h"
+#include "skinchoice.h"
 #include "todopanel.h"
 #include "topmost.h"
 #include "trayhost.h"
 #include "windowplace.h"
 
-#include <QApplication>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QButtonGroup>
-#include <QPushButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
-#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -46,7 +45,8 @@ constexpr int kTrayLatestMs = 500;
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
-    : QWidget(parent), m_trayAvailable(trayAvailable)
+    : QWidget(parent)
+    , m_trayAvailable(trayAvailable)
 {
     setObjectName(QStringLiteral("Formsukejyuru"));
     setWindowTitle(QStringLiteral("Kirimo"));
@@ -129,14 +129,15 @@ QStringList Formsukejyuru::panelControls(Panel panel)
     switch (panel) {
     case Schedule:
         return {QStringLiteral("Listhiniti"), QStringLiteral("Textsukejyuru"), QStringLiteral("Textmemo"),
-                QStringLiteral("Labeltuki"), QStringLiteral("UpDowntuki"), QStringLiteral("Labelnen"),
+                QStringLiteral("Labeltuki"),  QStringLiteral("UpDowntuki"),    QStringLiteral("Labelnen"),
                 QStringLiteral("taima")};
     case Todo:
         return {QStringLiteral("ListToDomi"), QStringLiteral("ListToDosumi")};
     case Alarm:
         return {QStringLiteral("ListAla"), QStringLiteral("taima")};
     case Settings:
-        return {QStringLiteral("Labcon"), QStringLiteral("Comoto"), QStringLiteral("Comskin"), QStringLiteral("Check(0)")};
+        return {QStringLiteral("Labcon"), QStringLiteral("Comoto"), QStringLiteral("Comskin"),
+                QStringLiteral("Check(0)")};
     case About:
         return {QStringLiteral("LabAbo"), QStringLiteral("Picabo")};
     }
@@ -345,8 +346,7 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
         const char *caption;
         int pair;
         void (Formsukejyuru::*act)();
-    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise},
-                  {"PlainClose", "終了", 17, nullptr}};
+    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise}, {"PlainClose", "終了", 17, nullptr}};
     for (const auto &c : chrome) {
         if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
             continue;

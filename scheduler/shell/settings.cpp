@@ -31,8 +31,7 @@ int startMinimisedValue(const QString &line)
 
 SettingsFile::SettingsFile(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 void SettingsFile::load()
 {

@@ -29,7 +29,9 @@ QComboBox *makeList(QWidget *parent, const QString &name)
 } // namespace
 
 SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
-    : QObject(parent), m_mainWindow(mainWindow), m_ctx(ctx)
+    : QObject(parent)
+    , m_mainWindow(mainWindow)
+    , m_ctx(ctx)
 {
     m_caption = new CrLabel(mainWindow);
     m_caption->setObjectName(QLatin1String(kLabcon));
@@ -87,7 +89,8 @@ void SettingsPanel::listSkins()
     m_skins->clear();
     m_skins->addItems(kirimo::listSkins(m_ctx.skinRootPath));
     const QString inUse = skinFolderName(m_ctx.skinName);
-    m_skins->setCurrentIndex(inUse.isEmpty() ? -1 : m_skins->findText(inUse, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_skins->setCurrentIndex(inUse.isEmpty() ? -1
+                                             : m_skins->findText(inUse, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_caption->setCrText(kCaption);
 }
 

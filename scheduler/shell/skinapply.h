@@ -14,7 +14,7 @@ class QWidget;
 namespace kirimo {
 
 struct SkinLayout {
-    QPixmap background;        // null when the skin has none that loads
+    QPixmap background; // null when the skin has none that loads
     bool usable() const { return !background.isNull(); }
 };
 

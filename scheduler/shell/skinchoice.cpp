@@ -72,10 +72,11 @@ SkinChoice chooseSkin(const QString &skinRoot, const QString &namedSkin)
     choice.model = builtInLayout();
     if (choice.problem.isEmpty())
         choice.problem = QStringLiteral("「%1」に使えるスキンがありません。").arg(QDir::toNativeSeparators(skinRoot));
-    choice.message = namedSkin.isEmpty()
-                         ? QStringLiteral("使えるスキンがないため、スキンなしで表示しています。\n%1").arg(choice.problem)
-                         : QStringLiteral("スキン「%1」を使えず、ほかに使えるスキンもないため、スキンなしで表示しています。\n%2")
-                               .arg(named, choice.problem);
+    choice.message =
+        namedSkin.isEmpty()
+            ? QStringLiteral("使えるスキンがないため、スキンなしで表示しています。\n%1").arg(choice.problem)
+            : QStringLiteral("スキン「%1」を使えず、ほかに使えるスキンもないため、スキンなしで表示しています。\n%2")
+                  .arg(named, choice.problem);
     return choice;
 }
 
@@ -88,16 +89,22 @@ SkinModel builtInLayout()
     };
     const int top = 4 + kBuiltInButtonHeight + 6; // below the row of buttons
     const int height = kBuiltInHeight - top - 4;
-    set(0, 4, top);     set(1, 200, height);               // day list
-    set(2, 212, top + 52); set(3, 304, 44);                // entry
-    set(4, 212, top + 102); set(5, 304, height - 102);     // memo
-    set(6, 212, top - 4);                                  // month number; year and up/down 55 px right
-    set(7, 387, top);                                      // clock, 33 px right of this
-    set(8, 4, top);     set(9, 254, height);               // open ToDo items
-    set(10, 262, top);  set(11, 254, height);              // done ToDo items
-    set(12, 4, top);    set(13, 400, height);              // alarms
-    set(14, 20, top + 14);                                 // settings block
-    set(15, top + 14, 60);                                 // About block, top first
+    set(0, 4, top);
+    set(1, 200, height); // day list
+    set(2, 212, top + 52);
+    set(3, 304, 44); // entry
+    set(4, 212, top + 102);
+    set(5, 304, height - 102); // memo
+    set(6, 212, top - 4);      // month number; year and up/down 55 px right
+    set(7, 387, top);          // clock, 33 px right of this
+    set(8, 4, top);
+    set(9, 254, height); // open ToDo items
+    set(10, 262, top);
+    set(11, 254, height); // done ToDo items
+    set(12, 4, top);
+    set(13, 400, height);  // alarms
+    set(14, 20, top + 14); // settings block
+    set(15, top + 14, 60); // About block, top first
     const int chrome = 4 + 5 * (kBuiltInPanelButtonWidth + 4);
     set(16, chrome, 4);
     set(17, chrome + kBuiltInChromeButtonWidth + 4, 4);

@@ -46,8 +46,7 @@ QByteArray TodoLists::EncodedRows::file(const QStringList &list)
 TodoLists::TodoLists(QString openPath, QString donePath)
     : m_openPath(std::move(openPath))
     , m_donePath(std::move(donePath))
-{
-}
+{}
 
 void TodoLists::load()
 {

@@ -91,9 +91,13 @@ WriteResult setAutostart(bool on, const QString &programPath, const QString &ico
     if (!on)
         return removeFile(path);
     if (autostartCommand(programPath).isEmpty())
-        return {false, QStringLiteral("この場所の Kirimo はログイン時に起動できません（フォルダ名に改行があります）。"), {}};
+        return {false,
+                QStringLiteral("この場所の Kirimo はログイン時に起動できません（フォルダ名に改行があります）。"),
+                {}};
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return {false, QStringLiteral("%1 を作れません。").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())), {}};
+        return {false,
+                QStringLiteral("%1 を作れません。").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+                {}};
     return writeBytes(path, autostartEntry(programPath, icon));
 }
 

@@ -39,9 +39,6 @@ void HelpLauncher::answered(const QString &program)
     deleteLater();
 }
 
-void openHelpFile(const QString &path)
-{
-    HelpLauncher::open(path, QFileInfo(path).fileName());
-}
+void openHelpFile(const QString &path) { HelpLauncher::open(path, QFileInfo(path).fileName()); }
 
 } // namespace kirimo

@@ -22,7 +22,10 @@ signals:
     void shown(const QString &program);
 
 private:
-    HelpLauncher(const QString &path, const QString &title) : m_path(path), m_title(title) {}
+    HelpLauncher(const QString &path, const QString &title)
+        : m_path(path)
+        , m_title(title)
+    {}
     void answered(const QString &program);
 
     QString m_path;

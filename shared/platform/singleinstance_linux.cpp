@@ -52,7 +52,10 @@ bool socketAddress(const QString &path, sockaddr_un &addr)
     return true;
 }
 
-QString socketPath(const QString &dir, const QString &key) { return dir + QLatin1Char('/') + key + QStringLiteral(".sock"); }
+QString socketPath(const QString &dir, const QString &key)
+{
+    return dir + QLatin1Char('/') + key + QStringLiteral(".sock");
+}
 
 // A listening socket at `path`, or -1.
 int listenAt(const QString &path)
@@ -92,7 +95,7 @@ bool isPrivateFolder(const QString &path)
 {
     struct stat st;
     return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode)
-        && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+           && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
 // The session's runtime folder, /run/user/UID, or else a folder of our own in
@@ -104,7 +107,8 @@ QString lockFolder(const QString &key)
     auto usable = [&](const QString &dir) {
         return QDir::isAbsolutePath(dir) && isPrivateFolder(dir) && socketAddress(socketPath(dir, key), addr);
     };
-    for (const QString &dir : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(::geteuid())}) {
+    for (const QString &dir :
+         {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(::geteuid())}) {
         if (usable(dir))
             return dir;
     }
@@ -125,9 +129,10 @@ QString lockFolder(const QString &key)
 } // namespace
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
-    : QObject(parent), m_key(keyFor(dataFolder)), m_lock(std::make_unique<Lock>())
-{
-}
+    : QObject(parent)
+    , m_key(keyFor(dataFolder))
+    , m_lock(std::make_unique<Lock>())
+{}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -136,8 +141,9 @@ bool SingleInstance::claim()
     // The lock lives outside the data folder, which may be missing or read-only.
     m_folder = lockFolder(m_key);
     if (m_folder.isEmpty()) {
-        m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（自分だけが書き込めるフォルダーがありません）。"
-                                   "Kirimo を同時に二つ起動しないでください。");
+        m_problem =
+            QStringLiteral("二重起動を防ぐロックを作れませんでした（自分だけが書き込めるフォルダーがありません）。"
+                           "Kirimo を同時に二つ起動しないでください。");
         return true; // run rather than not at all, but say so
     }
     // An advisory lock held by the open file: the kernel drops it when the
@@ -146,7 +152,8 @@ bool SingleInstance::claim()
     m_lock->lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_lock->lockFd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
-        m_problem = QStringLiteral("二重起動を防ぐロックを作れませんでした（%1: %2）。Kirimo を同時に二つ起動しないでください。")
+        m_problem = QStringLiteral(
+                        "二重起動を防ぐロックを作れませんでした（%1: %2）。Kirimo を同時に二つ起動しないでください。")
                         .arg(QDir::toNativeSeparators(QFile::decodeName(lockPath)), why);
         m_folder.clear();
         return true;

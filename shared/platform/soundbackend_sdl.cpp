@@ -137,7 +137,7 @@ enum class Op { Load, Unload, PlayFromStart, Resume, Pause, Rewind, Release };
 struct SharedState {
     int id = 0;
     int channel = -1;
-    std::atomic<int> pendingStarts{0};   // plays queued, not yet carried out
+    std::atomic<int> pendingStarts{0}; // plays queued, not yet carried out
 };
 
 struct Job {
@@ -159,10 +159,7 @@ void SDLCALL channelFinished(int channel)
         g_channelSounding[channel] = false;
 }
 
-void SDLCALL musicFinished()
-{
-    g_musicSounding = false;
-}
+void SDLCALL musicFinished() { g_musicSounding = false; }
 
 // Worker-side state of one voice.
 struct Voice {
@@ -341,12 +338,9 @@ private:
         // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
         if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
             static const char *const places[] = {
-                "/usr/share/sounds/sf2/default-GM.sf2",
-                "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                "/usr/share/soundfonts/default.sf2",
-                "/usr/share/soundfonts/FluidR3_GM.sf2",
-                "/usr/local/share/soundfonts/default.sf2",
+                "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
+                "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
+                "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/local/share/soundfonts/default.sf2",
             };
             for (const char *place : places) {
                 if (QFileInfo::exists(QString::fromLatin1(place))) {
@@ -559,7 +553,9 @@ class SdlVoice : public SoundVoice
 {
 public:
     // Only bookkeeping here: nothing of SDL is touched before the first sound.
-    SdlVoice() : m_state(AudioEngine::instance().addVoice()) {}
+    SdlVoice()
+        : m_state(AudioEngine::instance().addVoice())
+    {}
     ~SdlVoice() override { post(Op::Release); }
 
     void load(const QString &path, SoundKind kind) override { post(Op::Load, path, kind); }

@@ -22,9 +22,14 @@ SoundKind kindFor(const QString &deviceType, const QString &fileName)
 
 } // namespace
 
-SoundDevice::SoundDevice(QObject *parent) : SoundDevice(SoundBackend::current(), parent) {}
+SoundDevice::SoundDevice(QObject *parent)
+    : SoundDevice(SoundBackend::current(), parent)
+{}
 
-SoundDevice::SoundDevice(SoundBackend &backend, QObject *parent) : QObject(parent), m_voice(backend.newVoice()) {}
+SoundDevice::SoundDevice(SoundBackend &backend, QObject *parent)
+    : QObject(parent)
+    , m_voice(backend.newVoice())
+{}
 
 SoundDevice::~SoundDevice() = default;
 

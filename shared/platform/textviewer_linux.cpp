@@ -19,9 +19,11 @@ class ViewerRun : public QObject
 public:
     ViewerRun(const QString &path, const QList<DesktopTextViewer::Program> &programs, int shownAfterMs,
               std::function<void(const QString &)> answer)
-        : m_path(path), m_programs(programs), m_shownAfterMs(shownAfterMs), m_answer(std::move(answer))
-    {
-    }
+        : m_path(path)
+        , m_programs(programs)
+        , m_shownAfterMs(shownAfterMs)
+        , m_answer(std::move(answer))
+    {}
 
     void tryNext()
     {

@@ -27,9 +27,9 @@ public:
     static constexpr int kShownAfterMs = 5000;
 
     explicit DesktopTextViewer(const QList<Program> &programs = desktopPrograms(), int shownAfterMs = kShownAfterMs)
-        : m_programs(programs), m_shownAfterMs(shownAfterMs)
-    {
-    }
+        : m_programs(programs)
+        , m_shownAfterMs(shownAfterMs)
+    {}
 
     void show(const QString &path, std::function<void(const QString &program)> answer) override;
 

@@ -4,7 +4,8 @@
 
 namespace kirimo {
 
-CrLabel::CrLabel(QWidget *parent) : QLabel(parent)
+CrLabel::CrLabel(QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
 }

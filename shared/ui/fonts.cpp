@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QThreadPool>
 #include <QStringList>
+#include <QThreadPool>
 
 namespace kirimo {
 

@@ -34,14 +34,13 @@ bool NoCurrentFrameDelegate::isCutOff(const QStyleOptionViewItem &option, const 
     return opt.fontMetrics.horizontalAdvance(opt.text) > room.width() - 2 * margin;
 }
 
-bool NoCurrentFrameDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
-                                       const QStyleOptionViewItem &option, const QModelIndex &index)
+bool NoCurrentFrameDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
 {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (isCutOff(option, index)) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(),
-                           option.rect);
+        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
     } else {
         QToolTip::hideText();
     }

@@ -7,7 +7,8 @@
 
 namespace kirimo {
 
-PictureBox::PictureBox(QWidget *parent) : QLabel(parent)
+PictureBox::PictureBox(QWidget *parent)
+    : QLabel(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setMargin(0);
@@ -39,7 +40,9 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
-PictureButton::PictureButton(QWidget *parent) : PictureBox(parent) {}
+PictureButton::PictureButton(QWidget *parent)
+    : PictureBox(parent)
+{}
 
 void PictureButton::setPictures(const QString &normalPath, const QString &pressedPath)
 {

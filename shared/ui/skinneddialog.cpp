@@ -14,9 +14,10 @@ class EnterAndEscape : public QObject
 {
 public:
     EnterAndEscape(QObject *field, std::function<void()> enter, std::function<void()> escape)
-        : QObject(field), m_enter(std::move(enter)), m_escape(std::move(escape))
-    {
-    }
+        : QObject(field)
+        , m_enter(std::move(enter))
+        , m_escape(std::move(escape))
+    {}
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override

@@ -38,12 +38,15 @@ bool isNumberLine(int line) { return line >= skinXYLine(0) && line < skinXYLine(
 } // namespace
 
 Authoring::Authoring(Formmein *editor)
-    : QObject(editor), m_editor(editor), m_history(editor->model().skin())
+    : QObject(editor)
+    , m_editor(editor)
+    , m_history(editor->model().skin())
 {
     setObjectName(QStringLiteral("Authoring"));
     m_undoButton = toolButton(editor, QStringLiteral("ComUndo"), undoIcon(), QStringLiteral("元に戻す（Ctrl+Z）"), 80);
     m_redoButton = toolButton(editor, QStringLiteral("ComRedo"), redoIcon(), QStringLiteral("やり直す（Ctrl+Y）"), 104);
-    m_checkButton = toolButton(editor, QStringLiteral("ComCheck"), checkIcon(), QStringLiteral("スキンの点検を表示する"), 136);
+    m_checkButton =
+        toolButton(editor, QStringLiteral("ComCheck"), checkIcon(), QStringLiteral("スキンの点検を表示する"), 136);
     for (QToolButton *b : {m_undoButton.data(), m_redoButton.data(), m_checkButton.data()})
         b->show();
     m_checkButton->setCheckable(true);
@@ -52,7 +55,8 @@ Authoring::Authoring(Formmein *editor)
     connect(m_redoButton, &QToolButton::clicked, this, &Authoring::redo);
 
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), editor), &QShortcut::activated, this, &Authoring::undo);
-    for (const QKeySequence &keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         connect(new QShortcut(keys, editor), &QShortcut::activated, this, &Authoring::redo);
 
     m_overlay = new ReplicaOverlay(this, editor->preview());
@@ -185,7 +189,9 @@ int Authoring::focusedMergeKey() const
 bool Authoring::isEditField(const QObject *o) const
 {
     // By pointer only: the fields may be going away with the window.
-    return o && std::any_of(m_editFields.cbegin(), m_editFields.cend(), [o](const QPointer<QWidget> &w) { return w == o; });
+    return o && std::any_of(m_editFields.cbegin(), m_editFields.cend(), [o](const QPointer<QWidget> &w) {
+               return w == o;
+           });
 }
 
 bool Authoring::undo()
@@ -227,7 +233,8 @@ void Authoring::recheck()
         options.pictures = &m_pictures;
         Preview *preview = m_editor->preview();
         if (auto *month = qobject_cast<QLabel *>(preview->control(SkinElement::MonthNumber)))
-            options.measured[std::size_t(SkinElement::MonthNumber)] = month->fontMetrics().size(Qt::TextSingleLine, QStringLiteral("12"));
+            options.measured[std::size_t(SkinElement::MonthNumber)] =
+                month->fontMetrics().size(Qt::TextSingleLine, QStringLiteral("12"));
         options.measured[std::size_t(SkinElement::AboutText)] = preview->control(SkinElement::AboutText)->size();
         for (SkinElement e : {SkinElement::SoundCombo, SkinElement::SkinCombo})
             options.measured[std::size_t(e)] = QSize(97, preview->control(e)->sizeHint().height());

@@ -91,7 +91,7 @@ private:
     PictureCatalog m_pictures;
     SkinReadReport m_read;
     SkinModel m_opened;
-    QString m_skinName;       // the skin the history belongs to
+    QString m_skinName; // the skin the history belongs to
     QList<SkinProblem> m_problems;
     std::optional<ReplicaItem> m_selected;
     bool m_ownEdit = false;

@@ -6,7 +6,8 @@
 
 namespace kirimo::tailora {
 
-CheckPane::CheckPane(QWidget *parent) : QWidget(parent)
+CheckPane::CheckPane(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("PaneCheck"));
     setAutoFillBackground(true);
@@ -41,7 +42,8 @@ void CheckPane::setProblems(const QList<SkinProblem> &problems, bool haveSkin)
     } else if (m_problems.isEmpty()) {
         m_title->setText(QStringLiteral("スキンの点検：問題はありません"));
     } else {
-        m_title->setText(QStringLiteral("スキンの点検：問題が %1 件あります（クリックでその場所へ）").arg(m_problems.size()));
+        m_title->setText(
+            QStringLiteral("スキンの点検：問題が %1 件あります（クリックでその場所へ）").arg(m_problems.size()));
     }
     for (const SkinProblem &p : m_problems)
         m_list->addItem(p.text);

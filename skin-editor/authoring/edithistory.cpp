@@ -34,9 +34,10 @@ void setSlotValue(SkinModel &model, int line, const QString &value)
 }
 
 EditHistory::EditHistory(SkinModel &model, QObject *parent)
-    : QObject(parent), m_model(model), m_known(model)
-{
-}
+    : QObject(parent)
+    , m_model(model)
+    , m_known(model)
+{}
 
 void EditHistory::reset()
 {
@@ -94,10 +95,7 @@ bool EditHistory::record(int mergeKey)
     return true;
 }
 
-void EditHistory::closeStep()
-{
-    m_open = false;
-}
+void EditHistory::closeStep() { m_open = false; }
 
 bool EditHistory::step(QList<EditStep> &from, QList<EditStep> &to, bool back)
 {

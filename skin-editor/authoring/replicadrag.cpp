@@ -18,15 +18,9 @@ DragMode dragModeAt(ReplicaItem item, const QRect &rect, const QPoint &at)
     return grip.contains(at) ? DragMode::Size : DragMode::Move;
 }
 
-qint16 clampToSlot(int value)
-{
-    return qint16(std::clamp(value, -32768, 32767));
-}
+qint16 clampToSlot(int value) { return qint16(std::clamp(value, -32768, 32767)); }
 
-qint16 clampToSize(int value)
-{
-    return qint16(std::clamp(value, 0, 32767));
-}
+qint16 clampToSize(int value) { return qint16(std::clamp(value, 0, 32767)); }
 
 void applyDrag(SkinModel &model, const SkinModel &atPress, ReplicaItem item, DragMode mode, QPoint delta)
 {
@@ -88,11 +82,16 @@ QPoint arrowStep(int key, bool shift)
 {
     const int step = shift ? 10 : 1;
     switch (key) {
-    case Qt::Key_Left: return {-step, 0};
-    case Qt::Key_Right: return {step, 0};
-    case Qt::Key_Up: return {0, -step};
-    case Qt::Key_Down: return {0, step};
-    default: return {};
+    case Qt::Key_Left:
+        return {-step, 0};
+    case Qt::Key_Right:
+        return {step, 0};
+    case Qt::Key_Up:
+        return {0, -step};
+    case Qt::Key_Down:
+        return {0, step};
+    default:
+        return {};
     }
 }
 

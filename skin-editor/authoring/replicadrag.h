@@ -19,8 +19,8 @@ constexpr int kSizeGrip = 6;
 // in the grip of its rectangle `rect`.
 DragMode dragModeAt(ReplicaItem item, const QRect &rect, const QPoint &at);
 
-qint16 clampToSlot(int value);  // signed 16-bit
-qint16 clampToSize(int value);  // 0 to 32767
+qint16 clampToSlot(int value); // signed 16-bit
+qint16 clampToSize(int value); // 0 to 32767
 
 // The item's pair of `atPress` moved by `delta` (replica pixels, right and
 // down), or its size pair grown by `delta`, stored into `model`. Values stop

@@ -13,13 +13,24 @@ QList<ReplicaItemInfo> buildItems()
         {R::DayList, 1, kContentsTab, "日にち", 0, {E::DayList}, {kListhiniti}},
         {R::EntryBox, 1, kContentsTab, "タイトル", 2, {E::EntryBox}, {kTextsukejyuru}},
         {R::MemoBox, 1, kContentsTab, "メモ", 4, {E::MemoBox}, {kTextmemo}},
-        {R::Month, 1, kContentsTab, "月表示", 6, {E::MonthNumber, E::Year, E::MonthUpDown}, {kLabeltuki, kLabelnen, kUpDowntuki}},
+        {R::Month,
+         1,
+         kContentsTab,
+         "月表示",
+         6,
+         {E::MonthNumber, E::Year, E::MonthUpDown},
+         {kLabeltuki, kLabelnen, kUpDowntuki}},
         {R::Clock, 1, kContentsTab, "時計表示", 7, {E::Clock}, {"Labtokei"}},
         {R::OpenToDo, 2, kContentsTab, "未", 8, {E::OpenToDo}, {kListToDomi}},
         {R::DoneToDo, 2, kContentsTab, "済", 10, {E::DoneToDo}, {kListToDosumi}},
         {R::AlarmList, 3, kContentsTab, "予約アラーム", 12, {E::AlarmList}, {kListAla}},
         // Kirimo never shows its second and third check box; the replica has one.
-        {R::Settings, 4, kContentsTab, "環境設定", 14, {E::SettingsCaption, E::SoundCombo, E::SkinCombo, E::Check0},
+        {R::Settings,
+         4,
+         kContentsTab,
+         "環境設定",
+         14,
+         {E::SettingsCaption, E::SoundCombo, E::SkinCombo, E::Check0},
          {kLabcon, kComoto, kComskin, "Checktemae"}},
         {R::About, 5, kContentsTab, "バージョン", 15, {E::AboutIcon, E::AboutText}, {kLabAbo, kPicabo}},
         {R::Minimise, kSkinPage, kContentsTab, "最小化ボタン", 16, {E::Minimise}, {"Pic(10)", "Pic(11)"}},
@@ -29,8 +40,13 @@ QList<ReplicaItemInfo> buildItems()
                                           "Pic(5)", "Pic(6)", "Pic(7)", "Pic(8)", "Pic(9)"};
     for (int p = 0; p < 5; ++p) {
         for (int s = 0; s < 2; ++s) {
-            items.append({panelButtonItem(p, s), p + 1, kButtonTab, s ? "ボタン押" : "ボタン", 18 + 2 * p + s,
-                          {panelButtonElement(p, s)}, {kPics[2 * p + s]}});
+            items.append({panelButtonItem(p, s),
+                          p + 1,
+                          kButtonTab,
+                          s ? "ボタン押" : "ボタン",
+                          18 + 2 * p + s,
+                          {panelButtonElement(p, s)},
+                          {kPics[2 * p + s]}});
         }
     }
     for (int i = 0; i < items.size(); ++i)
@@ -46,10 +62,7 @@ const QList<ReplicaItemInfo> &replicaItems()
     return items;
 }
 
-const ReplicaItemInfo &replicaItem(ReplicaItem item)
-{
-    return replicaItems()[int(item)];
-}
+const ReplicaItemInfo &replicaItem(ReplicaItem item) { return replicaItems()[int(item)]; }
 
 std::optional<ReplicaItem> replicaItemNamed(const QString &objectName)
 {
@@ -62,17 +75,11 @@ std::optional<ReplicaItem> replicaItemNamed(const QString &objectName)
     return std::nullopt;
 }
 
-int itemSizePair(ReplicaItem item)
-{
-    return skinPlace(replicaItem(item).elements.first()).sizePair;
-}
+int itemSizePair(ReplicaItem item) { return skinPlace(replicaItem(item).elements.first()).sizePair; }
 
 bool itemHasSize(ReplicaItem item) { return itemSizePair(item) >= 0; }
 
-bool itemTopFirst(ReplicaItem item)
-{
-    return skinPlace(replicaItem(item).elements.first()).topFirst;
-}
+bool itemTopFirst(ReplicaItem item) { return skinPlace(replicaItem(item).elements.first()).topFirst; }
 
 std::optional<ReplicaItem> replicaItemOfSlot(int slot)
 {
@@ -90,10 +97,7 @@ QString pageName(int page)
     return page >= 1 && page <= 6 ? QString::fromUtf8(names[page - 1]) : QString();
 }
 
-QString tabName(int tab)
-{
-    return tab == kButtonTab ? QStringLiteral("ボタン") : QStringLiteral("内容");
-}
+QString tabName(int tab) { return tab == kButtonTab ? QStringLiteral("ボタン") : QStringLiteral("内容"); }
 
 QString placeTitle(int page, int tab, const QString &caption)
 {

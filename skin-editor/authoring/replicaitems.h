@@ -12,10 +12,18 @@
 namespace kirimo::tailora {
 
 enum class ReplicaItem : int {
-    DayList, EntryBox, MemoBox, Month, Clock,
-    OpenToDo, DoneToDo, AlarmList,
-    Settings, About,
-    Minimise, Close,
+    DayList,
+    EntryBox,
+    MemoBox,
+    Month,
+    Clock,
+    OpenToDo,
+    DoneToDo,
+    AlarmList,
+    Settings,
+    About,
+    Minimise,
+    Close,
     PanelButtonFirst, // + 2 * panel + selected: ten entries
     Count = PanelButtonFirst + 10,
 };
@@ -35,9 +43,9 @@ struct ReplicaItemInfo {
     ReplicaItem item;
     int page;
     int tab;
-    const char *caption;          // the side panel's section caption
-    int pair;                     // of skinXY
-    QList<SkinElement> elements;  // the controls it places, as Kirimo shows them
+    const char *caption;              // the side panel's section caption
+    int pair;                         // of skinXY
+    QList<SkinElement> elements;      // the controls it places, as Kirimo shows them
     QList<const char *> replicaNames; // the editor's replica controls it moves
 };
 
@@ -53,8 +61,8 @@ bool itemHasSize(ReplicaItem item);  // the lists and text boxes
 bool itemTopFirst(ReplicaItem item); // the About pair
 int itemSizePair(ReplicaItem item);  // -1 without a size
 
-QString pageName(int page);           // "スケジュール" ... "その他"
-QString tabName(int tab);             // "ボタン", "内容"
+QString pageName(int page); // "スケジュール" ... "その他"
+QString tabName(int tab);   // "ボタン", "内容"
 // "スケジュール › 内容 › 日にち"
 QString itemTitle(ReplicaItem item);
 QString placeTitle(int page, int tab, const QString &caption);

@@ -30,7 +30,8 @@ QString dragNumbers(const SkinModel &m, const ReplicaDrag &drag)
 } // namespace
 
 ReplicaOverlay::ReplicaOverlay(Authoring *authoring, QWidget *replica)
-    : QWidget(replica), m_authoring(authoring)
+    : QWidget(replica)
+    , m_authoring(authoring)
 {
     setObjectName(QStringLiteral("ReplicaOverlay"));
     setMouseTracking(true);

@@ -43,19 +43,29 @@ std::optional<QSize> kirimoControlSize(SkinElement e)
 {
     using E = SkinElement;
     switch (e) {
-    case E::MonthNumber: return QSize(52, 48); // "12" at 36 points
-    case E::Year: return QSize(57, 17);
-    case E::MonthUpDown: return QSize(41, 20);
-    case E::Clock: return QSize(89, 41);
-    case E::SettingsCaption: return QSize(185, 201);
+    case E::MonthNumber:
+        return QSize(52, 48); // "12" at 36 points
+    case E::Year:
+        return QSize(57, 17);
+    case E::MonthUpDown:
+        return QSize(41, 20);
+    case E::Clock:
+        return QSize(89, 41);
+    case E::SettingsCaption:
+        return QSize(185, 201);
     case E::SoundCombo:
-    case E::SkinCombo: return QSize(97, 20);
+    case E::SkinCombo:
+        return QSize(97, 20);
     case E::Check0:
     case E::Check1:
-    case E::Check2: return QSize(13, 13);
-    case E::AboutIcon: return QSize(32, 32);
-    case E::AboutText: return QSize(150, 104); // eight lines
-    default: return std::nullopt;
+    case E::Check2:
+        return QSize(13, 13);
+    case E::AboutIcon:
+        return QSize(32, 32);
+    case E::AboutText:
+        return QSize(150, 104); // eight lines
+    default:
+        return std::nullopt;
     }
 }
 
@@ -77,7 +87,10 @@ class Checker
 {
 public:
     Checker(const SkinModel &model, const QString &folder, const SkinReadReport &read, const SkinCheckOptions &options)
-        : m(model), folder(folder), read(read), opt(options)
+        : m(model)
+        , folder(folder)
+        , read(read)
+        , opt(options)
     {
         if (!opt.pictures)
             pictures = &ownPictures;
@@ -111,10 +124,7 @@ private:
     }
 
     // A slot that opening could not read still holds what it got then.
-    bool stillUnread(int line) const
-    {
-        return !opt.opened || slotValue(m, line) == slotValue(*opt.opened, line);
-    }
+    bool stillUnread(int line) const { return !opt.opened || slotValue(m, line) == slotValue(*opt.opened, line); }
 
     void readingProblems()
     {
@@ -141,9 +151,11 @@ private:
         for (int line = read.lines + 1; line <= kSetIniLines; ++line) {
             if (!stillUnread(line))
                 continue;
-            const QString first = read.lines == 0
-                                      ? QStringLiteral("開いたとき set.ini は空でした（76 行あるはずです）。")
-                                      : QStringLiteral("開いたとき set.ini は %1 行しかありませんでした（76 行あるはずです）。").arg(read.lines);
+            const QString first =
+                read.lines == 0
+                    ? QStringLiteral("開いたとき set.ini は空でした（76 行あるはずです）。")
+                    : QStringLiteral("開いたとき set.ini は %1 行しかありませんでした（76 行あるはずです）。")
+                          .arg(read.lines);
             add(Kind::MissingLines, linePlace(line), line,
                 first + QStringLiteral("%1 行目から後の値は 0 か空のままです。").arg(read.lines + 1));
             return;
@@ -160,7 +172,9 @@ private:
         const QString title = lineTitle(place);
         if (!isBarePictureName(name)) {
             add(Kind::UnusablePicture, place, line,
-                QStringLiteral("%1の画像名%2にはフォルダが含まれています。画像はスキンのフォルダに置き、ファイル名だけにしてください。")
+                QStringLiteral(
+                    "%1の画像名%"
+                    "2にはフォルダが含まれています。画像はスキンのフォルダに置き、ファイル名だけにしてください。")
                     .arg(title, quoted(name)));
             return std::nullopt;
         }
@@ -216,7 +230,8 @@ private:
             std::optional<QSize> size = pictureSizes[place.picture];
             // A pressed picture shows in the same place.
             if (place.pressedPicture >= 0 && pictureSizes[place.pressedPicture])
-                size = size ? size->expandedTo(*pictureSizes[place.pressedPicture]) : pictureSizes[place.pressedPicture];
+                size =
+                    size ? size->expandedTo(*pictureSizes[place.pressedPicture]) : pictureSizes[place.pressedPicture];
             return size;
         }
         if (const auto measured = opt.measured[std::size_t(e)])
@@ -257,31 +272,41 @@ private:
                 const int pair = itemSizePair(info.item);
                 const int w = m.xy(pair, 0), h = m.xy(pair, 1);
                 if (w <= 0 || h <= 0) {
-                    const QString which = w <= 0 && h <= 0 ? QStringLiteral("幅と高さ") : w <= 0 ? QStringLiteral("幅") : QStringLiteral("高さ");
-                    addForItem(Kind::ZeroSize, info.item,
-                               QStringLiteral("%1の%2が 0 です。Kirimo では見えません。").arg(itemTitle(info.item), which));
+                    const QString which = w <= 0 && h <= 0 ? QStringLiteral("幅と高さ")
+                                          : w <= 0         ? QStringLiteral("幅")
+                                                           : QStringLiteral("高さ");
+                    addForItem(
+                        Kind::ZeroSize, info.item,
+                        QStringLiteral("%1の%2が 0 です。Kirimo では見えません。").arg(itemTitle(info.item), which));
                 }
             }
             bool unplaceable = false;
             const auto r = itemRect(info.item, &unplaceable);
             if (unplaceable) {
-                addForItem(Kind::Unplaceable, info.item,
-                           QStringLiteral("%1の位置が大きすぎて、Kirimo では置けません（足した値が 32767 を超えます）。").arg(itemTitle(info.item)));
+                addForItem(
+                    Kind::Unplaceable, info.item,
+                    QStringLiteral("%1の位置が大きすぎて、Kirimo では置けません（足した値が 32767 を超えます）。")
+                        .arg(itemTitle(info.item)));
             }
             if (!r)
                 continue;
             const QString where = QStringLiteral("（左 %1、上 %2、幅 %3、高さ %4。背景は %5 × %6）")
-                                      .arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height())
-                                      .arg(back.width()).arg(back.height());
+                                      .arg(r->x())
+                                      .arg(r->y())
+                                      .arg(r->width())
+                                      .arg(r->height())
+                                      .arg(back.width())
+                                      .arg(back.height());
             const bool inside = r->left() >= 0 && r->top() >= 0 && r->x() + r->width() <= back.width()
                                 && r->y() + r->height() <= back.height();
             if (inside)
                 continue;
-            const bool touches = r->x() < back.width() && r->y() < back.height() && r->x() + r->width() > 0
-                                 && r->y() + r->height() > 0;
+            const bool touches =
+                r->x() < back.width() && r->y() < back.height() && r->x() + r->width() > 0 && r->y() + r->height() > 0;
             if (touches)
-                addForItem(Kind::PartlyOutside, info.item,
-                           QStringLiteral("%1の一部が背景画像の外にはみ出しています%2。").arg(itemTitle(info.item), where));
+                addForItem(
+                    Kind::PartlyOutside, info.item,
+                    QStringLiteral("%1の一部が背景画像の外にはみ出しています%2。").arg(itemTitle(info.item), where));
             else
                 addForItem(Kind::Outside, info.item,
                            QStringLiteral("%1が背景画像の外にあります%2。").arg(itemTitle(info.item), where));
@@ -329,7 +354,8 @@ private:
             const int line = skinSLine(s);
             const LinePlace place = linePlace(line);
             add(Kind::BadColour, place, line,
-                QStringLiteral("%1の%2は色の番号ではありません。色を選び直してください。").arg(lineTitle(place), quoted(text)));
+                QStringLiteral("%1の%2は色の番号ではありません。色を選び直してください。")
+                    .arg(lineTitle(place), quoted(text)));
         }
     }
 

@@ -19,17 +19,17 @@ namespace kirimo::tailora {
 
 struct SkinProblem {
     enum class Kind {
-        NoBackground,      // set.ini names no background picture
-        MissingPicture,    // named, not in the package
-        UnusablePicture,   // in the package (or named with a folder), not a BMP, GIF or JPEG that loads
-        Outside,           // wholly outside the background picture
+        NoBackground,    // set.ini names no background picture
+        MissingPicture,  // named, not in the package
+        UnusablePicture, // in the package (or named with a folder), not a BMP, GIF or JPEG that loads
+        Outside,         // wholly outside the background picture
         PartlyOutside,
-        Unplaceable,       // position plus offset beyond 32767: Kirimo cannot place it
-        ZeroSize,          // a list or text box with a width or height of 0
-        Overlap,           // two panel buttons
-        BadNumber,         // a number line that was not a number when opened
-        MissingLines,      // set.ini had fewer than 76 lines when opened
-        BadColour,         // a colour line that is not a colour number
+        Unplaceable,  // position plus offset beyond 32767: Kirimo cannot place it
+        ZeroSize,     // a list or text box with a width or height of 0
+        Overlap,      // two panel buttons
+        BadNumber,    // a number line that was not a number when opened
+        MissingLines, // set.ini had fewer than 76 lines when opened
+        BadColour,    // a colour line that is not a colour number
     };
     Kind kind;
     int page;
@@ -48,8 +48,8 @@ class PictureCatalog
 public:
     struct Info {
         bool exists = false;
-        bool usable = false;     // a BMP, GIF or JPEG (or icon, for the tray) that loads
-        QByteArray format;       // by content: "bmp", "png", ...; empty when unknown
+        bool usable = false; // a BMP, GIF or JPEG (or icon, for the tray) that loads
+        QByteArray format;   // by content: "bmp", "png", ...; empty when unknown
         QSize size;
     };
     Info info(const QString &path, bool icon = false);

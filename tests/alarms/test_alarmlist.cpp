@@ -31,10 +31,7 @@ struct Fixture {
     }
 };
 
-QDateTime at(int h, int m, int s)
-{
-    return QDateTime(QDate(2001, 5, 23), QTime(h, m, s), QTimeZone::utc());
-}
+QDateTime at(int h, int m, int s) { return QDateTime(QDate(2001, 5, 23), QTime(h, m, s), QTimeZone::utc()); }
 
 } // namespace
 
@@ -52,7 +49,7 @@ void TestAlarmList::changes_data()
 {
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QStringList>("loaded");
-    QTest::addColumn<QString>("added");     // empty: no row added
+    QTest::addColumn<QString>("added");      // empty: no row added
     QTest::addColumn<QList<int>>("removed"); // positions removed after the add
     QTest::addColumn<bool>("changed");
     QTest::addColumn<QByteArray>("after");
@@ -66,15 +63,13 @@ void TestAlarmList::changes_data()
     QTest::newRow("hand-made lines are kept byte for byte")
         << QByteArray("x y\r\n\r\n\x81\r\nlast") << QStringList{"x y", "", QString(QChar(0xF781)), "last"} << daily
         << QList<int>() << true << QByteArray("x y\r\n\r\n\x81\r\nlast\r\n" + dailyBytes);
-    QTest::newRow("remove the middle row")
-        << QByteArray("a\r\nb\r\nc\r\n") << QStringList{"a", "b", "c"} << QString() << QList<int>{1} << true
-        << QByteArray("a\r\nc\r\n");
+    QTest::newRow("remove the middle row") << QByteArray("a\r\nb\r\nc\r\n") << QStringList{"a", "b", "c"} << QString()
+                                           << QList<int>{1} << true << QByteArray("a\r\nc\r\n");
     QTest::newRow("remove several in any order")
         << QByteArray("a\r\nb\r\nc\r\nd\r\n") << QStringList{"a", "b", "c", "d"} << QString() << QList<int>{0, 2}
         << true << QByteArray("b\r\nd\r\n");
-    QTest::newRow("remove the row just added")
-        << QByteArray("a\r\n") << QStringList{"a"} << QStringLiteral("b") << QList<int>{1} << true
-        << QByteArray("a\r\n");
+    QTest::newRow("remove the row just added") << QByteArray("a\r\n") << QStringList{"a"} << QStringLiteral("b")
+                                               << QList<int>{1} << true << QByteArray("a\r\n");
     QTest::newRow("removing the only row leaves an empty file")
         << QByteArray("a\r\n") << QStringList{"a"} << QString() << QList<int>{0} << true << QByteArray();
     QTest::newRow("no such row: nothing changes, nothing is written")
@@ -114,8 +109,8 @@ void TestAlarmList::changes()
 
 void TestAlarmList::scheduleFollowsTheRows()
 {
-    Fixture f(encodeLines({QStringLiteral("毎日　12:00　a"), QStringLiteral("一回　12:01　b"),
-                           QStringLiteral("毎日　12:02　c")}));
+    Fixture f(encodeLines(
+        {QStringLiteral("毎日　12:00　a"), QStringLiteral("一回　12:01　b"), QStringLiteral("毎日　12:02　c")}));
     f.alarms.schedule().start(at(11, 59, 59));
     QVERIFY(f.alarms.removeAt(0));
     QVERIFY(f.alarms.add(QStringLiteral("毎日　12:03　d")));

@@ -2,9 +2,9 @@
 
 #include "alarmpanel.h"
 #include "appcontext.h"
+#include "crlabel.h"
 #include "fakeclock.h"
 #include "fakesoundbackend.h"
-#include "crlabel.h"
 #include "formberu.h"
 #include "formosi.h"
 #include "formsunadokei.h"
@@ -418,7 +418,8 @@ void TestAlarmPanel::spinnerLimits()
         const QPoint arrow(spin->width() / 2, step > 0 ? 2 : spin->height() - 3);
         QTest::mouseClick(spin->childAt(arrow), Qt::LeftButton);
     } else {
-        QWidget *target = how == QLatin1String("label") ? static_cast<QWidget *>(shownIn) : static_cast<QWidget *>(spin);
+        QWidget *target =
+            how == QLatin1String("label") ? static_cast<QWidget *>(shownIn) : static_cast<QWidget *>(spin);
         const int notches = how == QLatin1String("halfNotches") ? 2 : 1;
         for (int i = 0; i < notches; ++i) {
             const QPoint at(2, 2);
@@ -651,7 +652,8 @@ struct HourglassDriver {
     Fixture &f;
     QPointer<Formsunadokei> w;
     qint64 now = 0;
-    explicit HourglassDriver(Fixture &fixture) : f(fixture)
+    explicit HourglassDriver(Fixture &fixture)
+        : f(fixture)
     {
         f.menu("ala10");
         w = f.panel->hourglass();

@@ -6,13 +6,13 @@
 #include "checkpane.h"
 #include "formmein.h"
 #include "numberfield.h"
-#include "picturefixtures.h"
 #include "pictureediting.h"
-#include "skinpackage.h"
+#include "picturefixtures.h"
 #include "preview.h"
 #include "replicaoverlay.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
+#include "skinpackage.h"
 #include "stagedfolder.h"
 
 #include <QApplication>
@@ -134,7 +134,7 @@ private slots:
         const ino_t before = inode(e.setIni);
 
         e.drag({100, 150}, {30, 12}, false);
-        QCOMPARE(days->pos(), QPoint(48, 98));         // follows the pointer
+        QCOMPARE(days->pos(), QPoint(48, 98));              // follows the pointer
         QCOMPARE(e.field(0)->text(), QStringLiteral("48")); // live numbers
         QCOMPARE(e.field(1)->text(), QStringLiteral("98"));
         QCOMPARE(saves.size(), 0);
@@ -282,9 +282,7 @@ private slots:
             e.showArrangement(6, kContentsTab);
             e.pictures()->takePicture(Command1_1, e.outsidePicture(QStringLiteral("x.bmp")));
         });
-        QTest::newRow("text colour") << Edit([](Editor &e) {
-            e.pictures()->takeColour(0, QColor(255, 0, 0));
-        });
+        QTest::newRow("text colour") << Edit([](Editor &e) { e.pictures()->takeColour(0, QColor(255, 0, 0)); });
         QTest::newRow("author typed") << Edit([](Editor &e) {
             e.showArrangement(6, kButtonTab);
             QLineEdit *author = e.window->sidePanel()->author();

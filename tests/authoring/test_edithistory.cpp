@@ -82,12 +82,13 @@ private slots:
         QTest::newRow("arrow key") << Change([](SkinModel &m) {
             applyDrag(m, SkinModel(m), ReplicaItem::About, DragMode::Move, arrowStep(Qt::Key_Down, true));
         }) << QList<int>{32};
-        QTest::newRow("panel button picture") << Change([](SkinModel &m) { m.skinS[6] = QStringLiteral("新しい.bmp"); })
-                                              << QList<int>{skinSLine(6)};
-        QTest::newRow("background picture") << Change([](SkinModel &m) { m.backPicture = QStringLiteral("b2.jpg"); })
-                                            << QList<int>{1};
-        QTest::newRow("pressed picture") << Change([](SkinModel &m) { m.skinS[ClosePressedPicture] = QStringLiteral("x.gif"); })
-                                         << QList<int>{skinSLine(ClosePressedPicture)};
+        QTest::newRow("panel button picture")
+            << Change([](SkinModel &m) { m.skinS[6] = QStringLiteral("新しい.bmp"); }) << QList<int>{skinSLine(6)};
+        QTest::newRow("background picture")
+            << Change([](SkinModel &m) { m.backPicture = QStringLiteral("b2.jpg"); }) << QList<int>{1};
+        QTest::newRow("pressed picture") << Change([](SkinModel &m) {
+            m.skinS[ClosePressedPicture] = QStringLiteral("x.gif");
+        }) << QList<int>{skinSLine(ClosePressedPicture)};
         QTest::newRow("text colour") << Change([](SkinModel &m) { m.skinS[TextColour] = QStringLiteral("255"); })
                                      << QList<int>{skinSLine(TextColour)};
         QTest::newRow("author") << Change([](SkinModel &m) { m.skinS[Author] = QStringLiteral("別の人"); })
@@ -131,7 +132,8 @@ private slots:
         for (int v : {1, 12, 120})
             e.edit([v](SkinModel &m) { m.skinXY[26] = qint16(v); }, key);
         QCOMPARE(e.history.steps().size(), 1);
-        QCOMPARE(e.history.steps().first().changes, (QList<SlotChange>{{key, QStringLiteral("36"), QStringLiteral("120")}}));
+        QCOMPARE(e.history.steps().first().changes,
+                 (QList<SlotChange>{{key, QStringLiteral("36"), QStringLiteral("120")}}));
         QVERIFY(e.history.undo());
         QCOMPARE(e.bytes(), before);
         QVERIFY(!e.history.canUndo());
@@ -168,7 +170,8 @@ private slots:
             e.edit([&](SkinModel &m) { m.skinXY[edit[0]] = qint16(edit[1]); }, edit[2]);
         }
         QCOMPARE(e.history.steps().size(), steps);
-        while (e.history.undo()) {}
+        while (e.history.undo()) {
+        }
         QCOMPARE(e.model, startModel());
     }
 

@@ -35,33 +35,39 @@ private slots:
         QTest::addColumn<ReplicaItem>("item");
         QTest::addColumn<DragMode>("mode");
         QTest::addColumn<QPoint>("delta");
-        QTest::addColumn<QList<int>>("written");   // slot, value, slot, value
+        QTest::addColumn<QList<int>>("written"); // slot, value, slot, value
         QTest::addColumn<Places>("places");
         using E = SkinElement;
         QTest::newRow("day list by (+30, +12)") << ReplicaItem::DayList << DragMode::Move << QPoint(30, 12)
                                                 << QList<int>{0, 130, 1, 113} << Places{{E::DayList, {130, 113}}};
-        QTest::newRow("month label takes year and up/down") << ReplicaItem::Month << DragMode::Move << QPoint(-20, 5)
-            << QList<int>{12, 92, 13, 118}
+        QTest::newRow("month label takes year and up/down")
+            << ReplicaItem::Month << DragMode::Move << QPoint(-20, 5) << QList<int>{12, 92, 13, 118}
             << Places{{E::MonthNumber, {92, 118}}, {E::Year, {147, 118}}, {E::MonthUpDown, {147, 139}}};
-        QTest::newRow("settings block, four controls") << ReplicaItem::Settings << DragMode::Move << QPoint(4, -8)
-            << QList<int>{28, 132, 29, 121}
-            << Places{{E::SettingsCaption, {132, 121}}, {E::SoundCombo, {132, 131}}, {E::SkinCombo, {132, 164}}, {E::Check0, {132, 197}}};
-        QTest::newRow("About block, stored top first") << ReplicaItem::About << DragMode::Move << QPoint(7, 3)
-            << QList<int>{30, 133, 31, 138} << Places{{E::AboutIcon, {138, 133}}, {E::AboutText, {138, 133}}};
+        QTest::newRow("settings block, four controls")
+            << ReplicaItem::Settings << DragMode::Move << QPoint(4, -8) << QList<int>{28, 132, 29, 121}
+            << Places{{E::SettingsCaption, {132, 121}},
+                      {E::SoundCombo, {132, 131}},
+                      {E::SkinCombo, {132, 164}},
+                      {E::Check0, {132, 197}}};
+        QTest::newRow("About block, stored top first")
+            << ReplicaItem::About << DragMode::Move << QPoint(7, 3) << QList<int>{30, 133, 31, 138}
+            << Places{{E::AboutIcon, {138, 133}}, {E::AboutText, {138, 133}}};
         QTest::newRow("clock keeps its +33") << ReplicaItem::Clock << DragMode::Move << QPoint(1, 1)
-            << QList<int>{14, 115, 15, 116} << Places{{E::Clock, {148, 116}}};
-        QTest::newRow("selected picture alone") << panelButtonItem(2, 1) << DragMode::Move << QPoint(10, 0)
-            << QList<int>{46, 156, 47, 147} << Places{{panelButtonElement(2, 1), {156, 147}}, {panelButtonElement(2, 0), {144, 145}}};
+                                             << QList<int>{14, 115, 15, 116} << Places{{E::Clock, {148, 116}}};
+        QTest::newRow("selected picture alone")
+            << panelButtonItem(2, 1) << DragMode::Move << QPoint(10, 0) << QList<int>{46, 156, 47, 147}
+            << Places{{panelButtonElement(2, 1), {156, 147}}, {panelButtonElement(2, 0), {144, 145}}};
         QTest::newRow("close button") << ReplicaItem::Close << DragMode::Move << QPoint(-1, 0)
-            << QList<int>{34, 133, 35, 135} << Places{{E::Close, {133, 135}}};
-        QTest::newRow("size of the memo box") << ReplicaItem::MemoBox << DragMode::Size << QPoint(25, -4)
-            << QList<int>{8, 108, 9, 109, 10, 135, 11, 107} << Places{{E::MemoBox, {108, 109}}};
+                                      << QList<int>{34, 133, 35, 135} << Places{{E::Close, {133, 135}}};
+        QTest::newRow("size of the memo box")
+            << ReplicaItem::MemoBox << DragMode::Size << QPoint(25, -4) << QList<int>{8, 108, 9, 109, 10, 135, 11, 107}
+            << Places{{E::MemoBox, {108, 109}}};
         QTest::newRow("size stops at 0") << ReplicaItem::AlarmList << DragMode::Size << QPoint(-500, -126)
-            << QList<int>{26, 0, 27, 1} << Places{};
-        QTest::newRow("size of an item without one moves it") << ReplicaItem::Clock << DragMode::Size << QPoint(2, 2)
-            << QList<int>{14, 116, 15, 117} << Places{};
+                                         << QList<int>{26, 0, 27, 1} << Places{};
+        QTest::newRow("size of an item without one moves it")
+            << ReplicaItem::Clock << DragMode::Size << QPoint(2, 2) << QList<int>{14, 116, 15, 117} << Places{};
         QTest::newRow("right end of 16 bits") << ReplicaItem::OpenToDo << DragMode::Move << QPoint(40000, -40000)
-            << QList<int>{16, 32767, 17, -32768} << Places{};
+                                              << QList<int>{16, 32767, 17, -32768} << Places{};
     }
     void drag()
     {
@@ -139,8 +145,10 @@ private slots:
         QTest::newRow("just outside the grip") << ReplicaItem::DayList << list << QPoint(103, 69) << DragMode::Move;
         QTest::newRow("upper-right corner") << ReplicaItem::DayList << list << QPoint(109, 20) << DragMode::Move;
         QTest::newRow("item without a size") << ReplicaItem::Clock << list << QPoint(109, 69) << DragMode::Move;
-        QTest::newRow("tiny list: half of it moves") << ReplicaItem::EntryBox << QRect(0, 0, 4, 4) << QPoint(1, 1) << DragMode::Move;
-        QTest::newRow("tiny list: corner sizes") << ReplicaItem::EntryBox << QRect(0, 0, 4, 4) << QPoint(3, 3) << DragMode::Size;
+        QTest::newRow("tiny list: half of it moves")
+            << ReplicaItem::EntryBox << QRect(0, 0, 4, 4) << QPoint(1, 1) << DragMode::Move;
+        QTest::newRow("tiny list: corner sizes")
+            << ReplicaItem::EntryBox << QRect(0, 0, 4, 4) << QPoint(3, 3) << DragMode::Size;
     }
     void grip()
     {

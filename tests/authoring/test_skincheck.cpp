@@ -66,7 +66,8 @@ QString describe(const QList<SkinProblem> &problems)
 {
     QStringList s;
     for (const SkinProblem &p : problems)
-        s.append(QStringLiteral("[%1 p%2 t%3 line %4] %5").arg(int(p.kind)).arg(p.page).arg(p.tab).arg(p.line).arg(p.text));
+        s.append(
+            QStringLiteral("[%1 p%2 t%3 line %4] %5").arg(int(p.kind)).arg(p.page).arg(p.tab).arg(p.line).arg(p.text));
     return s.join(QLatin1Char('\n'));
 }
 
@@ -131,15 +132,19 @@ private slots:
     {
         Package pkg;
         QVERIFY(QFile::remove(pkg.folder + QStringLiteral("tab_todo_on.bmp")));
-        pkg.setXY(8, 500);                  // memo box right of the 460-pixel background
-        pkg.setXY(40, 20);                  // ToDo button onto the schedule button (14, 45)
+        pkg.setXY(8, 500);                                  // memo box right of the 460-pixel background
+        pkg.setXY(40, 20);                                  // ToDo button onto the schedule button (14, 45)
         pkg.setLine(skinXYLine(14), QStringLiteral("abc")); // clock x
         compareProblems(pkg.check(), {
-            {K::BadNumber, 1, kContentsTab, ReplicaItem::Clock, skinXYLine(14), QStringLiteral("「abc」は数字ではありません")},
-            {K::Outside, 1, kContentsTab, ReplicaItem::MemoBox, 0, QStringLiteral("メモが背景画像の外にあります")},
-            {K::MissingPicture, 2, kButtonTab, panelButtonItem(1, 1), skinSLine(7), QStringLiteral("「tab_todo_on.bmp」がスキンのフォルダにありません")},
-            {K::Overlap, 2, kButtonTab, panelButtonItem(1, 0), 0, QStringLiteral("「スケジュール」と「ToDo」が重なっています")},
-        });
+                                         {K::BadNumber, 1, kContentsTab, ReplicaItem::Clock, skinXYLine(14),
+                                          QStringLiteral("「abc」は数字ではありません")},
+                                         {K::Outside, 1, kContentsTab, ReplicaItem::MemoBox, 0,
+                                          QStringLiteral("メモが背景画像の外にあります")},
+                                         {K::MissingPicture, 2, kButtonTab, panelButtonItem(1, 1), skinSLine(7),
+                                          QStringLiteral("「tab_todo_on.bmp」がスキンのフォルダにありません")},
+                                         {K::Overlap, 2, kButtonTab, panelButtonItem(1, 0), 0,
+                                          QStringLiteral("「スケジュール」と「ToDo」が重なっています")},
+                                     });
     }
 
     void oneFault_data()
@@ -149,63 +154,80 @@ private slots:
         const int trayLine = skinSLine(TrayIconPicture);
         QTest::newRow("PNG under a BMP name")
             << Fault([](Package &p) { p.writeFile(QStringLiteral("tab_alarm.bmp"), pngBytes()); })
-            << QList<Expected>{{K::UnusablePicture, 3, kButtonTab, panelButtonItem(2, 0), skinSLine(8), QStringLiteral("PNG の画像です")}};
-        QTest::newRow("not a picture")
-            << Fault([](Package &p) { p.writeFile(QStringLiteral("notice.bmp"), "hello"); })
-            << QList<Expected>{{K::UnusablePicture, kSkinPage, kButtonTab, std::nullopt, skinSLine(NoticePicture), QStringLiteral("読めません")}};
+            << QList<Expected>{{K::UnusablePicture, 3, kButtonTab, panelButtonItem(2, 0), skinSLine(8),
+                                QStringLiteral("PNG の画像です")}};
+        QTest::newRow("not a picture") << Fault([](Package &p) { p.writeFile(QStringLiteral("notice.bmp"), "hello"); })
+                                       << QList<Expected>{{K::UnusablePicture, kSkinPage, kButtonTab, std::nullopt,
+                                                           skinSLine(NoticePicture), QStringLiteral("読めません")}};
         QTest::newRow("name with a folder")
             << Fault([](Package &p) { p.setLine(skinSLine(MinimisePicture), QStringLiteral("../Night/min.bmp")); })
-            << QList<Expected>{{K::UnusablePicture, kSkinPage, kContentsTab, ReplicaItem::Minimise, skinSLine(MinimisePicture), QStringLiteral("フォルダが含まれています")}};
+            << QList<Expected>{{K::UnusablePicture, kSkinPage, kContentsTab, ReplicaItem::Minimise,
+                                skinSLine(MinimisePicture), QStringLiteral("フォルダが含まれています")}};
         QTest::newRow("other letter case")
             << Fault([](Package &p) { p.setLine(skinSLine(ClosePressedPicture), QStringLiteral("Close_Down.bmp")); })
-            << QList<Expected>{{K::MissingPicture, kSkinPage, kContentsTab, ReplicaItem::Close, skinSLine(ClosePressedPicture), QStringLiteral("「close_down.bmp」ならあります")}};
+            << QList<Expected>{{K::MissingPicture, kSkinPage, kContentsTab, ReplicaItem::Close,
+                                skinSLine(ClosePressedPicture), QStringLiteral("「close_down.bmp」ならあります")}};
         QTest::newRow("tray icon missing")
             << Fault([](Package &p) { QFile::remove(p.folder + QStringLiteral("tray.bmp")); })
-            << QList<Expected>{{K::MissingPicture, kSkinPage, kButtonTab, std::nullopt, trayLine, QStringLiteral("タスクトレイicon")}};
+            << QList<Expected>{{K::MissingPicture, kSkinPage, kButtonTab, std::nullopt, trayLine,
+                                QStringLiteral("タスクトレイicon")}};
         QTest::newRow("no background named")
             << Fault([](Package &p) { p.setLine(kBackPictureLine, QString()); })
-            << QList<Expected>{{K::NoBackground, kSkinPage, kButtonTab, std::nullopt, kBackPictureLine, QStringLiteral("背景画像が決まっていません")}};
-        QTest::newRow("zero width")
-            << Fault([](Package &p) { p.setXY(2, 0); })
-            << QList<Expected>{{K::ZeroSize, 1, kContentsTab, ReplicaItem::DayList, 0, QStringLiteral("日にちの幅が 0 です")}};
-        QTest::newRow("negative height")
-            << Fault([](Package &p) { p.setXY(27, -5); })
-            << QList<Expected>{{K::ZeroSize, 3, kContentsTab, ReplicaItem::AlarmList, 0, QStringLiteral("高さが 0 です")}};
+            << QList<Expected>{{K::NoBackground, kSkinPage, kButtonTab, std::nullopt, kBackPictureLine,
+                                QStringLiteral("背景画像が決まっていません")}};
+        QTest::newRow("zero width") << Fault([](Package &p) { p.setXY(2, 0); })
+                                    << QList<Expected>{{K::ZeroSize, 1, kContentsTab, ReplicaItem::DayList, 0,
+                                                        QStringLiteral("日にちの幅が 0 です")}};
+        QTest::newRow("negative height") << Fault([](Package &p) { p.setXY(27, -5); })
+                                         << QList<Expected>{{K::ZeroSize, 3, kContentsTab, ReplicaItem::AlarmList, 0,
+                                                             QStringLiteral("高さが 0 です")}};
         QTest::newRow("close button partly outside")
             << Fault([](Package &p) { p.setXY(34, 450); })
-            << QList<Expected>{{K::PartlyOutside, kSkinPage, kContentsTab, ReplicaItem::Close, 0, QStringLiteral("左 450、上 8、幅 22、高さ 22。背景は 460 × 330")}};
+            << QList<Expected>{{K::PartlyOutside, kSkinPage, kContentsTab, ReplicaItem::Close, 0,
+                                QStringLiteral("左 450、上 8、幅 22、高さ 22。背景は 460 × 330")}};
         QTest::newRow("year label past the right edge")
             << Fault([](Package &p) { p.setXY(12, 400); })
-            << QList<Expected>{{K::PartlyOutside, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("月表示の一部")}};
+            << QList<Expected>{
+                   {K::PartlyOutside, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("月表示の一部")}};
         QTest::newRow("About block above the top, stored top first")
             << Fault([](Package &p) { p.setXY(30, -300); })
             << QList<Expected>{{K::Outside, 5, kContentsTab, ReplicaItem::About, 0, QStringLiteral("上 -300")}};
         QTest::newRow("settings block lower than the background")
             << Fault([](Package &p) { p.setXY(29, 200); })
-            << QList<Expected>{{K::PartlyOutside, 4, kContentsTab, ReplicaItem::Settings, 0, QStringLiteral("環境設定 › 内容 › 環境設定")}};
+            << QList<Expected>{{K::PartlyOutside, 4, kContentsTab, ReplicaItem::Settings, 0,
+                                QStringLiteral("環境設定 › 内容 › 環境設定")}};
         QTest::newRow("month offset beyond 16 bits")
             << Fault([](Package &p) { p.setXY(12, 32760); })
-            << QList<Expected>{{K::Unplaceable, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("Kirimo では置けません")},
-                               {K::Outside, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("左 32760")}};
+            << QList<Expected>{
+                   {K::Unplaceable, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("Kirimo では置けません")},
+                   {K::Outside, 1, kContentsTab, ReplicaItem::Month, 0, QStringLiteral("左 32760")}};
         QTest::newRow("selected picture on another button")
             << Fault([](Package &p) { p.setXY(38, 101); })
-            << QList<Expected>{{K::Overlap, 2, kButtonTab, panelButtonItem(1, 0), 0, QStringLiteral("「スケジュール」の選択時の画像と「ToDo」")}};
-        QTest::newRow("two selected pictures never show together")
-            << Fault([](Package &p) { p.setXY(38, 300); p.setXY(39, 200); p.setXY(42, 300); p.setXY(43, 200); })
-            << QList<Expected>{};
+            << QList<Expected>{{K::Overlap, 2, kButtonTab, panelButtonItem(1, 0), 0,
+                                QStringLiteral("「スケジュール」の選択時の画像と「ToDo」")}};
+        QTest::newRow("two selected pictures never show together") << Fault([](Package &p) {
+            p.setXY(38, 300);
+            p.setXY(39, 200);
+            p.setXY(42, 300);
+            p.setXY(43, 200);
+        }) << QList<Expected>{};
         QTest::newRow("number out of range")
             << Fault([](Package &p) { p.setLine(skinXYLine(31), QStringLiteral("40000")); })
-            << QList<Expected>{{K::BadNumber, 5, kContentsTab, ReplicaItem::About, skinXYLine(31), QStringLiteral("範囲を外れています。バージョン › 内容 › バージョン（位置Ｘ）は 0 のまま")}};
+            << QList<Expected>{
+                   {K::BadNumber, 5, kContentsTab, ReplicaItem::About, skinXYLine(31),
+                    QStringLiteral("範囲を外れています。バージョン › 内容 › バージョン（位置Ｘ）は 0 のまま")}};
         QTest::newRow("empty size line")
             << Fault([](Package &p) { p.setLine(skinXYLine(3), QStringLiteral(" ")); })
-            << QList<Expected>{{K::BadNumber, 1, kContentsTab, ReplicaItem::DayList, skinXYLine(3), QStringLiteral("5 行目は空です。スケジュール › 内容 › 日にち（大きさ Ｙ）は 0 のまま")},
+            << QList<Expected>{{K::BadNumber, 1, kContentsTab, ReplicaItem::DayList, skinXYLine(3),
+                                QStringLiteral("5 行目は空です。スケジュール › 内容 › 日にち（大きさ Ｙ）は 0 のまま")},
                                {K::ZeroSize, 1, kContentsTab, ReplicaItem::DayList, 0, QStringLiteral("高さが 0")}};
-        QTest::newRow("short file")
-            << Fault([](Package &p) { p.lines = p.lines.mid(0, 60); })
-            << QList<Expected>{{K::MissingLines, kSkinPage, kContentsTab, ReplicaItem::Close, 61, QStringLiteral("60 行しかありませんでした")}};
+        QTest::newRow("short file") << Fault([](Package &p) { p.lines = p.lines.mid(0, 60); })
+                                    << QList<Expected>{{K::MissingLines, kSkinPage, kContentsTab, ReplicaItem::Close,
+                                                        61, QStringLiteral("60 行しかありませんでした")}};
         QTest::newRow("colour that is not a number")
             << Fault([](Package &p) { p.setLine(skinSLine(TextColour), QStringLiteral("red")); })
-            << QList<Expected>{{K::BadColour, kSkinPage, kButtonTab, std::nullopt, skinSLine(TextColour), QStringLiteral("（文字色）の「red」は色の番号ではありません")}};
+            << QList<Expected>{{K::BadColour, kSkinPage, kButtonTab, std::nullopt, skinSLine(TextColour),
+                                QStringLiteral("（文字色）の「red」は色の番号ではありません")}};
     }
     void oneFault()
     {

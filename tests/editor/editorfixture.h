@@ -55,7 +55,8 @@ inline SkinModel writePackage(const StagedFolder &folder, const QString &name, S
     for (int slot = 0; slot <= TrayIconPicture; ++slot) {
         const QString &pic = m.skinS[std::size_t(slot)];
         if (!pic.isEmpty() && isBarePictureName(pic))
-            writePicture(dir + pic, slot < 4 ? QSize(16, 14) : QSize(40 + slot, 18), QColor::fromHsv(20 * slot, 200, 200));
+            writePicture(dir + pic, slot < 4 ? QSize(16, 14) : QSize(40 + slot, 18),
+                         QColor::fromHsv(20 * slot, 200, 200));
     }
     saveSkin(dir + QStringLiteral("set.ini"), m);
     return m;

@@ -29,8 +29,8 @@ inline QByteArray pictureBytes(const char *format, const QColor &colour, int wid
 inline QByteArray gifBytes()
 {
     static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0,
-        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B,
+        'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,    0,
+        0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, 0x3B,
     };
     return QByteArray(reinterpret_cast<const char *>(gif), sizeof gif);
 }

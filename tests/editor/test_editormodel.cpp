@@ -3,8 +3,8 @@
 // the rule that turns a field's text into a slot value.
 
 #include "bindings.h"
-#include "editormodel.h"
 #include "editorfixture.h"
+#include "editormodel.h"
 
 #include <QDirIterator>
 #include <QtTest>

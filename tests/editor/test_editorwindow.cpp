@@ -26,7 +26,6 @@ using namespace kirimo::test;
 
 namespace {
 
-
 QStringList filesBelow(const QString &dir)
 {
     QStringList files;
@@ -38,10 +37,7 @@ QStringList filesBelow(const QString &dir)
 }
 
 // set.ini line of a layout slot, trimmed.
-QByteArray slotLine(const QString &setIni, int slot)
-{
-    return fileBytes(setIni).split('\n').value(1 + slot).trimmed();
-}
+QByteArray slotLine(const QString &setIni, int slot) { return fileBytes(setIni).split('\n').value(1 + slot).trimmed(); }
 
 } // namespace
 
@@ -84,8 +80,9 @@ private slots:
         QStringList pages;
         for (int i = 0; i < w.pageTabs()->count(); ++i)
             pages << w.pageTabs()->tabText(i);
-        QCOMPARE(pages, QStringList({QStringLiteral("スケジュール"), QStringLiteral("ToDo"), QStringLiteral("アラーム"),
-                                     QStringLiteral("環境設定"), QStringLiteral("バージョン"), QStringLiteral("その他")}));
+        QCOMPARE(pages,
+                 QStringList({QStringLiteral("スケジュール"), QStringLiteral("ToDo"), QStringLiteral("アラーム"),
+                              QStringLiteral("環境設定"), QStringLiteral("バージョン"), QStringLiteral("その他")}));
     }
 
     void resizeFollowsTheRightEdgeAndSnaps()
@@ -138,15 +135,18 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QList<int>>("written"); // the slot's value after each key, as set.ini holds it
         QTest::addColumn<QString>("shown");
-        QTest::newRow("1, 2, 0 over the selection") << QStringLiteral("120") << QList<int>{1, 12, 120} << QStringLiteral("120");
+        QTest::newRow("1, 2, 0 over the selection")
+            << QStringLiteral("120") << QList<int>{1, 12, 120} << QStringLiteral("120");
         QTest::newRow("a minus sign") << QStringLiteral("-") << QList<int>{} << QStringLiteral("3");
         QTest::newRow("a point") << QStringLiteral(".") << QList<int>{} << QStringLiteral("3");
         QTest::newRow("a letter") << QStringLiteral("a") << QList<int>{} << QStringLiteral("3");
         QTest::newRow("a full-width digit") << QStringLiteral("５") << QList<int>{} << QStringLiteral("3");
-        QTest::newRow("digits around refused keys") << QStringLiteral("4-x5") << QList<int>{4, 45} << QStringLiteral("45");
-        QTest::newRow("past 32767") << QStringLiteral("32768") << QList<int>{3, 32, 327, 3276} << QStringLiteral("3276");
-        QTest::newRow("on after a refusal") << QStringLiteral("327680") << QList<int>{3, 32, 327, 3276, 32760}
-                                           << QStringLiteral("32760");
+        QTest::newRow("digits around refused keys")
+            << QStringLiteral("4-x5") << QList<int>{4, 45} << QStringLiteral("45");
+        QTest::newRow("past 32767") << QStringLiteral("32768") << QList<int>{3, 32, 327, 3276}
+                                    << QStringLiteral("3276");
+        QTest::newRow("on after a refusal")
+            << QStringLiteral("327680") << QList<int>{3, 32, 327, 3276, 32760} << QStringLiteral("32760");
     }
     void keyFilterAndEveryKeystroke()
     {
@@ -242,22 +242,20 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QStringList>("controls");
         QTest::addColumn<QList<QPoint>>("places");
-        QTest::newRow("month 位置Ｘ 100") << 1 << 15 << 100
-            << QStringList{"Labeltuki", "Labelnen", "UpDowntuki"} << QList<QPoint>{{100, 68}, {155, 68}, {155, 89}};
-        QTest::newRow("month 位置Ｙ 10") << 1 << 14 << 10
-            << QStringList{"Labeltuki", "Labelnen", "UpDowntuki"} << QList<QPoint>{{63, 10}, {118, 10}, {118, 31}};
+        QTest::newRow("month 位置Ｘ 100") << 1 << 15 << 100 << QStringList{"Labeltuki", "Labelnen", "UpDowntuki"}
+                                          << QList<QPoint>{{100, 68}, {155, 68}, {155, 89}};
+        QTest::newRow("month 位置Ｙ 10") << 1 << 14 << 10 << QStringList{"Labeltuki", "Labelnen", "UpDowntuki"}
+                                         << QList<QPoint>{{63, 10}, {118, 10}, {118, 31}};
         QTest::newRow("clock 位置Ｘ 0") << 1 << 13 << 0 << QStringList{"Labtokei"} << QList<QPoint>{{33, 78}};
         QTest::newRow("clock 位置Ｙ 7") << 1 << 12 << 7 << QStringList{"Labtokei"} << QList<QPoint>{{106, 7}};
-        QTest::newRow("settings 位置Ｙ 20") << 4 << 1 << 20
-            << QStringList{"Labcon", "Comoto", "Comskin", "Checktemae"}
-            << QList<QPoint>{{143, 20}, {143, 30}, {143, 63}, {143, 96}};
-        QTest::newRow("settings 位置Ｘ 9") << 4 << 0 << 9
-            << QStringList{"Labcon", "Comoto", "Comskin", "Checktemae"}
-            << QList<QPoint>{{9, 148}, {9, 158}, {9, 191}, {9, 224}};
-        QTest::newRow("About 位置Ｘ 40 is the left") << 5 << 0 << 40 << QStringList{"LabAbo", "Picabo"}
-                                                    << QList<QPoint>{{40, 153}, {40, 153}};
-        QTest::newRow("About 位置Ｙ 40 is the top") << 5 << 1 << 40 << QStringList{"LabAbo", "Picabo"}
-                                                   << QList<QPoint>{{158, 40}, {158, 40}};
+        QTest::newRow("settings 位置Ｙ 20") << 4 << 1 << 20 << QStringList{"Labcon", "Comoto", "Comskin", "Checktemae"}
+                                            << QList<QPoint>{{143, 20}, {143, 30}, {143, 63}, {143, 96}};
+        QTest::newRow("settings 位置Ｘ 9") << 4 << 0 << 9 << QStringList{"Labcon", "Comoto", "Comskin", "Checktemae"}
+                                           << QList<QPoint>{{9, 148}, {9, 158}, {9, 191}, {9, 224}};
+        QTest::newRow("About 位置Ｘ 40 is the left")
+            << 5 << 0 << 40 << QStringList{"LabAbo", "Picabo"} << QList<QPoint>{{40, 153}, {40, 153}};
+        QTest::newRow("About 位置Ｙ 40 is the top")
+            << 5 << 1 << 40 << QStringList{"LabAbo", "Picabo"} << QList<QPoint>{{158, 40}, {158, 40}};
     }
     void offsetsOfTheGroupedElements()
     {
@@ -288,8 +286,8 @@ private slots:
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("schedule") << 1 << QStringList{"Listhiniti", "Textsukejyuru", "Textmemo", "Labeltuki", "Labelnen",
-                                                      "UpDowntuki", "Labtokei"};
+        QTest::newRow("schedule") << 1 << QStringList{"Listhiniti", "Textsukejyuru", "Textmemo", "Labeltuki",
+                                                      "Labelnen",   "UpDowntuki",    "Labtokei"};
         QTest::newRow("ToDo") << 2 << QStringList{"ListToDomi", "ListToDosumi"};
         QTest::newRow("alarm, with the clock where the skin puts it") << 3 << QStringList{"ListAla", "Labtokei"};
         QTest::newRow("settings: one check box") << 4 << QStringList{"Labcon", "Comoto", "Comskin", "Checktemae"};
@@ -326,11 +324,10 @@ private slots:
         QTest::addColumn<QStringList>("fields"); // "i:top" of every field shown
         QTest::newRow("button") << 3 << 1 << QStringList{"0:80", "1:96", "4:224", "5:240"};
         QTest::newRow("contents, page 1")
-            << 1 << 2
-            << QStringList{"0:32", "1:48", "2:72", "3:88", "4:118", "5:134", "6:158", "7:174", "8:203", "9:219",
-                           "10:243", "11:259", "15:288", "14:304", "13:336", "12:352"};
-        QTest::newRow("contents, page 2") << 2 << 2
-                                          << QStringList{"0:32", "1:48", "2:72", "3:88", "4:118", "5:134", "6:158", "7:174"};
+            << 1 << 2 << QStringList{"0:32",  "1:48",  "2:72",   "3:88",   "4:118",  "5:134",  "6:158",  "7:174",
+                                     "8:203", "9:219", "10:243", "11:259", "15:288", "14:304", "13:336", "12:352"};
+        QTest::newRow("contents, page 2")
+            << 2 << 2 << QStringList{"0:32", "1:48", "2:72", "3:88", "4:118", "5:134", "6:158", "7:174"};
         QTest::newRow("contents, page 5") << 5 << 2 << QStringList{"0:32", "1:48"};
         QTest::newRow("skin") << 6 << 1 << QStringList{};
         QTest::newRow("window buttons") << 6 << 2 << QStringList{"0:120", "1:136", "4:264", "5:280"};

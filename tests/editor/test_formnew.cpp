@@ -70,7 +70,11 @@ struct Fixture {
         dialog->showCentred();
     }
     ~Fixture() { delete dialog.data(); }
-    template<typename W> W *child(const char *name) const { return dialog->findChild<W *>(QLatin1String(name)); }
+    template<typename W>
+    W *child(const char *name) const
+    {
+        return dialog->findChild<W *>(QLatin1String(name));
+    }
     QLineEdit *name() const { return child<QLineEdit>("TexNane"); }
     QLabel *pictureLabel() const { return child<QLabel>("Label4"); }
     void click(const char *button) const { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
@@ -147,14 +151,17 @@ private slots:
         auto *view = fd->findChild<QAbstractItemView *>(QStringLiteral("listView"));
         QVERIFY(view);
         QStringList shown;
-        QTRY_VERIFY((shown = [&] {
-                         QStringList names;
-                         const QModelIndex root = view->rootIndex();
-                         for (int r = 0; r < view->model()->rowCount(root); ++r)
-                             names.append(view->model()->index(r, 0, root).data().toString());
-                         names.sort();
-                         return names;
-                     }()).size() == 4);
+        QTRY_VERIFY((shown =
+                         [&] {
+                             QStringList names;
+                             const QModelIndex root = view->rootIndex();
+                             for (int r = 0; r < view->model()->rowCount(root); ++r)
+                                 names.append(view->model()->index(r, 0, root).data().toString());
+                             names.sort();
+                             return names;
+                         }())
+                        .size()
+                    == 4);
         QCOMPARE(shown, (QStringList{"a.bmp", "b.GIF", "c.jpg", "空.bmp"}));
         fd->reject();
     }

@@ -1,8 +1,8 @@
 // Pictures, colours, author and tray icon in the editor window, and the new
 // skin made through its dialog: the real buttons, file and colour dialogs.
+#include "choosers.h"
 #include "formmein.h"
 #include "formnew.h"
-#include "choosers.h"
 #include "notify.h"
 #include "pictureediting.h"
 #include "picturefixtures.h"
@@ -469,7 +469,8 @@ private slots:
         QCOMPARE(f.side()->fileLabel(0)->text(), QStringLiteral("green"));
         QCOMPARE(f.side()->author()->text(), QStringLiteral("green"));
         f.side()->author()->setText(QStringLiteral("Ann"));
-        QCOMPARE(readLines(folder + QStringLiteral("set.ini")).value_or(QStringList()).value(75), QStringLiteral("Ann"));
+        QCOMPARE(readLines(folder + QStringLiteral("set.ini")).value_or(QStringList()).value(75),
+                 QStringLiteral("Ann"));
     }
 };
 

@@ -112,7 +112,9 @@ private slots:
         const QString x = f.put(f.package + QStringLiteral("x.bmp"), bmpBytes(Qt::red));
         QFile::link(x, f.outside + QStringLiteral("file-link.bmp"));
         QFile::link(f.package, f.outside + QStringLiteral("folder-link"));
-        QVERIFY(::link(QFile::encodeName(x).constData(), QFile::encodeName(f.outside + QStringLiteral("hard.bmp")).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(x).constData(),
+                       QFile::encodeName(f.outside + QStringLiteral("hard.bmp")).constData())
+                == 0);
         QFile::copy(x, f.outside + QStringLiteral("copy.bmp"));
         other = spelled(other, f.package, f.outside);
         QFETCH(bool, same);
@@ -248,7 +250,9 @@ private slots:
         QDir().mkpath(f.outside + QStringLiteral("hard"));
         QFile::link(own, f.outside + QStringLiteral("link/own.bmp"));
         QFile::link(f.package, f.outside + QStringLiteral("dir"));
-        QVERIFY(::link(QFile::encodeName(own).constData(), QFile::encodeName(f.outside + QStringLiteral("hard/own.bmp")).constData()) == 0);
+        QVERIFY(::link(QFile::encodeName(own).constData(),
+                       QFile::encodeName(f.outside + QStringLiteral("hard/own.bmp")).constData())
+                == 0);
         spelling = spelled(spelling, f.package, f.outside);
         SkinModel m;
         m.skinS[ClosePicture] = QStringLiteral("own.bmp"); // its own file: no question either
@@ -355,7 +359,8 @@ private slots:
         QFETCH(bool, allowed);
         QCOMPARE(skinNameProblem(name).isEmpty(), allowed);
         Fixture f;
-        NewSkinRequest request{f.root, name, f.put(f.outside + QStringLiteral("bg.bmp"), bmpBytes(Qt::red)), freshModel(), {}, {}};
+        NewSkinRequest request{f.root,       name, f.put(f.outside + QStringLiteral("bg.bmp"), bmpBytes(Qt::red)),
+                               freshModel(), {},   {}};
         const QStringList before = entriesUnder(f.program.path());
         const NewSkinResult r = createSkinPackage(request);
         QCOMPARE(r.ok(), allowed);
@@ -413,8 +418,8 @@ private slots:
         const NewSkinResult r = createSkinPackage({f.root, QStringLiteral("next"), bg, m, f.package, {}});
         QVERIFY2(r.ok(), qPrintable(r.message));
         const QString folder = f.root + QStringLiteral("next/");
-        QCOMPARE(entriesUnder(folder), (QStringList{"alarm on.jpg", "min.bmp", "new.bmp", "notice.bmp",
-                                                     "sched.gif", "set.ini", "tray.bmp"}));
+        QCOMPARE(entriesUnder(folder),
+                 (QStringList{"alarm on.jpg", "min.bmp", "new.bmp", "notice.bmp", "sched.gif", "set.ini", "tray.bmp"}));
         QCOMPARE(fileBytes(folder + QStringLiteral("sched.gif")), gifBytes());
         SkinModel written;
         QVERIFY(loadSkin(folder + QStringLiteral("set.ini"), written));
@@ -433,7 +438,8 @@ private slots:
         m.skinS[6] = QStringLiteral("todo.bmp");
         const QString todo = f.put(f.outside + QStringLiteral("todo.bmp"), bmpBytes(Qt::yellow));
         const QString bg = f.put(f.outside + QStringLiteral("bg.bmp"), bmpBytes(Qt::red));
-        const NewSkinResult r = createSkinPackage({f.root, QStringLiteral("fresh"), bg, m, {}, {{QStringLiteral("todo.bmp"), todo}}});
+        const NewSkinResult r =
+            createSkinPackage({f.root, QStringLiteral("fresh"), bg, m, {}, {{QStringLiteral("todo.bmp"), todo}}});
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(fileBytes(f.root + QStringLiteral("fresh/todo.bmp")), fileBytes(todo));
     }
@@ -467,14 +473,17 @@ private slots:
         QVERIFY(r.message.contains(name));
         QCOMPARE(entriesUnder(f.root), before);
         if (what != QStringLiteral("link"))
-            QCOMPARE(fileBytes(what == QStringLiteral("package") ? f.package + QStringLiteral("set.ini") : f.root + QStringLiteral("plain")), ini);
+            QCOMPARE(fileBytes(what == QStringLiteral("package") ? f.package + QStringLiteral("set.ini")
+                                                                 : f.root + QStringLiteral("plain")),
+                     ini);
     }
     void newPackageRefusesANonPicture()
     {
         Fixture f;
         const QString bg = f.put(f.outside + QStringLiteral("bg.bmp"), QByteArray("text"));
         const QStringList before = entriesUnder(f.root);
-        QCOMPARE(createSkinPackage({f.root, QStringLiteral("x"), bg, freshModel(), {}, {}}).outcome, NewSkinResult::Refused);
+        QCOMPARE(createSkinPackage({f.root, QStringLiteral("x"), bg, freshModel(), {}, {}}).outcome,
+                 NewSkinResult::Refused);
         QCOMPARE(entriesUnder(f.root), before);
     }
     // A copy that fails on the way leaves no half-made package behind.

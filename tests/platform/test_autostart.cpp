@@ -87,13 +87,15 @@ private slots:
         QVERIFY(autostartEnabled());
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), autostartEntry(QStringLiteral("/opt/k/Kirimo"), QStringLiteral("org.example.kirimo.Kirimo")));
+        QCOMPARE(f.readAll(),
+                 autostartEntry(QStringLiteral("/opt/k/Kirimo"), QStringLiteral("org.example.kirimo.Kirimo")));
         f.close();
         QVERIFY(setAutostart(false, QStringLiteral("/opt/k/Kirimo"), QString()));
         QVERIFY(!autostartEnabled());
         QVERIFY(setAutostart(false, QStringLiteral("/opt/k/Kirimo"), QString())); // already gone
         QCOMPARE(QDir(m_config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"autostart"});
-        QVERIFY(QDir(m_config + QStringLiteral("/autostart")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        QVERIFY(QDir(m_config + QStringLiteral("/autostart"))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
     void a_failed_tick_is_a_result()

@@ -67,8 +67,8 @@ Outcome startTwice(const QString &data, const QString &home, const QString &tmp,
         struct stat st = {};
         ::lstat(path8(first.folder()).constData(), &st);
         const QByteArray report = QByteArray::number(ran) + '\n' + QByteArray::number(secondRan) + '\n'
-            + QByteArray::number(int(st.st_mode & 07777)) + '\n' + QByteArray::number(st.st_uid) + '\n'
-            + first.folder().toUtf8() + '\n' + first.problem().toUtf8() + '\n';
+                                  + QByteArray::number(int(st.st_mode & 07777)) + '\n' + QByteArray::number(st.st_uid)
+                                  + '\n' + first.folder().toUtf8() + '\n' + first.problem().toUtf8() + '\n';
         [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
         ::_exit(0);
     }
@@ -140,7 +140,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QVERIFY(::chmod(path8(dir.path()).constData(), 0755) == 0);
-        const QString data = dir.filePath("data"); // the data folder the lock is for
+        const QString data = dir.filePath("data");  // the data folder the lock is for
         const QString shared = dir.filePath("tmp"); // the shared temporary folder
         QVERIFY(QDir().mkpath(data) && QDir().mkpath(shared));
         QVERIFY(::chmod(path8(shared).constData(), 01777) == 0);

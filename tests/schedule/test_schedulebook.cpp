@@ -73,7 +73,11 @@ struct Book {
         book->loadMonth();
         book->selectToday();
     }
-    template <class T> T *child(const char *name) { return window.findChild<T *>(QLatin1String(name)); }
+    template<class T>
+    T *child(const char *name)
+    {
+        return window.findChild<T *>(QLatin1String(name));
+    }
     QListWidget *list() { return child<QListWidget>("Listhiniti"); }
     QPlainTextEdit *entry() { return child<QPlainTextEdit>("Textsukejyuru"); }
     QPlainTextEdit *memo() { return child<QPlainTextEdit>("Textmemo"); }
@@ -396,9 +400,9 @@ void TestScheduleBook::memoEndingInLineBreakRoundTrips()
 
 void TestScheduleBook::startAndQuitSettles_data()
 {
-    QTest::addColumn<QByteArray>("row");       // today's line of the month file, without CR LF
-    QTest::addColumn<QByteArray>("memo");      // today's memo file
-    QTest::addColumn<QByteArray>("savedRow");  // the line after the first start and quit
+    QTest::addColumn<QByteArray>("row");      // today's line of the month file, without CR LF
+    QTest::addColumn<QByteArray>("memo");     // today's memo file
+    QTest::addColumn<QByteArray>("savedRow"); // the line after the first start and quit
     QTest::addColumn<QByteArray>("savedMemo");
     const QByteArray day = "23\x93\xfa ";
     QTest::newRow("lone CR in the entry") << day + "a\rb" << QByteArray("m\r\n") << day + "a\rb" << QByteArray("m\r\n");
@@ -521,9 +525,9 @@ void TestScheduleBook::failedWritesAreToldAndKept()
 void TestScheduleBook::calendarOneInstanceTodayViewingOnly()
 {
     Book b(QDate(2001, 5, 23));
-    b.ctx.skin.skinS[BackgroundColour] = "255";           // red
+    b.ctx.skin.skinS[BackgroundColour] = "255";               // red
     b.ctx.skin.skinS[TextColour] = QString::number(0xFF0000); // blue
-    b.up(); // shows June; the calendar still opens on today
+    b.up();                                                   // shows June; the calendar still opens on today
     QTest::mouseClick(b.child<QLabel>("Labeltuki"), Qt::LeftButton);
     QCOMPARE(calendarWindows(), 1);
     Formkarenda *cal = b.book->calendar();
@@ -576,8 +580,7 @@ void TestScheduleBook::calendarInJapaneseCustom()
     // Sundays red, Saturdays blue, weekdays plain; today marked.
     QCOMPARE(view->weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(200, 0, 0));
     QCOMPARE(view->weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(0, 70, 200));
-    QCOMPARE(view->weekdayTextFormat(Qt::Wednesday).foreground().color(),
-             view->palette().color(QPalette::Text));
+    QCOMPARE(view->weekdayTextFormat(Qt::Wednesday).foreground().color(), view->palette().color(QPalette::Text));
     const QTextCharFormat today = view->dateTextFormat(QDate(2026, 12, 20));
     QCOMPARE(today.fontWeight(), int(QFont::Bold));
     QVERIFY(today.background().style() != Qt::NoBrush);

@@ -46,12 +46,17 @@ QList<QList<Element>> panels(const SkinModel &m)
     const Element clock{"clock", at(7, 33, 0, 89, 41)};
     const QRect about(m.xy(15, 1), m.xy(15, 0), 180, 110); // stored top first
     return {
-        {{"day list", sized(0)}, {"entry box", sized(2)}, {"memo box", sized(4)},
-         {"month number", at(6, 0, 0, 55, 51)}, {"year", at(6, 55, 0, 57, 17)},
-         {"month up/down", at(6, 55, 21, 41, 20)}, clock},
+        {{"day list", sized(0)},
+         {"entry box", sized(2)},
+         {"memo box", sized(4)},
+         {"month number", at(6, 0, 0, 55, 51)},
+         {"year", at(6, 55, 0, 57, 17)},
+         {"month up/down", at(6, 55, 21, 41, 20)},
+         clock},
         {{"open ToDo list", sized(8)}, {"done ToDo list", sized(10)}},
         {{"alarm list", sized(12)}, clock},
-        {{"sound combo", at(14, 0, 10, 97, 22)}, {"skin combo", at(14, 0, 43, 97, 22)},
+        {{"sound combo", at(14, 0, 10, 97, 22)},
+         {"skin combo", at(14, 0, 43, 97, 22)},
          {"check box", at(14, 0, 76, 13, 13)}},
         {{"About text and icon", about}},
     };
@@ -137,8 +142,9 @@ private slots:
                 for (const Element &b : buttons)
                     QVERIFY2(!e.rect.intersects(b.rect), e.name);
                 for (int j = i + 1; j < panel.size(); ++j)
-                    QVERIFY2(!e.rect.intersects(panel[j].rect),
-                             qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(e.name), QLatin1String(panel[j].name))));
+                    QVERIFY2(
+                        !e.rect.intersects(panel[j].rect),
+                        qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(e.name), QLatin1String(panel[j].name))));
             }
         }
     }

@@ -69,7 +69,8 @@ void link(const QString &target, const QString &path) { QVERIFY(QFile::link(targ
 const QList<Fixture> &pictures()
 {
     static const QList<Fixture> cases = {
-        {"plain picture", "back.bmp", [](const QString &p, const QString &) { savePicture(p + "/back.bmp", 30, 20); }, true},
+        {"plain picture", "back.bmp", [](const QString &p, const QString &) { savePicture(p + "/back.bmp", 30, 20); },
+         true},
         {"link to a picture inside the package", "back.bmp",
          [](const QString &p, const QString &) {
              QDir(p).mkdir("pics");
@@ -83,12 +84,18 @@ const QList<Fixture> &pictures()
              link(o + "/secret.bmp", p + "/back.bmp");
          },
          false},
-        {"FIFO", "back.bmp", [](const QString &p, const QString &) { QCOMPARE(::mkfifo(QFile::encodeName(p + "/back.bmp"), 0600), 0); }, false},
-        {"link to /dev/zero", "back.bmp", [](const QString &p, const QString &) { link("/dev/zero", p + "/back.bmp"); }, false},
+        {"FIFO", "back.bmp",
+         [](const QString &p, const QString &) { QCOMPARE(::mkfifo(QFile::encodeName(p + "/back.bmp"), 0600), 0); },
+         false},
+        {"link to /dev/zero", "back.bmp", [](const QString &p, const QString &) { link("/dev/zero", p + "/back.bmp"); },
+         false},
         {"folder", "back.bmp", [](const QString &p, const QString &) { QDir(p).mkdir("back.bmp"); }, false},
-        {"pixel bomb", "back.gif", [](const QString &p, const QString &) { writeRaw(p + "/back.gif", pixelBombGif()); }, false},
-        {"as wide as allowed", "back.bmp", [](const QString &p, const QString &) { savePicture(p + "/back.bmp", kPictureMaxSide, 2); }, true},
-        {"wider than allowed", "back.bmp", [](const QString &p, const QString &) { savePicture(p + "/back.bmp", kPictureMaxSide + 1, 2); }, false},
+        {"pixel bomb", "back.gif", [](const QString &p, const QString &) { writeRaw(p + "/back.gif", pixelBombGif()); },
+         false},
+        {"as wide as allowed", "back.bmp",
+         [](const QString &p, const QString &) { savePicture(p + "/back.bmp", kPictureMaxSide, 2); }, true},
+        {"wider than allowed", "back.bmp",
+         [](const QString &p, const QString &) { savePicture(p + "/back.bmp", kPictureMaxSide + 1, 2); }, false},
         {"more bytes than allowed", "back.bmp",
          [](const QString &p, const QString &) {
              savePicture(p + "/back.bmp", 30, 20);
@@ -102,9 +109,13 @@ const QList<Fixture> &pictures()
 const QList<Fixture> &setInis()
 {
     static const QList<Fixture> cases = {
-        {"plain set.ini", "set.ini", [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni()); }, true},
-        {"FIFO", "set.ini", [](const QString &p, const QString &) { QCOMPARE(::mkfifo(QFile::encodeName(p + "/set.ini"), 0600), 0); }, false},
-        {"link to /dev/zero", "set.ini", [](const QString &p, const QString &) { link("/dev/zero", p + "/set.ini"); }, false},
+        {"plain set.ini", "set.ini", [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni()); },
+         true},
+        {"FIFO", "set.ini",
+         [](const QString &p, const QString &) { QCOMPARE(::mkfifo(QFile::encodeName(p + "/set.ini"), 0600), 0); },
+         false},
+        {"link to /dev/zero", "set.ini", [](const QString &p, const QString &) { link("/dev/zero", p + "/set.ini"); },
+         false},
         {"link outside the package", "set.ini",
          [](const QString &p, const QString &o) {
              writeRaw(o + "/set.ini", setIni());
@@ -112,7 +123,8 @@ const QList<Fixture> &setInis()
          },
          false},
         {"10 MB after its 76 lines", "set.ini",
-         [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni() + QByteArray(10 << 20, '7')); }, true},
+         [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni() + QByteArray(10 << 20, '7')); },
+         true},
     };
     return cases;
 }

@@ -1,5 +1,5 @@
-#include "skin.h"
 #include "about.h"
+#include "skin.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +114,7 @@ private slots:
         QCOMPARE(m.skinXY[2], qint16(30));
         QCOMPARE(m.skinXY[3], qint16(88)); // out of range
         QCOMPARE(m.skinXY[4], qint16(50));
-        QCOMPARE(m.skinXY[5], qint16(0));  // missing line
+        QCOMPARE(m.skinXY[5], qint16(0)); // missing line
         QCOMPARE(m.skinS[0], QStringLiteral("kept"));
     }
 
@@ -130,8 +130,8 @@ private slots:
         QTest::newRow("whole file") << whole << true << 76 << QList<int>{} << QStringList{};
         QTest::newRow("lines after 76") << whole + "x\r\n" << true << 76 << QList<int>{} << QStringList{};
         QTest::newRow("damaged and short")
-            << QByteArray("back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n") << true << 6
-            << QList<int>{3, 5} << QStringList{QStringLiteral("abc"), QStringLiteral("40000")};
+            << QByteArray("back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n") << true << 6 << QList<int>{3, 5}
+            << QStringList{QStringLiteral("abc"), QStringLiteral("40000")};
         QByteArray emptyNumber = whole;
         emptyNumber.replace("\r\n 22 \r\n", "\r\n\r\n"); // slot 2 (line 4) emptied
         QTest::newRow("empty number line") << emptyNumber << true << 76 << QList<int>{4} << QStringList{QString()};
@@ -193,7 +193,7 @@ private slots:
         QTemporaryDir dir;
         const QString root = dir.path() + QLatin1Char('/');
         QVERIFY(QDir().mkpath(root + QStringLiteral("Standard")));
-        QVERIFY(QDir().mkpath(root + QStringLiteral("空のスキン")));   // no set.ini: still listed
+        QVERIFY(QDir().mkpath(root + QStringLiteral("空のスキン"))); // no set.ini: still listed
         QVERIFY(QDir().mkpath(root + QStringLiteral(".hidden")));
         writeRaw(root + QStringLiteral("Standard/set.ini"), "x\r\n");
         writeRaw(root + QStringLiteral("readme.txt"), "x");

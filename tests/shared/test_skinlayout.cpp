@@ -26,14 +26,20 @@ private slots:
         QTest::addColumn<std::optional<QPoint>>("expected");
         const auto k16 = OffsetRule::SixteenBit;
         const auto plain = OffsetRule::PlainNumber;
-        QTest::newRow("About icon: top first") << SkinElement::AboutIcon << 40 << 100 << k16 << std::optional(QPoint(100, 40));
-        QTest::newRow("About text: top first") << SkinElement::AboutText << 40 << 100 << plain << std::optional(QPoint(100, 40));
-        QTest::newRow("up/down at the edge") << SkinElement::MonthUpDown << 32712 << 32746 << k16 << std::optional(QPoint(32767, 32767));
+        QTest::newRow("About icon: top first")
+            << SkinElement::AboutIcon << 40 << 100 << k16 << std::optional(QPoint(100, 40));
+        QTest::newRow("About text: top first")
+            << SkinElement::AboutText << 40 << 100 << plain << std::optional(QPoint(100, 40));
+        QTest::newRow("up/down at the edge")
+            << SkinElement::MonthUpDown << 32712 << 32746 << k16 << std::optional(QPoint(32767, 32767));
         QTest::newRow("up/down past left") << SkinElement::MonthUpDown << 32713 << 0 << k16 << std::optional<QPoint>();
         QTest::newRow("up/down past top") << SkinElement::MonthUpDown << 0 << 32747 << k16 << std::optional<QPoint>();
-        QTest::newRow("up/down plain") << SkinElement::MonthUpDown << 32713 << 32747 << plain << std::optional(QPoint(32768, 32768));
-        QTest::newRow("third check box past top") << SkinElement::Check2 << 0 << 32700 << k16 << std::optional<QPoint>();
-        QTest::newRow("first check box fits") << SkinElement::Check0 << 0 << 32691 << k16 << std::optional(QPoint(0, 32767));
+        QTest::newRow("up/down plain") << SkinElement::MonthUpDown << 32713 << 32747 << plain
+                                       << std::optional(QPoint(32768, 32768));
+        QTest::newRow("third check box past top")
+            << SkinElement::Check2 << 0 << 32700 << k16 << std::optional<QPoint>();
+        QTest::newRow("first check box fits")
+            << SkinElement::Check0 << 0 << 32691 << k16 << std::optional(QPoint(0, 32767));
         QTest::newRow("clock negative") << SkinElement::Clock << -40 << -5 << k16 << std::optional(QPoint(-7, -5));
     }
 

@@ -36,11 +36,10 @@ QByteArray pair(int code)
 
 // Codes that Windows reads but writes back as another code of the same character.
 const QList<QPair<int, int>> kWindowsRewrites = {
-    {0x8790, 0x81E0}, {0x8791, 0x81DF}, {0x8792, 0x81E7}, {0x8795, 0x81E3}, {0x8796, 0x81DB},
-    {0x8797, 0x81DA}, {0x879A, 0x81E6}, {0x879B, 0x81BF}, {0x879C, 0x81BE},
-    {0xFA4A, 0x8754}, {0xFA4B, 0x8755}, {0xFA4C, 0x8756}, {0xFA4D, 0x8757}, {0xFA4E, 0x8758},
-    {0xFA4F, 0x8759}, {0xFA50, 0x875A}, {0xFA51, 0x875B}, {0xFA52, 0x875C}, {0xFA53, 0x875D},
-    {0xFA54, 0x81CA}, {0xFA58, 0x878A}, {0xFA59, 0x8782}, {0xFA5A, 0x8784}, {0xFA5B, 0x81E6},
+    {0x8790, 0x81E0}, {0x8791, 0x81DF}, {0x8792, 0x81E7}, {0x8795, 0x81E3}, {0x8796, 0x81DB}, {0x8797, 0x81DA},
+    {0x879A, 0x81E6}, {0x879B, 0x81BF}, {0x879C, 0x81BE}, {0xFA4A, 0x8754}, {0xFA4B, 0x8755}, {0xFA4C, 0x8756},
+    {0xFA4D, 0x8757}, {0xFA4E, 0x8758}, {0xFA4F, 0x8759}, {0xFA50, 0x875A}, {0xFA51, 0x875B}, {0xFA52, 0x875C},
+    {0xFA53, 0x875D}, {0xFA54, 0x81CA}, {0xFA58, 0x878A}, {0xFA59, 0x8782}, {0xFA5A, 0x8784}, {0xFA5B, 0x81E6},
     {0xED40, 0xFA5C}, {0xEEEF, 0xFA40}, {0xEEF9, 0x81CA},
 };
 } // namespace
@@ -60,7 +59,8 @@ private slots:
         QTest::newRow("NEC row 13 circled one") << pair(0x8740) << QStringLiteral("\u2460");
         QTest::newRow("IBM extension") << pair(0xFA5C) << QStringLiteral("\u7E8A");
         QTest::newRow("half-width katakana") << QByteArray("\xB1") << QStringLiteral("\uFF71");
-        QTest::newRow("control bytes as Windows has them") << QByteArray("\x1A\x1C\x7F") << QStringLiteral("\x1A\x1C\x7F");
+        QTest::newRow("control bytes as Windows has them")
+            << QByteArray("\x1A\x1C\x7F") << QStringLiteral("\x1A\x1C\x7F");
         QTest::newRow("kanji and kana") << QByteArray("\x93\xfa\x96\x7b\x82\xa0") << QStringLiteral("日本あ");
         QTest::newRow("user-defined area") << pair(0xF040) << QStringLiteral("\uE000");
     }
@@ -128,7 +128,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("lone lead byte at the end") << QByteArray("abc\x82");
-        QTest::newRow("lead byte before ASCII") << QByteArray("\x82" "A\r\n");
+        QTest::newRow("lead byte before ASCII") << QByteArray("\x82"
+                                                              "A\r\n");
         QTest::newRow("unassigned pair") << QByteArray("\x85\x40x\r\n");
         QTest::newRow("bytes never valid") << QByteArray("\x80\xA0\xFD\xFE\xFF\r\n");
         QTest::newRow("UTF-8 text") << QByteArray("\xE6\x97\xA5\xE6\x9C\xAC\r\n");
@@ -162,7 +163,10 @@ private slots:
             << QByteArray("\x85\x88\x9F") << QByteArray("\x85\x88\x9F");
         QTest::newRow("raw lead before a rewritten code it cannot join")
             << QByteArray("\x81\xEE\x88") << QByteArray("\x81\xFB\xA4");
-        QTest::newRow("raw lead that cannot join ASCII") << QByteArray("\x82" "A") << QByteArray("\x82" "A");
+        QTest::newRow("raw lead that cannot join ASCII") << QByteArray("\x82"
+                                                                       "A")
+                                                         << QByteArray("\x82"
+                                                                       "A");
         QTest::newRow("raw lead at the end") << QByteArray("memo\x81") << QByteArray("memo\x81");
         QTest::newRow("raw lead before a line end") << QByteArray("memo\x81\r\n") << QByteArray("memo\x81\r\n");
         QTest::newRow("bytes never valid next to kanji")
@@ -192,8 +196,10 @@ private slots:
             << QStringLiteral("\uF788\uF79F\u3042") << QByteArray("\x88?\x82\xA0") << QStringLiteral("\uF788?\u3042");
         QTest::newRow("the private character of a half-width katakana byte")
             << QStringLiteral("\uF7D2\uF7A1") << QByteArray("??") << QStringLiteral("??");
-        QTest::newRow("a raw byte that cannot join")
-            << QStringLiteral("\uF7FDA\uF780\u3042") << QByteArray("\xFD" "A\x80\x82\xA0") << QStringLiteral("\uF7FDA\uF780\u3042");
+        QTest::newRow("a raw byte that cannot join") << QStringLiteral("\uF7FDA\uF780\u3042")
+                                                     << QByteArray("\xFD"
+                                                                   "A\x80\x82\xA0")
+                                                     << QStringLiteral("\uF7FDA\uF780\u3042");
     }
     void typedTextReadsBack()
     {
@@ -236,16 +242,13 @@ private slots:
         QCOMPARE(readAll(path), QByteArray());
     }
 
-    void missingFileIsNotALine()
-    {
-        QVERIFY(!readLines(QStringLiteral("/nonexistent/kirimo/x.dat")));
-    }
+    void missingFileIsNotALine() { QVERIFY(!readLines(QStringLiteral("/nonexistent/kirimo/x.dat"))); }
 
     void failedWriteLeavesTheOldFile()
     {
         QTemporaryDir dir;
-        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                              | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther);
         const QString folder = dir.filePath(QStringLiteral("ro"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/ToDo.dat");
@@ -314,9 +317,9 @@ private slots:
             const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
             writeRaw(path, "old\r\n");
             const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
-            const QByteArray report = QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n'
-                + readAll(path) + '\n'
-                + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+            const QByteArray report =
+                QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n' + readAll(path)
+                + '\n' + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
             [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
             ::_exit(0);
         }

@@ -36,12 +36,12 @@ inline QByteArray toneWav(double seconds, double frequency = 880.0, double ampli
     appendLe(wav, quint32(36 + data.size()), 4);
     wav.append("WAVEfmt ");
     appendLe(wav, 16, 4);
-    appendLe(wav, 1, 2);          // PCM
-    appendLe(wav, 1, 2);          // mono
+    appendLe(wav, 1, 2); // PCM
+    appendLe(wav, 1, 2); // mono
     appendLe(wav, rate, 4);
-    appendLe(wav, rate * 2, 4);   // bytes per second
-    appendLe(wav, 2, 2);          // block align
-    appendLe(wav, 16, 2);         // bits
+    appendLe(wav, rate * 2, 4); // bytes per second
+    appendLe(wav, 2, 2);        // block align
+    appendLe(wav, 16, 2);       // bits
     wav.append("data");
     appendLe(wav, quint32(data.size()), 4);
     return wav + data;
@@ -61,18 +61,18 @@ inline QByteArray noteMidi(double seconds, bool withNote = true)
     };
     QByteArray track;
     delta(track, 0);
-    track.append("\xC0\x00", 2);               // piano
+    track.append("\xC0\x00", 2); // piano
     if (withNote) {
         delta(track, 0);
-        track.append("\x90\x45\x70", 3);       // A4 on
+        track.append("\x90\x45\x70", 3); // A4 on
         delta(track, ticks);
-        track.append("\x80\x45\x40", 3);       // off
+        track.append("\x80\x45\x40", 3); // off
     } else {
         delta(track, ticks);
-        track.append("\xB0\x07\x64", 3);       // a volume change, no note
+        track.append("\xB0\x07\x64", 3); // a volume change, no note
     }
     delta(track, 0);
-    track.append("\xFF\x2F\x00", 3);           // end of track
+    track.append("\xFF\x2F\x00", 3); // end of track
     QByteArray smf("MThd");
     appendBe(smf, 6, 4);
     appendBe(smf, 0, 2);

@@ -1,6 +1,6 @@
-#include "mainwindow.h"
 #include "fakeclock.h"
 #include "fonts.h"
+#include "mainwindow.h"
 #include "notify.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
@@ -10,12 +10,12 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 #include <memory>
@@ -55,17 +55,24 @@ SkinModel writeTestSkin(const StagedFolder &folder, const QString &name = QStrin
         m.skinXY[2 * pair] = qint16(a);
         m.skinXY[2 * pair + 1] = qint16(b);
     };
-    set(0, 5, 30);   set(1, 120, 100);  // day list
-    set(2, 130, 30); set(3, 150, 40);   // entry
-    set(4, 130, 80); set(5, 150, 60);   // memo
-    set(6, 10, 20);                     // month display
-    set(7, 100, 5);                     // clock
-    set(8, 5, 30);   set(9, 140, 150);
-    set(10, 150, 30); set(11, 140, 150);
-    set(12, 5, 30);  set(13, 200, 150);
-    set(14, 30, 40);                    // settings block
-    set(15, 40, 100);                   // About block, top first
-    set(16, 250, 2); set(17, 270, 2);
+    set(0, 5, 30);
+    set(1, 120, 100); // day list
+    set(2, 130, 30);
+    set(3, 150, 40); // entry
+    set(4, 130, 80);
+    set(5, 150, 60); // memo
+    set(6, 10, 20);  // month display
+    set(7, 100, 5);  // clock
+    set(8, 5, 30);
+    set(9, 140, 150);
+    set(10, 150, 30);
+    set(11, 140, 150);
+    set(12, 5, 30);
+    set(13, 200, 150);
+    set(14, 30, 40);  // settings block
+    set(15, 40, 100); // About block, top first
+    set(16, 250, 2);
+    set(17, 270, 2);
     for (int p = 0; p < 5; ++p) {
         set(18 + 2 * p, 5 + 45 * p, 180);
         set(19 + 2 * p, 5 + 45 * p, 180);
@@ -77,7 +84,8 @@ SkinModel writeTestSkin(const StagedFolder &folder, const QString &name = QStrin
 
 // Kirimo with the test skin in use.
 struct Started : test::StartedKirimo {
-    explicit Started(bool withTray = false, bool startHidden = false) : StartedKirimo(withTray)
+    explicit Started(bool withTray = false, bool startHidden = false)
+        : StartedKirimo(withTray)
     {
         writeTestSkin(folder);
         writeSettings(QStringLiteral("テスト"), startHidden);
@@ -233,12 +241,12 @@ private slots:
         Formsukejyuru &w = s.start();
         auto *b = w.findChild<PictureButton *>("Picdai");
         QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 5));
-        QMouseEvent out(QEvent::MouseMove, QPointF(30, 5), b->mapToGlobal(QPointF(30, 5)), Qt::NoButton,
-                        Qt::LeftButton, {});
+        QMouseEvent out(QEvent::MouseMove, QPointF(30, 5), b->mapToGlobal(QPointF(30, 5)), Qt::NoButton, Qt::LeftButton,
+                        {});
         QApplication::sendEvent(b, &out);
         QVERIFY(!b->showsPressed());
-        QMouseEvent back(QEvent::MouseMove, QPointF(6, 6), b->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
-                         Qt::LeftButton, {});
+        QMouseEvent back(QEvent::MouseMove, QPointF(6, 6), b->mapToGlobal(QPointF(6, 6)), Qt::NoButton, Qt::LeftButton,
+                         {});
         QApplication::sendEvent(b, &back);
         QVERIFY(b->showsPressed());
         QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(30, 5));

@@ -82,8 +82,8 @@ struct Fixture {
         window.resize(300, 300);
         window.show();
         int y = 0;
-        for (QWidget *w : {static_cast<QWidget *>(sounds()), static_cast<QWidget *>(skins()),
-                           static_cast<QWidget *>(check())}) {
+        for (QWidget *w :
+             {static_cast<QWidget *>(sounds()), static_cast<QWidget *>(skins()), static_cast<QWidget *>(check())}) {
             w->move(10, y += 40);
             w->show();
         }
@@ -143,12 +143,11 @@ private slots:
         QTest::newRow("each sound") << std::optional(usual) << QStringList{"sound:音２", "sound:音３", "sound:音１"}
                                     << usual;
         QTest::newRow("a skin, then a sound keeps the skin")
-            << std::optional(usual) << QStringList{"skin:green", "sound:音３"}
-            << crlf({kPa, "green\\", "0", "0", "0"});
+            << std::optional(usual) << QStringList{"skin:green", "sound:音３"} << crlf({kPa, "green\\", "0", "0", "0"});
         QTest::newRow("a skin without set.ini")
             << std::optional(usual) << QStringList{"skin:bare"} << crlf({kPi, "bare\\", "0", "0", "0"});
-        QTest::newRow("tick start hidden") << std::optional(usual) << QStringList{"check"}
-                                           << crlf({kPi, "blue\\", "1", "0", "0"});
+        QTest::newRow("tick start hidden")
+            << std::optional(usual) << QStringList{"check"} << crlf({kPi, "blue\\", "1", "0", "0"});
         QTest::newRow("tick, untick, then a skin")
             << std::optional(usual) << QStringList{"check", "check", "skin:green"}
             << crlf({kPi, "green\\", "0", "0", "0"});
@@ -157,9 +156,8 @@ private slots:
         // A short or odd file is written back whole: five lines, 4 and 5 "0".
         QTest::newRow("short file") << std::optional(QByteArray(kPiano + "\n")) << QStringList{"check"}
                                     << crlf({kPiano, "", "1", "0", "0"});
-        QTest::newRow("lines 4 and 5 are not kept")
-            << std::optional(crlf({kPi, "blue\\", "0", "1", "1", "extra"})) << QStringList{"check"}
-            << crlf({kPi, "blue\\", "1", "0", "0"});
+        QTest::newRow("lines 4 and 5 are not kept") << std::optional(crlf({kPi, "blue\\", "0", "1", "1", "extra"}))
+                                                    << QStringList{"check"} << crlf({kPi, "blue\\", "1", "0", "0"});
         QTest::newRow("a skin no longer installed stays until another is chosen")
             << std::optional(crlf({"", "gone\\", "0", "0", "0"})) << QStringList{"sound:音１"}
             << crlf({kPi, "gone\\", "0", "0", "0"});

@@ -6,8 +6,8 @@
 // Child modes: test_sound_disk --play ORDER FILE
 //               test_sound_disk --send DEVICETYPE COMMANDS FILE
 
-#include "soundfixtures.h"
 #include "sounddevice.h"
+#include "soundfixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -211,8 +211,8 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(bool, heard);
 
-        const QString raw = recordChild(QStringLiteral("order"), {"--send", deviceType, commands,
-                                                                  m_dir.filePath("データ ファイル/" + file)});
+        const QString raw = recordChild(QStringLiteral("order"),
+                                        {"--send", deviceType, commands, m_dir.filePath("データ ファイル/" + file)});
         QVERIFY2(!raw.isEmpty(), "the player failed");
         // No output file: nothing ever sounded.
         const auto figures = QFileInfo::exists(raw) ? stat(raw, false, 0.3, 0.2) : QMap<QString, double>();
@@ -294,8 +294,7 @@ int main(int argc, char **argv)
     }
     if (argc == 5 && QByteArray(argv[1]) == "--send") {
         QCoreApplication app(argc, argv);
-        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
-                    QString::fromLocal8Bit(argv[4]));
+        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     QCoreApplication app(argc, argv);
     TestSoundDisk test;

@@ -10,7 +10,12 @@ namespace kirimo::test {
 class FakeClock : public Clock
 {
 public:
-    explicit FakeClock(const QDateTime &at = {}) : m_at(at), m_previous(&Clock::current()) { Clock::install(this); }
+    explicit FakeClock(const QDateTime &at = {})
+        : m_at(at)
+        , m_previous(&Clock::current())
+    {
+        Clock::install(this);
+    }
     ~FakeClock() override { Clock::install(m_previous); }
     FakeClock(const FakeClock &) = delete;
     FakeClock &operator=(const FakeClock &) = delete;

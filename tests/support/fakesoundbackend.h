@@ -27,7 +27,8 @@ public:
         qint64 atMs; // since the backend was made
     };
 
-    FakeSoundBackend() : m_log(std::make_shared<Log>())
+    FakeSoundBackend()
+        : m_log(std::make_shared<Log>())
     {
         m_log->clock.start();
         SoundBackend::install(this);
@@ -65,7 +66,9 @@ private:
     class Voice : public SoundVoice
     {
     public:
-        explicit Voice(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
+        explicit Voice(std::shared_ptr<Log> log)
+            : m_log(std::move(log))
+        {}
         ~Voice() override { silence(false); }
 
         void load(const QString &path, SoundKind) override

@@ -16,7 +16,8 @@ class FakeTextViewer : public TextViewer
 {
 public:
     explicit FakeTextViewer(const QString &answer = QStringLiteral("viewer"))
-        : m_answer(answer), m_previous(&TextViewer::current())
+        : m_answer(answer)
+        , m_previous(&TextViewer::current())
     {
         TextViewer::install(this);
     }

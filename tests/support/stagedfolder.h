@@ -15,7 +15,7 @@ public:
     explicit StagedFolder(const QString &folderName = QStringLiteral("Kirimo"));
 
     bool isValid() const { return m_ok; }
-    QString path() const { return m_path; }           // program folder, no trailing '/'
+    QString path() const { return m_path; } // program folder, no trailing '/'
     QString dataFolder() const { return m_path + QStringLiteral("/データファイル/"); }
     QString skinRoot() const { return m_path + QStringLiteral("/skin/"); }
 

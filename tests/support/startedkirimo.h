@@ -16,7 +16,9 @@ namespace kirimo::test {
 class StartedKirimo
 {
 public:
-    explicit StartedKirimo(bool trayAvailable = false) : m_tray(trayAvailable) {}
+    explicit StartedKirimo(bool trayAvailable = false)
+        : m_tray(trayAvailable)
+    {}
     ~StartedKirimo()
     {
         if (m_window)
@@ -33,8 +35,7 @@ public:
     {
         writeLines(folder.dataFolder() + QStringLiteral("Yomelo.ini"),
                    {QStringLiteral("ピッ.wav"), skin + QLatin1Char('\\'),
-                    startHidden ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0"),
-                    QStringLiteral("0")});
+                    startHidden ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     }
 
     Formsukejyuru &start()

@@ -42,10 +42,7 @@ struct Fixture {
     }
     QByteArray open() const { return file(QStringLiteral("ToDo.dat")); }
     QByteArray done() const { return file(QStringLiteral("ToDo2.dat")); }
-    QByteArray file(const QString &name) const
-    {
-        return folder.hasData(name) ? folder.readData(name) : kMissing;
-    }
+    QByteArray file(const QString &name) const { return folder.hasData(name) ? folder.readData(name) : kMissing; }
 };
 
 } // namespace
@@ -82,23 +79,21 @@ void TestTodoLists::loading_data()
     // What ToDo.dat holds after "x" is added: the items come back byte for byte.
     QTest::addColumn<QByteArray>("openAfterAdd");
 
-    QTest::newRow("both missing") << kMissing << kMissing << QStringList() << QStringList()
-                                  << QByteArray("x\r\n");
-    QTest::newRow("open missing, done present")
-        << kMissing << QByteArray("05/03 09:05 a\r\n") << QStringList() << QStringList{"05/03 09:05 a"}
-        << QByteArray("x\r\n");
+    QTest::newRow("both missing") << kMissing << kMissing << QStringList() << QStringList() << QByteArray("x\r\n");
+    QTest::newRow("open missing, done present") << kMissing << QByteArray("05/03 09:05 a\r\n") << QStringList()
+                                                << QStringList{"05/03 09:05 a"} << QByteArray("x\r\n");
     QTest::newRow("empty files") << QByteArray() << QByteArray() << QStringList() << QStringList()
                                  << QByteArray("x\r\n");
-    QTest::newRow("empty line in the middle")
-        << QByteArray("a\r\n\r\nb\r\n") << kMissing << QStringList{"a", "", "b"} << QStringList()
-        << QByteArray("a\r\n\r\nb\r\nx\r\n");
-    QTest::newRow("last line without CR LF")
-        << QByteArray("a\r\nb") << QByteArray("c") << QStringList{"a", "b"} << QStringList{"c"}
-        << QByteArray("a\r\nb\r\nx\r\n");
-    QTest::newRow("blanks and Japanese")
-        << QByteArray(kKaimono + "\r\n  two  blanks \r\n" + kZenkaku + "\r\n") << kMissing
-        << QStringList{QStringLiteral("買い物"), "  two  blanks ", QStringLiteral("　全角空白 ")} << QStringList()
-        << QByteArray(kKaimono + "\r\n  two  blanks \r\n" + kZenkaku + "\r\nx\r\n");
+    QTest::newRow("empty line in the middle") << QByteArray("a\r\n\r\nb\r\n") << kMissing << QStringList{"a", "", "b"}
+                                              << QStringList() << QByteArray("a\r\n\r\nb\r\nx\r\n");
+    QTest::newRow("last line without CR LF") << QByteArray("a\r\nb") << QByteArray("c") << QStringList{"a", "b"}
+                                             << QStringList{"c"} << QByteArray("a\r\nb\r\nx\r\n");
+    QTest::newRow("blanks and Japanese") << QByteArray(kKaimono + "\r\n  two  blanks \r\n" + kZenkaku + "\r\n")
+                                         << kMissing
+                                         << QStringList{QStringLiteral("買い物"), "  two  blanks ",
+                                                        QStringLiteral("　全角空白 ")}
+                                         << QStringList()
+                                         << QByteArray(kKaimono + "\r\n  two  blanks \r\n" + kZenkaku + "\r\nx\r\n");
 }
 
 void TestTodoLists::loading()
@@ -128,8 +123,7 @@ void TestTodoLists::completing_data()
     QTest::addColumn<QByteArray>("doneAfter");
 
     QTest::newRow("last open item: ToDo.dat is deleted")
-        << QByteArray(kKaimono + "\r\n") << kMissing << 0 << kMissing
-        << QByteArray("05/03 09:05 " + kKaimono + "\r\n");
+        << QByteArray(kKaimono + "\r\n") << kMissing << 0 << kMissing << QByteArray("05/03 09:05 " + kKaimono + "\r\n");
     QTest::newRow("middle item, appended below the done items")
         << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("01/01 00:00 z\r\n") << 1 << QByteArray("a\r\nc\r\n")
         << QByteArray("01/01 00:00 z\r\n05/03 09:05 b\r\n");
