@@ -255,6 +255,7 @@ void Formmein::showColours()
         const auto c = skinColour(m_model.skin().skinS[TextColour + i]);
         m_side->colourBox(i)->setColour(c ? *c : QColor());
     }
+    m_preview->setWindowColour(skinColour(m_model.skin().skinS[BackgroundColour]).value_or(QColor()));
 }
 
 bool Formmein::openSkin(const QString &folderName)

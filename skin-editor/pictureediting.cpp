@@ -3,6 +3,7 @@
 #include "choosers.h"
 #include "formmein.h"
 #include "notify.h"
+#include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
 
@@ -110,6 +111,9 @@ void PictureEditing::takeColour(int box, std::optional<QColor> chosen)
     if (box == 0) {
         if (const auto colour = skinColour(slot))
             m_window->setTextColour(*colour);
+    } else {
+        // Kirimo's window shows it in the strip around the background.
+        m_window->preview()->setWindowColour(skinColour(slot).value_or(QColor()));
     }
     m_window->saveSkin();
 }

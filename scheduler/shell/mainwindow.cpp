@@ -12,6 +12,7 @@
 #include "formtokei.h"
 #include "notify.h"
 #include "picturebutton.h"
+#include "plainbuttons.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
@@ -38,8 +39,6 @@
 namespace kirimo {
 
 namespace {
-const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
-
 // The tray icon waits for the window's first frame at most this long.
 constexpr int kTrayLatestMs = 500;
 } // namespace
@@ -101,7 +100,7 @@ void Formsukejyuru::createChrome()
         for (int i = 0; i < 2; ++i) {
             auto *b = new PictureBox(this);
             b->setObjectName(QLatin1String(kPanelButtonNames[2 * p + i]));
-            b->setToolTip(QString::fromUtf8(kPanelTips[p]));
+            b->setToolTip(plainPanelCaption(p));
             b->setCursor(Qt::PointingHandCursor);
             b->setVisible(i == 0 || p == Schedule);
             connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
@@ -312,25 +311,20 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     // In the built-in layout each button has its place. On a skin the places
     // of missing pictures may all be 0, 0 and would cover the skin, so those
     // buttons go in rows on a strip added below the background instead.
-    const int skinHeight = height();
-    QPoint flow(1, skinHeight + 1);
+    PlainButtonStrip strip(width(), height());
     auto place = [&](QPushButton *b, int pair, int width) {
         if (!onlyMissing) {
             b->setGeometry(s.xy(pair, 0), s.xy(pair, 1), width, kBuiltInButtonHeight);
             return;
         }
-        const QSize size(b->sizeHint().width(), kBuiltInButtonHeight);
-        if (flow.x() > 1 && flow.x() + size.width() > this->width()) // next row
-            flow = QPoint(1, flow.y() + size.height() + 1);
-        b->setGeometry(QRect(flow, size));
-        flow.rx() += size.width() + 1;
-        setFixedSize(this->width(), flow.y() + size.height() + 1);
+        b->setGeometry(strip.place(b->sizeHint().width()));
+        setFixedSize(this->width(), strip.bottom());
     };
     auto *group = new QButtonGroup(this);
     for (int p = 0; p < 5; ++p) {
         if (!missing(kPanelButtonNames[2 * p]))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
+        auto *b = new QPushButton(plainPanelCaption(p), this);
         b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
         b->setCheckable(true);
         b->setChecked(p == shownPanel());
@@ -343,14 +337,15 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     group->setExclusive(true);
     const struct {
         const char *name;
-        const char *caption;
+        QString caption;
         int pair;
         void (Formsukejyuru::*act)();
-    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise}, {"PlainClose", "終了", 17, nullptr}};
+    } chrome[] = {{"PlainMinimise", plainMinimiseCaption(), 16, &Formsukejyuru::minimise},
+                  {"PlainClose", plainCloseCaption(), 17, nullptr}};
     for (const auto &c : chrome) {
         if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        auto *b = new QPushButton(c.caption, this);
         b->setObjectName(QLatin1String(c.name));
         place(b, c.pair, kBuiltInChromeButtonWidth);
         if (c.act)

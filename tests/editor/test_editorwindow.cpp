@@ -310,9 +310,13 @@ private slots:
         visible.sort();
         shown.sort();
         QCOMPARE(visible, shown);
-        // Every button picture shows on every page.
-        for (int i = 0; i < Preview::kPictures; ++i)
-            QVERIFY(!f.find(QStringLiteral("Pic(%1)").arg(i))->isHidden());
+        // The pictures Kirimo shows on that panel: every normal one, the
+        // panel's own selected one (page 6: the schedule book's), no pressed one.
+        const int panel = page <= 5 ? page - 1 : 0;
+        for (int i = 0; i < Preview::kPictures; ++i) {
+            const bool expected = i < 10 ? i % 2 == 0 || i / 2 == panel : i % 2 == 0;
+            QCOMPARE(!f.find(QStringLiteral("Pic(%1)").arg(i))->isHidden(), expected);
+        }
         if (page == 3)
             QCOMPARE(f.find("Labtokei")->pos(), QPoint(73 + 33, 78));
     }

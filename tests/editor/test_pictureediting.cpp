@@ -182,7 +182,9 @@ private slots:
         if (!label.isEmpty())
             QCOMPARE(f.side()->findChild<QLabel *>(label)->text(), name);
         if (boxWidget) {
-            QVERIFY(boxWidget->isVisible());
+            // A pressed picture shows in Kirimo only while its button is held.
+            const bool pressed = box == QLatin1String("Pic(11)") || box == QLatin1String("Pic(13)");
+            QCOMPARE(boxWidget->isVisible(), !pressed);
             QCOMPARE(boxWidget->size(), QSize(17, 9));
             // Pic boxes of the panel buttons stand at their own pair; a new
             // picture keeps that place.
@@ -458,6 +460,7 @@ private slots:
             // The pictures it names are in the new package.
             for (const char *name : {"alarm.bmp", "tray.bmp"})
                 QCOMPARE(fileBytes(folder + QLatin1String(name)), fileBytes(f.package + QLatin1String(name)));
+            f.show(3, 1);
             QVERIFY(f.replica(QStringLiteral("Pic(5)"))->isVisible());
         }
         QCOMPARE(f.window->preview()->background().size(), QSize(120, 80));
