@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -59,6 +60,11 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_help = toolButton(this, QStringLiteral("Comhatena"), helpIcon(), QStringLiteral("スキンヘルプ"), 48);
     connect(m_open, &QToolButton::clicked, this, &Formmein::showOpenDialog);
     connect(m_help, &QToolButton::clicked, this, &Formmein::openHelp);
+    // The toolbar from the keyboard.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, m_open,
+            &QToolButton::click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, m_new, &QToolButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, m_help, &QToolButton::click);
 
     m_preview = new Preview(this);
     m_preview->move(0, kToolbarHeight);
@@ -131,6 +137,9 @@ void Formmein::setTabsEnabled(bool on)
 {
     m_pages->setEnabled(on);
     m_elements->setEnabled(on);
+    // Without a skin nothing a field takes is written: they are not live.
+    for (int i = 0; i < kNumberFields; ++i)
+        m_side->field(i)->setEnabled(on);
 }
 
 void Formmein::tabStripClick()
@@ -285,6 +294,7 @@ void Formmein::showPackage()
     showBackground(m_model.picturePath(s.backPicture));
     tabStripClick();
     setTabsEnabled(true);
+    setWindowTitle(QStringLiteral("Kirimoスキン - ") + skinFolderName(m_model.skinName()));
 }
 
 Formdir *Formmein::showOpenDialog()
