@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
@@ -60,6 +61,19 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_help = toolButton(this, QStringLiteral("Comhatena"), helpIcon(), QStringLiteral("スキンヘルプ"), 48);
     connect(m_open, &QToolButton::clicked, this, &Formmein::showOpenDialog);
     connect(m_help, &QToolButton::clicked, this, &Formmein::openHelp);
+    // Text, not an icon: what it does is not a picture anyone knows.
+    m_try = new QToolButton(this);
+    m_try->setObjectName(QStringLiteral("ComTry"));
+    m_try->setText(QStringLiteral("Kirimoで試す"));
+    m_try->setToolTip(QStringLiteral("Kirimo にこのスキンを表示させます（設定は変えません）（Ctrl+T）"));
+    m_try->setFocusPolicy(Qt::NoFocus);
+    m_try->setGeometry(168, 0, m_try->sizeHint().width(), 21);
+    connect(m_try, &QToolButton::clicked, this, &Formmein::tryInKirimo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, m_try, &QToolButton::click);
+    m_launchKirimo = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+
     // The toolbar from the keyboard.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, m_open,
             &QToolButton::click);
@@ -140,6 +154,20 @@ void Formmein::setTabsEnabled(bool on)
     // Without a skin nothing a field takes is written: they are not live.
     for (int i = 0; i < kNumberFields; ++i)
         m_side->field(i)->setEnabled(on);
+    m_try->setEnabled(on);
+}
+
+bool Formmein::tryInKirimo()
+{
+    if (!m_model.hasSkin())
+        return false;
+    const QString kirimo = QDir(m_model.programFolder()).filePath(QStringLiteral("Kirimo"));
+    // A Kirimo that runs already gets the request from this one and shows
+    // the skin; otherwise this one starts with it.
+    if (m_launchKirimo(kirimo, {QStringLiteral("--try-skin"), skinFolderName(m_model.skinName())}))
+        return true;
+    notifyUser(QStringLiteral("Kirimo を起動できませんでした（%1）。").arg(QDir::toNativeSeparators(kirimo)));
+    return false;
 }
 
 void Formmein::tabStripClick()

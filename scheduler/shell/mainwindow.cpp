@@ -16,6 +16,7 @@
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
+#include "skinwatch.h"
 #include "todopanel.h"
 #include "topmost.h"
 #include "trayhost.h"
@@ -26,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +43,18 @@ namespace kirimo {
 namespace {
 // The tray icon waits for the window's first frame at most this long.
 constexpr int kTrayLatestMs = 500;
+
+// The skin's tray icon picture, or the program's own icon.
+QIcon skinTrayIcon(const AppContext &ctx)
+{
+    const QString trayPicture = ctx.skinPicture(ctx.skin.skinS[TrayIconPicture]);
+    if (!trayPicture.isEmpty()) {
+        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
+        if (!pix.isNull())
+            return QIcon(pix);
+    }
+    return programIcon();
+}
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
@@ -237,6 +251,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
+    m_skinWatch = new SkinWatch(this);
+    connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
+    if (m_layout.usable())
+        m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName));
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -321,6 +339,7 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
         setFixedSize(this->width(), strip.bottom());
     };
     auto *group = new QButtonGroup(this);
+    group->setObjectName(QStringLiteral("PlainButtons"));
     for (int p = 0; p < 5; ++p) {
         if (!missing(kPanelButtonNames[2 * p]))
             continue;
@@ -356,20 +375,66 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     }
 }
 
+void Formsukejyuru::removePlainButtons()
+{
+    for (QAbstractButton *&b : m_plainButtons) {
+        delete b;
+        b = nullptr;
+    }
+    for (const char *name : {"PlainMinimise", "PlainClose"})
+        delete findChild<QPushButton *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    delete findChild<QButtonGroup *>(QStringLiteral("PlainButtons"), Qt::FindDirectChildrenOnly);
+}
+
+bool Formsukejyuru::showSkin(const QString &skinName)
+{
+    SkinModel model;
+    if (m_shutDown || !skinProblem(m_ctx.skinRootPath, skinName, &model).isEmpty())
+        return false;
+    const QPoint at = pos();
+    const bool wasUsable = m_layout.usable();
+    m_ctx.skinName = skinName;
+    m_ctx.skin = model;
+    removePlainButtons();
+    m_layout = applySkin(this, m_ctx);
+    if (!wasUsable) {
+        // From the framed built-in layout to a skin: borderless from now on.
+        const bool shown = isVisible();
+        setWindowFlags(Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window));
+        if (shown)
+            show();
+    }
+    addPlainButtons(true);
+    m_about->fill();
+    if (m_tray)
+        m_tray->setIcon(skinTrayIcon(m_ctx));
+    move(at);
+    update();
+    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName));
+    return true;
+}
+
+bool Formsukejyuru::trySkin(const QString &folderName)
+{
+    // Only a package the skin root lists, as the settings panel offers them,
+    // and a folder of its own there: a link may lead anywhere.
+    const bool listed = listSkins(m_ctx.skinRootPath).contains(folderName)
+                        && !QFileInfo(QDir(m_ctx.skinRootPath).filePath(folderName)).isSymLink();
+    if (listed && showSkin(skinNameWithSeparator(folderName))) {
+        restoreFromTray();
+        return true;
+    }
+    notifyUser(QStringLiteral("スキン「%1」は試せません（スキンのフォルダにある使えるスキンではありません）。")
+                   .arg(folderName));
+    return false;
+}
+
 void Formsukejyuru::addTrayIcon()
 {
     m_trayAfterFirstFrame = false;
     if (!m_trayAvailable || m_tray || m_shutDown)
         return;
-    QIcon icon;
-    const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
-    if (!trayPicture.isEmpty()) {
-        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
-        if (!pix.isNull())
-            icon = QIcon(pix);
-    }
-    if (icon.isNull())
-        icon = programIcon();
+    const QIcon icon = skinTrayIcon(m_ctx);
     m_trayOverDBus = statusNotifierHostPresent();
     m_autostart->setChecked(autostartEnabled());
     m_tray = new QSystemTrayIcon(icon, this);

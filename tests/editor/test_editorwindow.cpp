@@ -455,9 +455,28 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F1);
         QCOMPARE(viewer.paths(), QStringList{help});
 
+        // "Kirimoで試す" (Ctrl+T) starts the program folder's Kirimo on the open
+        // skin; before a skin is open it is disabled.
+        QStringList started;
+        w.setKirimoLauncher([&](const QString &program, const QStringList &arguments) {
+            started << program << arguments;
+            return true;
+        });
+        auto *tryButton = w.findChild<QToolButton *>(QStringLiteral("ComTry"));
+        QVERIFY(tryButton && !tryButton->isEnabled());
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(started.isEmpty());
+
         writePackage(f.folder, QStringLiteral("Night"), distinctModel());
         QVERIFY(w.openSkin(QStringLiteral("Night")));
         QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - Night"));
+        QVERIFY(tryButton->isEnabled());
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(started, (QStringList{QDir(f.folder.path()).filePath(QStringLiteral("Kirimo")),
+                                       QStringLiteral("--try-skin"), QStringLiteral("Night")}));
+        w.setKirimoLauncher([](const QString &, const QStringList &) { return false; });
+        QVERIFY(!w.tryInKirimo());
+        QCOMPARE(f.told.size(), 1);
         choose(w, 1, 2);
         auto *x = f.find<NumberField>("TextXY(0)");
         QVERIFY(x->isEnabled());
