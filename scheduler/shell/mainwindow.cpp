@@ -254,7 +254,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
     if (m_layout.usable())
-        m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName));
+        watchSkin();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -410,8 +410,21 @@ bool Formsukejyuru::showSkin(const QString &skinName)
         m_tray->setIcon(skinTrayIcon(m_ctx));
     move(at);
     update();
-    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName));
+    watchSkin();
     return true;
+}
+
+void Formsukejyuru::watchSkin()
+{
+    // set.ini and every picture it names.
+    QStringList files{kSetIniFileName};
+    if (isBarePictureName(m_ctx.skin.backPicture))
+        files << m_ctx.skin.backPicture;
+    for (int slot = 0; slot <= TrayIconPicture; ++slot) {
+        if (isBarePictureName(m_ctx.skin.skinS[std::size_t(slot)]))
+            files << m_ctx.skin.skinS[std::size_t(slot)];
+    }
+    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), files);
 }
 
 bool Formsukejyuru::trySkin(const QString &folderName)

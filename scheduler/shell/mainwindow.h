@@ -97,6 +97,7 @@ private:
     // them without a usable skin, else only those whose picture is missing.
     void addPlainButtons(bool onlyMissing);
     void removePlainButtons();
+    void watchSkin();
 
     AppContext m_ctx;
     bool m_trayAvailable;

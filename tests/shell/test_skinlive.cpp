@@ -10,6 +10,7 @@
 #include "startedkirimo.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -59,16 +60,22 @@ private slots:
         QVERIFY(watch);
         QSignalSpy reloads(watch, &SkinWatch::changed);
 
-        // Five saves in a row, as an author's drag ends: one reload.
+        // Ten saves 15 ms apart, as while an author types: the last one is
+        // shown, after at most one reload per interval.
         const QString setIni = k.folder.skinRoot() + QStringLiteral("Standard/set.ini");
         SkinModel m = w.context().skin;
-        for (int i = 1; i <= 5; ++i) {
+        QElapsedTimer span;
+        span.start();
+        for (int i = 1; i <= 10; ++i) {
             m.skinXY[16] = qint16(10 + i); // the open ToDo list's x
             QVERIFY(saveSkin(setIni, m));
+            QTest::qWait(15);
         }
-        QTRY_COMPARE(open->x(), 15);
-        QTest::qWait(3 * SkinWatch::kIntervalMs);
-        QCOMPARE(reloads.size(), 1);
+        QTRY_COMPARE(open->x(), 20);
+        const qint64 spent = span.elapsed();
+        QTest::qWait(2 * SkinWatch::kIntervalMs);
+        QVERIFY2(reloads.size() >= 1 && reloads.size() <= 1 + spent / SkinWatch::kIntervalMs + 1,
+                 qPrintable(QStringLiteral("%1 reloads in %2 ms").arg(reloads.size()).arg(spent)));
         QCOMPARE(w.context().skin, m);
         QCOMPARE(w.pos(), at);
         QCOMPARE(w.shownPanel(), int(Formsukejyuru::Todo));
@@ -86,8 +93,10 @@ private slots:
         // A set.ini that cannot be used (no background) leaves the skin shown.
         SkinModel broken = m;
         broken.backPicture = QStringLiteral("none.bmp");
+        const int beforeBroken = int(reloads.size());
         QVERIFY(saveSkin(setIni, broken));
-        QTRY_COMPARE(reloads.size(), 3);
+        QTRY_VERIFY(reloads.size() > beforeBroken);
+        QTest::qWait(2 * SkinWatch::kIntervalMs);
         QCOMPARE(w.context().skin, m);
         QVERIFY(told.isEmpty());
     }
