@@ -10,12 +10,15 @@
 #include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
+#include "skinarchive.h"
 #include "tabbars.h"
 #include "toolicons.h"
 #include "windowplace.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -40,6 +43,16 @@ QString clockCaption()
 {
     return QStringLiteral("現在時刻\r")
            + QLocale::c().toString(currentDateTime(), QStringLiteral("yyyy/MM/dd H:mm:ss"));
+}
+
+// Qt's own file dialog for a .zip file, opened without blocking.
+QFileDialog *archiveDialog(QWidget *parent, const QString &title)
+{
+    auto *d = new QFileDialog(parent, title, QDir::homePath(), QStringLiteral("ZIP ファイル (*.zip)"));
+    d->setObjectName(QStringLiteral("ArchiveDialog"));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
 }
 
 } // namespace
@@ -70,6 +83,32 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_try->setGeometry(168, 0, m_try->sizeHint().width(), 21);
     connect(m_try, &QToolButton::clicked, this, &Formmein::tryInKirimo);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, m_try, &QToolButton::click);
+    // Sharing a skin: one .zip file out, one in.
+    m_export = new QToolButton(this);
+    m_export->setObjectName(QStringLiteral("ComExport"));
+    m_export->setText(QStringLiteral("ZIPに書き出す"));
+    m_export->setFocusPolicy(Qt::NoFocus);
+    m_export->setGeometry(m_try->geometry().right() + 4, 0, m_export->sizeHint().width(), 21);
+    auto *import = new QToolButton(this);
+    import->setObjectName(QStringLiteral("ComImport"));
+    import->setText(QStringLiteral("ZIPから取り込む"));
+    import->setFocusPolicy(Qt::NoFocus);
+    import->setGeometry(m_export->geometry().right() + 4, 0, import->sizeHint().width(), 21);
+    connect(m_export, &QToolButton::clicked, this, [this] {
+        QFileDialog *d = archiveDialog(this, QStringLiteral("ZIPに書き出す"));
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setDefaultSuffix(QStringLiteral("zip"));
+        d->selectFile(skinFolderName(m_model.skinName()) + QStringLiteral(".zip"));
+        connect(d, &QFileDialog::fileSelected, this, &Formmein::exportArchive);
+        d->open();
+    });
+    connect(import, &QToolButton::clicked, this, [this] {
+        QFileDialog *d = archiveDialog(this, QStringLiteral("ZIPから取り込む"));
+        d->setFileMode(QFileDialog::ExistingFile);
+        connect(d, &QFileDialog::fileSelected, this, &Formmein::importArchive);
+        d->open();
+    });
+
     m_launchKirimo = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
     };
@@ -155,6 +194,29 @@ void Formmein::setTabsEnabled(bool on)
     for (int i = 0; i < kNumberFields; ++i)
         m_side->field(i)->setEnabled(on);
     m_try->setEnabled(on);
+    m_export->setEnabled(on);
+}
+
+bool Formmein::exportArchive(const QString &zipPath)
+{
+    if (!m_model.hasSkin())
+        return false;
+    const WriteResult r = exportSkinArchive(m_model.skinRoot(), skinFolderName(m_model.skinName()), zipPath);
+    if (!r)
+        notifyUser(r.error);
+    return r.ok;
+}
+
+bool Formmein::importArchive(const QString &zipPath)
+{
+    // The package takes the file's name, and never replaces one.
+    const QString name = QFileInfo(zipPath).completeBaseName();
+    const WriteResult r = importSkinArchive(zipPath, m_model.skinRoot(), name);
+    if (!r) {
+        notifyUser(r.error);
+        return false;
+    }
+    return openSkin(name);
 }
 
 bool Formmein::tryInKirimo()

@@ -114,6 +114,12 @@ public:
     using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
     void setKirimoLauncher(Launcher launcher) { m_launchKirimo = std::move(launcher); }
 
+    // The open skin written to one .zip file (ComExport), and a .zip file
+    // unpacked into a new package named after it and opened (ComImport).
+    // False, told without blocking, when it cannot be done.
+    bool exportArchive(const QString &zipPath);
+    bool importArchive(const QString &zipPath);
+
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }
     QTabBar *pageTabs() const;
@@ -143,6 +149,7 @@ private:
     QToolButton *m_new = nullptr;
     QToolButton *m_help = nullptr;
     QToolButton *m_try = nullptr;
+    QToolButton *m_export = nullptr;
     Launcher m_launchKirimo;
     Preview *m_preview = nullptr;
     VerticalTabBar *m_pages = nullptr;

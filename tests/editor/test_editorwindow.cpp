@@ -493,6 +493,25 @@ private slots:
                  x->fontMetrics().horizontalAdvance(QStringLiteral("-9999")));
     }
 
+    // A skin shared as a .zip file: exported, imported under the file's
+    // name and opened; a second import of the same name is refused.
+    void exportAndImportFromTheWindow()
+    {
+        EditorFixture f;
+        QVERIFY(f.startOn(QStringLiteral("A"), fullModel()));
+        Formmein &w = *f.window;
+        const QString zip = f.folder.path() + QStringLiteral("/共有.zip");
+        QVERIFY(w.exportArchive(zip));
+        QVERIFY(w.importArchive(zip));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - 共有"));
+        SkinModel expected = fullModel();
+        expected.backPicture = QStringLiteral("back.bmp"); // as the fixture writes it
+        QCOMPARE(w.model().skin(), expected);
+        QVERIFY(f.told.isEmpty());
+        QVERIFY(!w.importArchive(zip));
+        QCOMPARE(f.told.size(), 1);
+    }
+
     void helpOpensTheSkinHelp()
     {
         FakeTextViewer viewer;
