@@ -28,7 +28,8 @@ public:
     TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~TodoPanel() override;
 
-    // Start-up: fills both lists from ToDo.dat and ToDo2.dat.
+    // Start-up: reads ToDo.dat and ToDo2.dat. The lists show the rows once
+    // they are first shown (a hidden panel of 100,000 rows costs nothing).
     void load();
     // Shut-down: closes FormText if it is open.
     void closeDialog();
@@ -53,6 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fills both lists from the model, once after each load.
+    void showRows();
     bool listMouse(QEvent *event, bool openList);
     bool doneListDrag(QEvent *event);
     void popUpMenu(bool withAdd, const QPoint &globalPos);
@@ -70,6 +73,7 @@ private:
     QAction *m_separator = nullptr;
     QAction *m_delete = nullptr;
     QPointer<FormText> m_form;
+    bool m_rowsShown = false;
     bool m_dragArmed = false;
     QPoint m_pressPos;
 };
