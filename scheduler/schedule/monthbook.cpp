@@ -18,12 +18,13 @@ void MonthBook::step(int step)
     setMonth(index / 12, index % 12 + 1);
 }
 
-WriteResult MonthBook::load()
+void MonthBook::load()
 {
     DayFiles::LoadedMonth loaded = m_files.loadMonth(m_year, m_month);
     m_lines = std::move(loaded.lines);
+    m_stored = loaded.stored;
+    m_typed = false;
     m_dayCount = shownDayCount(m_year, m_month);
-    return loaded.made;
 }
 
 QString MonthBook::row(int day) const
@@ -31,18 +32,21 @@ QString MonthBook::row(int day) const
     return day >= 1 && day <= fileDayCount(m_month) && day <= m_lines.size() ? m_lines.at(day - 1) : QString();
 }
 
-QString MonthBook::setEntry(int day, const QString &entry)
+QString MonthBook::setEntry(int day, const QString &entry, bool typed)
 {
     if (day < 1 || day > m_lines.size())
         return QString();
+    m_typed = m_typed || typed;
     m_lines[day - 1] = editedRow(day, entry);
     return m_lines.at(day - 1);
 }
 
 WriteResult MonthBook::save()
 {
-    if (!isShown())
+    if (!isShown() || (!m_stored && !m_typed))
         return {};
+    // Written or waiting to be: from now on the month has its file.
+    m_stored = true;
     return m_files.saveMonth(m_year, m_month, m_lines);
 }
 

@@ -27,8 +27,8 @@ public:
     // the shown month and memo first.
     void step(int step);
     // Holds the chosen month: its file's lines, or the untouched rows of a
-    // month without one. The result is the creation of a missing file.
-    WriteResult load();
+    // month without one.
+    void load();
 
     int year() const { return m_year; }
     int month() const { return m_month; }
@@ -39,10 +39,12 @@ public:
     // Row of day `day` (1 up to the file's day lines); empty for any other.
     QString row(int day) const;
     // Rebuilds day `day`'s row around `entry` and returns it (empty when the
-    // month has no such day).
-    QString setEntry(int day, const QString &entry);
+    // month has no such day). `typed`: the user typed it, rather than the
+    // row being rebuilt when its day was selected.
+    QString setEntry(int day, const QString &entry, bool typed);
 
-    // The shown month's file, whole.
+    // The shown month's file, whole. A month without a file gets one only
+    // once something was typed into it: looking at a month writes nothing.
     WriteResult save();
     QString memo(int day);
     WriteResult saveMemo(int day, const QString &memo);
@@ -55,6 +57,8 @@ private:
     int m_month = 0;
     int m_dayCount = 0;
     QStringList m_lines;
+    bool m_stored = false; // the month has a file (or its write waits)
+    bool m_typed = false;  // typed into since it was loaded
 };
 
 } // namespace kirimo

@@ -154,9 +154,7 @@ void ScheduleBook::loadMonth()
     if (m_book.dataFolder().isEmpty())
         m_book.setDataFolder(m_ctx.dataFolder);
     m_list->clear();
-    const WriteResult made = m_book.load();
-    if (!made)
-        notifyUser(made.error);
+    m_book.load();
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_book.shownRows());
@@ -215,7 +213,7 @@ void ScheduleBook::entryChanged()
     const int i = m_list->currentRow();
     if (i < 0 || i >= m_list->count())
         return;
-    const QString row = m_book.setEntry(i + 1, fromBoxText(m_entry->toPlainText()));
+    const QString row = m_book.setEntry(i + 1, fromBoxText(m_entry->toPlainText()), !m_settingText);
     if (row.isEmpty())
         return;
     m_list->item(i)->setText(row);

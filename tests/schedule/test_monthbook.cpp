@@ -50,18 +50,46 @@ private slots:
         MonthBook book;
         book.setDataFolder(dir.dataFolder());
         book.setMonth(2001, 5);
-        QVERIFY(book.load());
+        book.load();
         QCOMPARE(book.dayCount(), 31);
-        QCOMPARE(book.setEntry(23, QStringLiteral("会議")), QStringLiteral("23日 会議"));
+        QCOMPARE(book.setEntry(23, QStringLiteral("会議"), true), QStringLiteral("23日 会議"));
         QVERIFY(book.save());
+        QVERIFY(dir.hasData(monthFileName(2001, 5)));
         book.step(+1);
         QVERIFY(!book.isShown());
         QVERIFY(book.save());
         QVERIFY(!dir.hasData(monthFileName(2001, 6)));
-        QVERIFY(book.load());
+        book.load();
         QCOMPARE(book.dayCount(), 30);
         QCOMPARE(book.row(23), QStringLiteral("23日"));
-        QCOMPARE(book.setEntry(31, QStringLiteral("x")), QString()); // June's file has 30 day lines
+        QCOMPARE(book.setEntry(31, QStringLiteral("x"), true), QString()); // June's file has 30 day lines
+    }
+
+    // Looking at a month (a day selected rebuilds its row) writes no file;
+    // typing, even typing the entry away again, gives it one.
+    void onlyATypedMonthGetsAFile()
+    {
+        StagedFolder dir;
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        book.load();
+        book.setEntry(23, QString(), false);
+        QVERIFY(book.save());
+        QVERIFY(!dir.hasData(monthFileName(2001, 5)));
+        book.setEntry(23, QStringLiteral("x"), true);
+        book.setEntry(23, QString(), true);
+        QVERIFY(book.save());
+        QStringList rows;
+        for (int d = 1; d <= 31; ++d)
+            rows << (d == 23 ? QStringLiteral("23日 ") : QStringLiteral("%1日").arg(d));
+        QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
+        // Loaded again, the month has its file and is written as it stands.
+        book.load();
+        book.setEntry(1, QString(), false);
+        QVERIFY(book.save());
+        rows[0] = QStringLiteral("1日 ");
+        QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
     }
 };
 
