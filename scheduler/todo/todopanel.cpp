@@ -101,7 +101,6 @@ void TodoPanel::load()
     // The data folder is known only once start-up has found the program
     // folder, after this panel was made: take the paths now.
     m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
-    m_lists.load();
     m_rowsShown = false;
     m_open->clear();
     m_done->clear();
@@ -114,6 +113,8 @@ void TodoPanel::showRows()
     if (m_rowsShown)
         return;
     m_rowsShown = true;
+    // Read only now: decoding 100,000 rows is most of what they cost.
+    m_lists.load();
     // One call per list: the model inserts all rows at once.
     m_open->addItems(m_lists.openItems());
     m_done->addItems(m_lists.doneItems());

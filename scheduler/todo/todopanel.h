@@ -28,8 +28,10 @@ public:
     TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~TodoPanel() override;
 
-    // Start-up: reads ToDo.dat and ToDo2.dat. The lists show the rows once
-    // they are first shown (a hidden panel of 100,000 rows costs nothing).
+    // Start-up: takes the paths of ToDo.dat and ToDo2.dat. The files are
+    // read, and the lists filled, when the lists are first shown (a hidden
+    // panel of 100,000 rows costs the start-up nothing), and again after
+    // each load.
     void load();
     // Shut-down: closes FormText if it is open.
     void closeDialog();
@@ -54,7 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Fills both lists from the model, once after each load.
+    // Reads the files and fills both lists, once after each load.
     void showRows();
     bool listMouse(QEvent *event, bool openList);
     bool doneListDrag(QEvent *event);

@@ -421,8 +421,8 @@ void TestTodoPanel::failedWriteKeepsListsAndTellsUser()
     QCOMPARE(p.messages.size(), 1);
 }
 
-// Start-up reads the files while the panel is hidden; the lists get their
-// rows when they first show, once, and again after each load.
+// Start-up only names the files while the panel is hidden; the lists get
+// their rows when they first show, once, and again after each load.
 void TestTodoPanel::rowsShowOnceWhenThePanelFirstShows()
 {
     StagedFolder folder;
@@ -434,15 +434,16 @@ void TestTodoPanel::rowsShowOnceWhenThePanelFirstShows()
     TodoPanel panel(&window, ctx);
     window.show();
     panel.load();
-    QCOMPARE(panel.lists().openItems().size(), 3);
     QCOMPARE(panel.openList()->count(), 0);
+    // What the files hold when the panel first shows.
+    folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile + "d\r\n");
 
     panel.openList()->show();
     panel.doneList()->show();
-    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c"}));
+    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(panel.doneList()->count(), 2);
     panel.load();
-    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c"}));
+    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
     QCOMPARE(panel.doneList()->count(), 2);
 }
 
