@@ -144,9 +144,9 @@ e2e_cleanup()
 
 # e2e_wm_settled: openbox has announced itself; now wait until it really
 # manages windows. A window mapped in the first moments after openbox's
-# announcement was seen to stay unmapped for good (the window manager idle,
-# the program idle, no WM_STATE), so a probe window is shown first, and
-# again until one is managed (has its WM_STATE).
+# announcement can stay unmapped for good (the window manager idle, the
+# program idle, no WM_STATE), so a probe window is shown first, and again
+# until one is managed (has its WM_STATE).
 e2e_wm_settled()
 {
     local i pid end w
