@@ -136,14 +136,14 @@ check_notice()
     fi
     # The tune plays (a soundfont renders it into the disk output).
     e2e_wait_for "the tune" "test -e '$audio'" 5
-    sleep 1.0
+    e2e_audio_wait "$audio" 1.0
     e2e_check "$skin/hidden=$hidden: the tune is heard" e2e_audible "$audio" 0 1.0
     # Longer than any alarm sound: the tune, not the bell's sound.
     e2e_check "$skin/hidden=$hidden: the tune still sounds after half a second" e2e_audible "$audio" 0.5 0.4
     e2e_click $notice 20 20
     size_click=$(stat -c %s "$audio")
     e2e_wait_hidden $pid $notice
-    sleep 1.2
+    e2e_audio_wait "$audio" "$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { print s / b + 1.15 }')"
     at_click=$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { printf "%.3f", s / b }')
     e2e_log "$skin: tune clicked away at ${at_click}s of $(e2e_audio_seconds "$audio")s"
     e2e_check "$skin/hidden=$hidden: the tune stops with the click" \
@@ -205,13 +205,13 @@ for skin in $skins; do
     # gets no taskbar button.
     e2e_check "$skin: no taskbar entry for the bell" no_taskbar $bell
 
-    # Let it ring a little, then click it away.
-    sleep 1.2
+    # Let it ring a little (four sounds), then click it away.
+    e2e_audio_wait "$audio" 1.8
     size_before=$(stat -c %s "$audio")
     e2e_click $bell 20 20
     size_click=$(stat -c %s "$audio")
     e2e_wait_hidden $pid $bell
-    sleep 1.3
+    e2e_audio_wait "$audio" "$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { print s / b + 1.15 }')"
     at_click=$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { printf "%.3f", s / b }')
     mapfile -t onsets < <(sound_onsets "$audio")
     e2e_log "$skin: bell sound onsets (s): ${onsets[*]}; click at ${at_click}s of $(e2e_audio_seconds "$audio")s"
