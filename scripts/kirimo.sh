@@ -28,10 +28,10 @@ packages=(
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
-  # run
-  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
+  # run (Qt's own texts in the user's language, Wayland sessions)
+  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils qt6-translations-l10n qt6-wayland
   # test
-  xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
+  xvfb xauth xdotool xclip trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   # source layout
   clang-format
