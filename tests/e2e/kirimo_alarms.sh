@@ -227,8 +227,16 @@ for skin in $skins; do
     done
     e2e_log "$skin: intervals ${intervals[*]}"
     e2e_check "$skin: at least 4 sounds before the click (${#onsets[@]})" test ${#onsets[@]} -ge 4
+    # The disk output's time begins when the first sound has opened the
+    # output, while the next sound follows its command by half a second: the
+    # first interval is short by the time the opening took (up to 0.15 s on
+    # a loaded machine).
     ok=1
-    for iv in "${intervals[@]}"; do fcmp "$iv" ">=" 0.4 && fcmp "$iv" "<=" 0.6 || ok=0; done
+    for i in "${!intervals[@]}"; do
+        lo=0.4
+        [ "$i" = 0 ] && lo=0.25
+        fcmp "${intervals[$i]}" ">=" $lo && fcmp "${intervals[$i]}" "<=" 0.6 || ok=0
+    done
     e2e_check "$skin: the sound restarts every half second (${intervals[*]})" test $ok = 1
     e2e_check "$skin: no sound starts after the click" \
         eval 'fcmp "${onsets[${#onsets[@]}-1]}" "<" "$at_click"'
