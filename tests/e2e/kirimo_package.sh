@@ -24,11 +24,14 @@ cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$PKG-again" >"$E2E_TMP/cpac
     { cat "$E2E_TMP/cpack.log" >&2; e2e_fail "the second cpack failed"; }
 e2e_check "a second package made later is byte for byte the same" cmp "$DEB" "$PKG-again/$(basename "$DEB")"
 
-if ! lintian --fail-on error --tag-display-limit 0 "$DEB" >"$E2E_TMP/lintian.log" 2>&1; then
+# Down to the pedantic remarks: what cannot be mended is explained in the
+# package's lintian overrides.
+if ! lintian --pedantic --fail-on error,warning,info,pedantic --tag-display-limit 0 "$DEB" \
+    >"$E2E_TMP/lintian.log" 2>&1; then
     cat "$E2E_TMP/lintian.log" >&2
-    e2e_check "lintian reports no errors" false
+    e2e_check "lintian --pedantic has no remark" false
 else
-    e2e_log "lintian: $(grep -c '^[EWIP]:' "$E2E_TMP/lintian.log") remarks, no errors"
+    e2e_log "lintian --pedantic: no remark"
 fi
 DEPENDS=$(dpkg-deb -f "$DEB" Depends)
 for d in fonts-ipafont-gothic timgm6mb-soundfont xdg-utils libsdl2-mixer-2.0-0 libqt6widgets6 libc6 qt6-wayland; do
