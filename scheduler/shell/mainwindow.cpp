@@ -202,13 +202,14 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Every file is found from the data folder and the skin root chosen for
     // this installation.
     m_ctx.programFolder = programFolder;
+    m_ctx.shippedFolder = folders.shipped;
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
-                              .arg(QDir::toNativeSeparators(folderBeside(programFolder, kDataFolderName)),
+                              .arg(QDir::toNativeSeparators(folderBeside(folders.shipped, kDataFolderName)),
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
@@ -455,7 +456,7 @@ void Formsukejyuru::autostartChosen(bool on)
     const QString programPath = QDir(m_ctx.programFolder).filePath(QStringLiteral("Kirimo"));
     QString icon = m_perUserData ? QGuiApplication::desktopFileName() : QString();
     if (icon.isEmpty())
-        icon = QDir(m_ctx.programFolder).filePath(QStringLiteral("kirimo.png"));
+        icon = QDir(m_ctx.shippedFolder).filePath(QStringLiteral("kirimo.png"));
     const WriteResult result = setAutostart(on, programPath, icon);
     if (!result) {
         notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2")
