@@ -7,6 +7,7 @@
 #include "helplauncher.h"
 #include "notify.h"
 #include "numberfield.h"
+#include "packagemenu.h"
 #include "pictureediting.h"
 #include "preview.h"
 #include "sidepanel.h"
@@ -110,6 +111,8 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
         connect(d, &QFileDialog::fileSelected, this, &Formmein::importArchive);
         d->open();
     });
+    // Copy, rename, and the pictures nothing names.
+    new PackageMenu(this, import->geometry().right() + 4);
 
     m_launchKirimo = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
