@@ -402,7 +402,8 @@ int Authoring::zoom() const { return m_zoomView->zoom(); }
 void Authoring::setZoom(int zoom)
 {
     cancelDrag();
-    m_zoomView->setZoom(zoom);
+    // The selected element stays in view, else the window's top-left corner.
+    m_zoomView->setZoom(zoom, m_selected ? itemRect(*m_selected).center() : QPoint());
     for (QToolButton *b : std::as_const(m_zoomButtons)) {
         if (b)
             b->setChecked(b->objectName() == QStringLiteral("ComZoom%1").arg(100 * m_zoomView->zoom()));

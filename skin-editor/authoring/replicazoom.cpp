@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace kirimo::tailora {
 
@@ -27,10 +28,11 @@ ReplicaZoom::ReplicaZoom(Authoring *authoring, QWidget *replica)
         w->installEventFilter(this);
 }
 
-void ReplicaZoom::setZoom(int zoom)
+void ReplicaZoom::setZoom(int zoom, QPoint centre)
 {
     m_zoom = std::max(1, zoom);
     follow();
+    scrollTo(centre - QPoint(width(), height()) / (2 * m_zoom));
     setVisible(m_zoom > 1);
     if (m_zoom > 1)
         raise();
@@ -41,12 +43,23 @@ void ReplicaZoom::follow()
 {
     if (m_replica)
         setGeometry(m_replica->geometry());
+    scrollTo(m_origin);
+}
+
+void ReplicaZoom::scrollTo(QPoint origin)
+{
+    // Within the replica's area: what the pane shows is always part of it.
+    const QSize area = m_replica ? m_replica->size() : QSize();
+    const int maxX = std::max(0, area.width() - width() / std::max(1, m_zoom));
+    const int maxY = std::max(0, area.height() - height() / std::max(1, m_zoom));
+    m_origin = QPoint(std::clamp(origin.x(), 0, maxX), std::clamp(origin.y(), 0, maxY));
+    update();
 }
 
 QPoint ReplicaZoom::toReplica(QPoint at) const
 {
     auto down = [this](int v) { return v >= 0 ? v / m_zoom : -((-v + m_zoom - 1) / m_zoom); };
-    return {down(at.x()), down(at.y())};
+    return QPoint(down(at.x()), down(at.y())) + m_origin;
 }
 
 void ReplicaZoom::paintZoomed(QPainter &p)
@@ -55,7 +68,7 @@ void ReplicaZoom::paintZoomed(QPainter &p)
     if (!m_replica)
         return;
     // Only the part that the enlargement can show is drawn.
-    const QRect source(QPoint(), (size() / m_zoom).grownBy(QMargins(0, 0, 1, 1)));
+    const QRect source(m_origin, (size() / m_zoom).grownBy(QMargins(0, 0, 1, 1)));
     m_grabbing = true;
     const QPixmap shot = m_replica->grab(source.intersected(m_replica->rect()));
     m_grabbing = false;
@@ -109,6 +122,17 @@ void ReplicaZoom::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_authoring->release(toReplica(event->position().toPoint()), !(event->modifiers() & Qt::AltModifier));
     update();
+}
+
+void ReplicaZoom::wheelEvent(QWheelEvent *event)
+{
+    // A notch moves a tenth of the pane, sideways with Shift.
+    QPoint steps = event->angleDelta() / 120;
+    if (event->modifiers() & Qt::ShiftModifier)
+        steps = QPoint(steps.y(), steps.x());
+    const QPoint page(width() / (10 * m_zoom), height() / (10 * m_zoom));
+    scrollTo(m_origin - QPoint(steps.x() * page.x(), steps.y() * page.y()));
+    event->accept();
 }
 
 void ReplicaZoom::keyPressEvent(QKeyEvent *event)

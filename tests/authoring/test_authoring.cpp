@@ -10,6 +10,7 @@
 #include "picturefixtures.h"
 #include "preview.h"
 #include "replicaoverlay.h"
+#include "replicazoom.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
 #include "skinpackage.h"
@@ -203,6 +204,18 @@ private slots:
         QCOMPARE(e.model().skinXY[1], qint16(88));
         // The zoomed view shows the list where it went.
         QCOMPARE(e.control("Listhiniti")->pos(), QPoint(28, 88));
+
+        // The wheel scrolls the enlargement; a drag there still lands right.
+        QWheelEvent wheel(QPointF(50, 50), zoom->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoom, &wheel);
+        const QPoint origin = static_cast<ReplicaZoom *>(zoom)->origin();
+        QVERIFY(origin.y() > 0 && origin.x() == 0);
+        const QImage scrolled = zoom->grab().toImage();
+        const QImage under = e.window->preview()->grab().toImage();
+        QCOMPARE(scrolled.pixelColor(QPoint(20, 10) * 4 + QPoint(2, 2)), under.pixelColor(QPoint(20, 10) + origin));
+        e.drag((QPoint(40, 100) - origin) * 4, {-40, 0}, true, Qt::AltModifier, zoom);
+        QCOMPARE(e.model().skinXY[0], qint16(18));
 
         // 200 %: no grid; 100 %: the replica itself again.
         e.authoring->setZoom(2);
