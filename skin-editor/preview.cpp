@@ -297,6 +297,7 @@ void Preview::setSampleContent(bool on)
     rows(E::DoneToDo, {QStringLiteral("本を返す"), QStringLiteral("02/09 18:30")});
     rows(E::AlarmList, {kSampleAlarm, QStringLiteral("月曜　 9:30　朝会"), QStringLiteral("一回　12:00　昼ごはん")});
     placeMessagePreviews();
+    emit contentChanged();
 }
 
 void Preview::setMessageLook(const QPixmap &notice, const QColor &text, const QColor &background)
@@ -304,6 +305,7 @@ void Preview::setMessageLook(const QPixmap &notice, const QColor &text, const QC
     m_notice->setLook(notice, text, background);
     m_bell->setLook(notice, text, background);
     placeMessagePreviews();
+    emit contentChanged();
 }
 
 void Preview::placeMessagePreviews()
@@ -559,7 +561,11 @@ void Preview::setWindowColour(const QColor &colour)
     update();
 }
 
-void Preview::setClockText(const QString &text) { static_cast<CrLabel *>(control(E::Clock))->setCrText(text); }
+void Preview::setClockText(const QString &text)
+{
+    static_cast<CrLabel *>(control(E::Clock))->setCrText(text);
+    emit contentChanged();
+}
 
 void Preview::paintEvent(QPaintEvent *)
 {

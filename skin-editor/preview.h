@@ -81,6 +81,11 @@ public:
     MessagePreview *noticePreview() const { return m_notice; }
     MessagePreview *bellPreview() const { return m_bell; }
 
+signals:
+    // What it shows changed without any control moving (the running clock,
+    // the sample content), for views that draw it elsewhere.
+    void contentChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -63,6 +63,7 @@ Authoring::Authoring(Formmein *editor)
 
     m_overlay = new ReplicaOverlay(this, editor->preview());
     m_zoomView = new ReplicaZoom(this, editor->preview());
+    connect(editor->preview(), &Preview::contentChanged, m_zoomView, qOverload<>(&QWidget::update));
     m_pane = new CheckPane(editor);
     // Zoom, on the toolbar after the buttons already there.
     int x = 0;
