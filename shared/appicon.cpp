@@ -1,5 +1,7 @@
 #include "appicon.h"
 
+#include <QCoreApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -208,15 +210,70 @@ void paintEditorIcon(QPainter &p, int size)
     p.restore();
 }
 
-QIcon iconFrom(QImage (*draw)(int))
+QString besideProgram(const char *fileName)
 {
-    QIcon icon;
-    for (int size : kIconSizes)
-        icon.addPixmap(QPixmap::fromImage(draw(size)));
-    return icon;
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(fileName);
 }
 
 } // namespace
+
+DrawnIconEngine::DrawnIconEngine(Draw draw, QList<int> sizes, const QString &shipped)
+    : m_draw(std::move(draw))
+    , m_sizes(std::move(sizes))
+    , m_shipped(shipped)
+{
+    // Only the picture's header: it is decoded when that size is shown.
+    const QSize size = m_shipped.isEmpty() ? QSize() : QImageReader(m_shipped).size();
+    if (size.isValid() && size.width() == size.height())
+        m_shippedSize = size.width();
+}
+
+QIconEngine *DrawnIconEngine::clone() const { return new DrawnIconEngine(*this); }
+
+QList<QSize> DrawnIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
+    if (m_shippedSize > 0)
+        return {QSize(m_shippedSize, m_shippedSize)};
+    QList<QSize> sizes;
+    for (int s : std::as_const(m_sizes))
+        sizes.append(QSize(s, s));
+    return sizes;
+}
+
+QSize DrawnIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+{
+    const int side = qMin(size.width(), size.height());
+    return QSize(side, side);
+}
+
+QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
+{
+    const int side = qMin(size.width(), size.height());
+    if (side <= 0)
+        return QPixmap();
+    auto it = m_pixmaps.constFind(side);
+    if (it == m_pixmaps.constEnd()) {
+        QImage image;
+        if (side == m_shippedSize)
+            image = QImageReader(m_shipped).read();
+        if (image.size() != QSize(side, side))
+            image = m_draw(side);
+        it = m_pixmaps.insert(side, QPixmap::fromImage(image));
+    }
+    return mode == QIcon::Normal ? *it : forMode(mode, *it);
+}
+
+void DrawnIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+    pm.setDevicePixelRatio(dpr);
+    painter->drawPixmap(rect.topLeft(), pm);
+}
+
+QPixmap DrawnIconEngine::forMode(QIcon::Mode, const QPixmap &normal) const { return normal; }
 
 QImage programIconImage(int size)
 {
@@ -234,16 +291,22 @@ QImage editorIconImage(int size)
     return img;
 }
 
-// Drawn once per run: the window, the tray and the About panel share it.
+// One per run: the window, the tray and the About panel share what it drew.
+// Kirimo reads its skin's pictures at start anyway, so kirimo.png costs only
+// its decoding.
 QIcon programIcon()
 {
-    static const QIcon icon = iconFrom(programIconImage);
+    static const QIcon icon(new DrawnIconEngine(programIconImage, {std::begin(kIconSizes), std::end(kIconSizes)},
+                                                besideProgram("kirimo.png")));
     return icon;
 }
 
+// Only the largest size is offered, drawn: Tailora reads no picture before a
+// skin is opened, and reading tailora.png would first make Qt look through
+// all its image format plugins, which costs more than drawing.
 QIcon editorIcon()
 {
-    static const QIcon icon = iconFrom(editorIconImage);
+    static const QIcon icon(new DrawnIconEngine(editorIconImage, {kIconSizes[std::size(kIconSizes) - 1]}));
     return icon;
 }
 

@@ -19,6 +19,9 @@
 #include <type_traits>
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -263,8 +266,6 @@ private:
         m_voices.clear();
         if (m_audioOpen)
             closeAudio();
-        if (m_mixerInitialised)
-            sdl().Mix_Quit();
     }
 
     bool anySounding() const
@@ -280,7 +281,9 @@ private:
 
     // Closes the output and frees the decoded sounds (they are decoded again
     // for the next sound); the voices keep their files. A voice that was
-    // paused starts from the beginning when it plays again.
+    // paused starts from the beginning when it plays again. The MIDI
+    // synthesizer goes too, with the libraries and the soundfont it loaded:
+    // several MiB that a WAV sound never needs, loaded again by the next tune.
     void closeAudio()
     {
         for (auto &[id, v] : m_voices) {
@@ -295,6 +298,15 @@ private:
         }
         sdl().Mix_CloseAudio();
         sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (m_musicDecodersLoaded) {
+            sdl().Mix_Quit();
+            m_musicDecodersLoaded = false;
+        }
+#if defined(__GLIBC__)
+        // What was freed here stays with the process (this thread's heap
+        // most of all) until it is handed back.
+        ::malloc_trim(0);
+#endif
         g_musicOwner = 0;
         g_musicSounding = false;
         for (auto &c : g_channelSounding)
@@ -328,12 +340,6 @@ private:
         if (sdl().Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
             sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
-        }
-        // Once per run: the decoders stay loaded while the output is closed
-        // in between, so that opening it again is quick.
-        if (!m_mixerInitialised) {
-            sdl().Mix_Init(MIX_INIT_MID);
-            m_mixerInitialised = true;
         }
         // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
         if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
@@ -376,10 +382,17 @@ private:
             return false;
         v.loadTried = true;
         const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
-        if (v.kind == SoundKind::Wave)
+        if (v.kind == SoundKind::Wave) {
             v.chunk = sdl().Mix_LoadWAV_RW(sdl().SDL_RWFromFile(path.constData(), "rb"), 1);
-        else
+        } else {
+            // The synthesizer is loaded by the first tune after the output
+            // opened, not with the output: WAV sounds do without it.
+            if (!m_musicDecodersLoaded) {
+                sdl().Mix_Init(MIX_INIT_MID);
+                m_musicDecodersLoaded = true;
+            }
             v.music = sdl().Mix_LoadMUS(path.constData());
+        }
         return v.chunk || v.music;
     }
 
@@ -532,7 +545,7 @@ private:
     std::map<int, Voice> m_voices;
     bool m_audioOpen = false;
     bool m_audioTried = false;
-    bool m_mixerInitialised = false;
+    bool m_musicDecodersLoaded = false;
     std::chrono::steady_clock::time_point m_lastAttempt;
     std::chrono::steady_clock::time_point m_lastSound;
     int m_channelsAllocated = 0;
