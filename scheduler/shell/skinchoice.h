@@ -21,10 +21,10 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
                     QImage *background = nullptr);
 
 struct SkinChoice {
-    QString skinName; // the skin in use (with its backslash); empty: the built-in layout
-    SkinModel model;  // its model, or the built-in layout
+    QString skinName;  // the skin in use (with its backslash); empty: the built-in layout
+    SkinModel model;   // its model, or the built-in layout
     QImage background; // its background picture, null with the built-in layout
-    QString problem;  // why the named skin (or, when none was named, any skin) is not used
+    QString problem;   // why the named skin (or, when none was named, any skin) is not used
     // What to tell the user, once: empty when the named skin is in use or
     // when none was named and an installed one is used.
     QString message;

@@ -27,9 +27,13 @@ namespace {
 
 // SDL and SDL_mixer, with the many libraries they bring, are loaded on the first
 // sound only: most runs never make one, and start-up neither waits for them nor
-// keeps them in memory.
+// keeps them in memory. SDL_mixer brings the MIDI synthesizer and its
+// libraries (some 60); it is unloaded again once the output closes and
+// loaded by the next sound. SDL itself stays: it keeps thread-local data
+// whose clean-up must still be there when a thread ends.
 struct SdlApi {
     bool ok = false;
+    void *mixer = nullptr;
     decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
     decltype(&::Mix_ChannelFinished) Mix_ChannelFinished = nullptr;
     decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
@@ -62,10 +66,15 @@ struct SdlApi {
 SdlApi loadSdl()
 {
     SdlApi a;
-    void *mixer = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    void *core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!mixer || !core)
+    static void *const core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound: it is loaded again for the first sound after each close.
+    void *mixer = core ? ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    if (!mixer || !core) {
+        if (mixer)
+            ::dlclose(mixer);
         return a;
+    }
+    a.mixer = mixer;
     auto resolve = [&](auto &fn, const char *name) {
         void *sym = ::dlsym(name[0] == 'M' ? mixer : core, name);
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
@@ -104,10 +113,27 @@ SdlApi loadSdl()
 }
 
 // Only ever used on the sound worker thread.
+SdlApi &sdlState()
+{
+    static SdlApi api;
+    return api;
+}
+
 const SdlApi &sdl()
 {
-    static const SdlApi api = loadSdl();
+    SdlApi &api = sdlState();
+    if (!api.mixer)
+        api = loadSdl();
     return api;
+}
+
+// After Mix_Quit, with the output closed: nothing of SDL_mixer is in use.
+void unloadMixer()
+{
+    SdlApi &api = sdlState();
+    if (api.mixer)
+        ::dlclose(api.mixer);
+    api = SdlApi();
 }
 
 } // namespace
@@ -281,9 +307,9 @@ private:
 
     // Closes the output and frees the decoded sounds (they are decoded again
     // for the next sound); the voices keep their files. A voice that was
-    // paused starts from the beginning when it plays again. The MIDI
-    // synthesizer goes too, with the libraries and the soundfont it loaded:
-    // several MiB that a WAV sound never needs, loaded again by the next tune.
+    // paused starts from the beginning when it plays again. SDL_mixer goes
+    // too, with the MIDI synthesizer, its libraries and what a tune loaded
+    // (the soundfont): several MiB, loaded again by the next sound.
     void closeAudio()
     {
         for (auto &[id, v] : m_voices) {
@@ -298,10 +324,9 @@ private:
         }
         sdl().Mix_CloseAudio();
         sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        if (m_musicDecodersLoaded) {
-            sdl().Mix_Quit();
-            m_musicDecodersLoaded = false;
-        }
+        sdl().Mix_Quit();
+        m_musicDecodersLoaded = false;
+        unloadMixer();
 #if defined(__GLIBC__)
         // What was freed here stays with the process (this thread's heap
         // most of all) until it is handed back.
