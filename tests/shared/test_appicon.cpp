@@ -29,7 +29,7 @@ class TestAppIcon : public QObject
 private slots:
     void sizesAndSources_data()
     {
-        QTest::addColumn<QString>("file");  // what lies beside the program
+        QTest::addColumn<QString>("file"); // what lies beside the program
         QTest::addColumn<QList<QSize>>("offered");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QColor>("colour"); // red: the picture, blue: drawn
