@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+#include <memory>
+
 namespace kirimo {
 
 namespace {
@@ -210,6 +212,15 @@ void paintEditorIcon(QPainter &p, int size)
     p.restore();
 }
 
+// A PNG, read as one: left to find the format, Qt would load every image
+// format plugin to ask it about the file.
+std::unique_ptr<QImageReader> shippedReader(const QString &path)
+{
+    auto reader = std::make_unique<QImageReader>(path, QByteArrayLiteral("png"));
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
 QString besideProgram(const char *fileName)
 {
     if (!QCoreApplication::instance())
@@ -225,7 +236,7 @@ DrawnIconEngine::DrawnIconEngine(Draw draw, QList<int> sizes, const QString &shi
     , m_shipped(shipped)
 {
     // Only the picture's header: it is decoded when that size is shown.
-    const QSize size = m_shipped.isEmpty() ? QSize() : QImageReader(m_shipped).size();
+    const QSize size = m_shipped.isEmpty() ? QSize() : shippedReader(m_shipped)->size();
     if (size.isValid() && size.width() == size.height())
         m_shippedSize = size.width();
 }
@@ -257,7 +268,7 @@ QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     if (it == m_pixmaps.constEnd()) {
         QImage image;
         if (side == m_shippedSize)
-            image = QImageReader(m_shipped).read();
+            image = shippedReader(m_shipped)->read();
         if (image.size() != QSize(side, side))
             image = m_draw(side);
         it = m_pixmaps.insert(side, QPixmap::fromImage(image));
@@ -292,8 +303,6 @@ QImage editorIconImage(int size)
 }
 
 // One per run: the window, the tray and the About panel share what it drew.
-// Kirimo reads its skin's pictures at start anyway, so kirimo.png costs only
-// its decoding.
 QIcon programIcon()
 {
     static const QIcon icon(new DrawnIconEngine(programIconImage, {std::begin(kIconSizes), std::end(kIconSizes)},
@@ -301,12 +310,10 @@ QIcon programIcon()
     return icon;
 }
 
-// Only the largest size is offered, drawn: Tailora reads no picture before a
-// skin is opened, and reading tailora.png would first make Qt look through
-// all its image format plugins, which costs more than drawing.
 QIcon editorIcon()
 {
-    static const QIcon icon(new DrawnIconEngine(editorIconImage, {kIconSizes[std::size(kIconSizes) - 1]}));
+    static const QIcon icon(new DrawnIconEngine(editorIconImage, {std::begin(kIconSizes), std::end(kIconSizes)},
+                                                besideProgram("tailora.png")));
     return icon;
 }
 

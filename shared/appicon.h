@@ -2,9 +2,9 @@
 // The programs' own icons, drawn in code so that no picture file has to be
 // found at run time: Kirimo's (a calendar sheet with a small bell) is the
 // About panel's picture and the tray icon of a skin that names none.
-// The icons draw a size only when it is first asked for; Kirimo's shows, at
-// its size, the picture the build puts beside the program (kirimo.png, drawn
-// by the same code) instead of drawing it.
+// The icons draw a size only when it is first asked for; at the size of the
+// picture the build puts beside the programs (kirimo.png, tailora.png, drawn
+// by the same code) they show that picture instead of drawing it.
 
 #include <QHash>
 #include <QIcon>
