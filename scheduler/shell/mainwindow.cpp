@@ -235,7 +235,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The layout of the skin in use places every control; without a usable
     // skin the window is framed, with plain buttons (setWindowShape).
-    m_layout = applySkin(this, m_ctx);
+    m_layout = applySkin(this, m_ctx, skin.background);
     setWindowShape();
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
@@ -247,10 +247,11 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // The other panels' files, and the About text with the skin's author.
+    // The other panels' files, and the About text with the skin's author
+    // (laid out when that panel is first shown).
     m_todo->load();
     m_alarms->load();
-    m_about->fill();
+    m_about->fillWhenShown();
 
     // Without a notification area the window must never become unreachable.
     if (!m_trayAvailable)
