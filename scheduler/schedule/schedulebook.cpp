@@ -162,6 +162,8 @@ void ScheduleBook::loadMonth()
     DayFiles::LoadedMonth loaded = m_files.loadMonth(m_shownYear, m_shownMonth);
     if (!loaded.made)
         notifyUser(loaded.made.error);
+    for (const QString &refused : m_files.takeRefusals())
+        notifyUser(refused);
     m_lines = std::move(loaded.lines);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
@@ -196,6 +198,8 @@ void ScheduleBook::loadMemo()
 {
     m_files.setDataFolder(m_ctx.dataFolder);
     const QString memo = m_shownDay == 0 ? QString() : m_files.loadMemo(m_shownYear, m_shownMonth, m_shownDay);
+    for (const QString &refused : m_files.takeRefusals())
+        notifyUser(refused);
     m_settingText = true;
     m_memo->setPlainText(memo);
     m_settingText = false;

@@ -11,6 +11,7 @@
 #include "formsunadokei.h"
 #include "formtokei.h"
 #include "notify.h"
+#include "safefile.h"
 #include "picturebutton.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
@@ -207,6 +208,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
+    // Saves cut short by a kill left their temporary files here (the skin
+    // packages are Tailora's to clean).
+    removeLeftovers(folders.dataFolder);
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")

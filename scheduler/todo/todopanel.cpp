@@ -101,6 +101,8 @@ void TodoPanel::load()
     // folder, after this panel was made: take the paths now.
     m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
     m_lists.load();
+    for (const QString &refused : m_lists.refusals())
+        notifyUser(refused);
     m_open->clear();
     m_done->clear();
     // One call per list: the model inserts all rows at once.
