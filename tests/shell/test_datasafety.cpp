@@ -1,4 +1,5 @@
-// Every data file of both programs on a full disk: the save fails with the
+// Every data file of both programs in place of a FIFO or a device: told once,
+// never written. On a full disk: the save fails with the
 // system's reason, the old bytes stay, nothing is left beside them. The disk
 // is a small tmpfs mounted in a private mount namespace of a child; it is
 // filled after the model has loaded, so the temporary file is still created
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,7 +144,7 @@ const QList<Kind> &kinds()
 
 } // namespace
 
-class TestFullDisk : public QObject
+class TestDataSafety : public QObject
 {
     Q_OBJECT
 
@@ -232,7 +234,70 @@ private slots:
         QVERIFY2(f[3].split(' ').contains(file.toUtf8()), f[3].constData());
         QVERIFY2(!f[3].contains("kirimo-save"), f[3].constData()); // nothing left beside
     }
+
+    // Each model reads a FIFO (or a device) at its file's place as empty at
+    // once, gives the refusal once, and its saves never write over it.
+    void refusedFileIsToldOnceAndNeverWritten_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("what");
+        for (int k = 0; k < kinds().size() - 1; ++k) { // set.ini: the package is refused as a whole
+            QTest::newRow(QByteArray(kinds().at(k).file) + " FIFO") << k << QStringLiteral("fifo");
+            QTest::newRow(QByteArray(kinds().at(k).file) + " /dev/zero") << k << QStringLiteral("zero");
+        }
+    }
+    void refusedFileIsToldOnceAndNeverWritten()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QLatin1Char('/');
+        const QString file = QString::fromUtf8(kinds().at(kind).file);
+        const QString path = folder + file;
+        if (what == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QStringList told;
+        if (file == "ToDo.dat" || file == "ToDo2.dat") {
+            TodoLists lists(folder + "ToDo.dat", folder + "ToDo2.dat");
+            lists.load();
+            told = lists.refusals();
+            QVERIFY(lists.openItems().isEmpty() && lists.doneItems().isEmpty());
+            QVERIFY(lists.add(QStringLiteral("買い物")).failed.isEmpty());
+            QVERIFY(lists.complete(0).failed.isEmpty());
+        } else if (file == "Ala.dat") {
+            AlarmList alarms(path);
+            alarms.load();
+            told << alarms.refusal();
+            QVERIFY(alarms.add(QStringLiteral("毎日　 7:30　起きる")).failed.isEmpty());
+        } else if (file == "Yomelo.ini") {
+            SettingsFile settings(path);
+            settings.load();
+            told << settings.refusal();
+            settings.setChecks({1, 0, 0});
+            QVERIFY(settings.save());
+        } else {
+            DayFiles files;
+            files.setDataFolder(folder);
+            QStringList month = files.loadMonth(2001, 5).lines;
+            const QString memo = files.loadMemo(2001, 5, 23);
+            QVERIFY(memo.isEmpty());
+            told = files.takeRefusals();
+            month[22] = QStringLiteral("23日 会議");
+            QVERIFY(files.saveMonth(2001, 5, month));
+            QVERIFY(files.saveMemo(2001, 5, 23, QStringLiteral("メモ")));
+            files.loadMonth(2001, 5);
+            files.loadMemo(2001, 5, 23);
+            QCOMPARE(files.takeRefusals(), QStringList()); // told once
+        }
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.first().contains(QDir::toNativeSeparators(path)), qPrintable(told.first()));
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(what == "fifo" ? S_ISFIFO(st.st_mode) : S_ISLNK(st.st_mode));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestFullDisk)
-#include "test_fulldisk.moc"
+QTEST_GUILESS_MAIN(TestDataSafety)
+#include "test_datasafety.moc"
