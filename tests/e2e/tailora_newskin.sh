@@ -20,38 +20,6 @@ convert -size 64x24 xc:'#e03020' -fill '#ffe040' -draw 'rectangle 4,4 20,19' "BM
 PKG="$E2E_PROG/skin/$SKIN"
 
 
-# e2e_wait_named PID TITLE: sets E2E_W to the visible window of PID with TITLE.
-e2e_wait_named()
-{
-    E2E_WANT_PID=$1 E2E_WANT_TITLE=$2
-    e2e_wait_for "window \"$2\"" 'E2E_W=$(xdotool search --all --onlyvisible --pid $E2E_WANT_PID --name "^$E2E_WANT_TITLE\$" 2>/dev/null | head -1); [ -n "$E2E_W" ]'
-}
-
-# choose_file BUTTON_X BUTTON_Y PATH [WINDOW]: a "参照" button, then the path
-# typed into the file dialog's name box and Return. Under load the first keys
-# can reach the dialog before its name box has the focus: then the path is
-# typed again.
-choose_file()
-{
-    e2e_click "${4:-$MAIN}" "$1" "$2"
-    e2e_wait_named $TAILORA Open
-    local fd=$E2E_W i end
-    for i in 1 2 3; do
-        e2e_settle 0.3
-        e2e_key "$fd" ctrl+a
-        e2e_type "$fd" "$3"
-        e2e_settle 0.3
-        e2e_key "$fd" Return
-        end=$(($(date +%s) + 5))
-        while [ "$(date +%s)" -lt $end ]; do
-            e2e_windows $TAILORA | grep -qx "$fd" || return 0
-            sleep 0.05
-        done
-        e2e_log "the file dialog is still open: the path typed again"
-    done
-    e2e_fail "the file dialog did not take $3"
-}
-
 # set_field Y VALUE: the number field at that top + 9 gets VALUE.
 set_field()
 {
