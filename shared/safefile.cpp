@@ -121,7 +121,8 @@ bool putInPlace(const QByteArray &tmp, const QByteArray &target, Replace how)
 
 int openRegularFile(const QString &path, int extraFlags)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
     if (fd < 0)
         return -1;
     struct stat st;
@@ -188,8 +189,9 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes, Replace ho
         return {};
     const QFileInfo info(path);
     struct stat old;
-    const bool replacesRegular = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    if (how == Replace::IfMissing && (replacesRegular || errno != ENOENT))
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    const bool replacesRegular = exists && S_ISREG(old.st_mode);
+    if (how == Replace::IfMissing && exists)
         return saveFailed(path, systemReason(EEXIST));
 
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

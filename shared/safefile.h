@@ -69,8 +69,8 @@ FileRead readDataFile(const QString &path, qint64 maxBytes);
 int openRegularFile(const QString &path, int extraFlags = 0);
 
 enum class Replace {
-    Always,     // the target is replaced (a link there too, never followed)
-    IfMissing,  // nothing at the target is ever replaced: EEXIST instead
+    Always,    // the target is replaced (a link there too, never followed)
+    IfMissing, // nothing at the target is ever replaced: EEXIST instead
 };
 
 // Puts `bytes` at `path` as described above. With Replace::Always a target

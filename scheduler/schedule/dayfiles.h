@@ -58,7 +58,7 @@ private:
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;
-    QHash<QString, Pending> m_pending; // by path
+    QHash<QString, Pending> m_pending;         // by path
     mutable QHash<QString, QString> m_refused; // path -> why
     mutable QStringList m_untold;
 };

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <functional>
 #include <sched.h>
-#include <sys/stat.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,7 +103,8 @@ const QList<Kind> &kinds()
          [](const QString &folder) {
              auto lists = std::make_shared<TodoLists>(folder + "ToDo.dat", folder + "ToDo2.dat");
              lists->load();
-             return std::function<WriteResult()>([lists] { return firstFailure(lists->add(QStringLiteral("買い物"))); });
+             return std::function<WriteResult()>(
+                 [lists] { return firstFailure(lists->add(QStringLiteral("買い物"))); });
          }},
         {"ToDo2.dat",
          [](const QString &folder) {
