@@ -94,8 +94,14 @@ for round in $(seq 1 "$ROUNDS"); do
         if [ ! -e "$PKG" ]; then
             seen[newskin.none]=$((${seen[newskin.none]:-0} + 1))
         elif [ "$(wc -l <"$PKG/set.ini" 2>/dev/null)" = 76 ] && cmp -s "$PKG/背景.bmp" "$PICS/背景.bmp" \
-            && [ -z "$(ls -A "$PKG" | grep -vxF -e set.ini -e 背景.bmp)" ]; then
-            seen[newskin.whole]=$((${seen[newskin.whole]:-0} + 1))
+            && [ -z "$(ls -A "$PKG" | grep -vxF -e set.ini -e 背景.bmp | grep -vE "$SAVE_TEMP")" ]; then
+            # A later save of set.ini cut short leaves its temporary file,
+            # which goes when the skin is opened.
+            if ls -A "$PKG" | grep -qE "$SAVE_TEMP"; then
+                seen[newskin.whole.with-temporary]=$((${seen[newskin.whole.with-temporary]:-0} + 1))
+            else
+                seen[newskin.whole]=$((${seen[newskin.whole]:-0} + 1))
+            fi
         else
             seen[newskin.half]=$((${seen[newskin.half]:-0} + 1))
             e2e_check "round $round (killed ${delay} µs after ＯＫ): the new skin is whole or absent ($(ls -A "$PKG" | tr '\n' ' '))" false
