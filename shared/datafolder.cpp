@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -21,6 +20,11 @@ namespace {
 // user, so that a skin the user removed is not brought back at every start.
 const QString kOfferedSkinsFile = QStringLiteral(".offered-skins");
 
+// Nothing the program folder installs comes near this (sounds, pictures).
+constexpr qint64 kInstalledFileMaxBytes = 256 * 1024 * 1024;
+// The record names installed skins, one a line.
+constexpr qint64 kOfferedSkinsMaxBytes = 1024 * 1024;
+
 // Copies `from` to `to` unless something is at `to` already; the copy
 // appears whole or not at all, and a file that turns up meanwhile (the other
 // program seeding at the same time) is never replaced.
@@ -29,21 +33,8 @@ bool copyNew(const QString &from, const QString &to)
     const QFileInfo target(to);
     if (target.exists() || target.isSymLink())
         return false;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.seed-XXXXXX"));
-    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
-        return false;
-    // Renaming never replaces an existing file; once renamed, the file is no
-    // longer a temporary one to remove.
-    if (!out.rename(to))
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    const FileRead in = readDataFile(from, kInstalledFileMaxBytes);
+    return in.status == FileRead::Status::Read && replaceFile(to, in.bytes, Replace::IfMissing);
 }
 
 bool copyTreeInto(const QString &from, const QString &to)
@@ -86,10 +77,8 @@ bool copySkin(const QString &installedRoot, const QString &userRoot, const QStri
 
 QStringList readOfferedSkins(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const FileRead f = readDataFile(path, kOfferedSkinsMaxBytes);
+    return QString::fromUtf8(f.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }

@@ -1,13 +1,15 @@
 #include "skinpackage.h"
 
+#include "packagefile.h"
+#include "safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -17,15 +19,6 @@
 namespace kirimo {
 
 namespace {
-
-std::filesystem::path fsPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -147,34 +140,13 @@ bool isStorableName(const QString &name)
 WriteResult copyFileAtomically(const QString &from, const QString &to)
 {
     const QString why = QStringLiteral("「%1」をスキンのフォルダへ写せませんでした").arg(QFileInfo(to).fileName());
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), in.errorString()));
-    const QFileInfo target(to);
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
-        return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), in.errorString()));
-        if (out.write(chunk) != chunk.size())
-            return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
+    const FileRead in = readDataFile(from, kPictureMaxBytes);
+    if (in.status != FileRead::Status::Read) {
+        const QString reason = in.refused() ? in.reason : QString::fromLocal8Bit(std::strerror(ENOENT));
+        return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), reason));
     }
-    if (!out.flush())
-        return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
-#ifndef Q_OS_WIN
-    // The data must be on the disk before the name points at it.
-    if (::fsync(out.handle()) != 0)
-        return failure(QStringLiteral("%1 (fsync)").arg(why));
-#endif
-    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    out.close();
-    std::error_code ec;
-    std::filesystem::rename(fsPath(out.fileName()), fsPath(to), ec);
-    if (ec)
-        return failure(QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(ec.message().c_str())));
-    out.setAutoRemove(false);
+    if (const WriteResult r = replaceFile(to, in.bytes); !r)
+        return failure(QStringLiteral("%1 (%2)").arg(why, r.reason));
     return {};
 }
 

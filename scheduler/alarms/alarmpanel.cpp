@@ -109,6 +109,8 @@ void AlarmPanel::load()
     // folder, after this panel was made: take the path now.
     m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
     m_alarms.load();
+    if (!m_alarms.refusal().isEmpty())
+        notifyUser(m_alarms.refusal());
     m_list->clear();
     m_list->addItems(m_alarms.rows());
 }

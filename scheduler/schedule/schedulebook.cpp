@@ -155,6 +155,8 @@ void ScheduleBook::loadMonth()
         m_book.setDataFolder(m_ctx.dataFolder);
     m_list->clear();
     m_book.load();
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_book.shownRows());
@@ -185,6 +187,8 @@ bool ScheduleBook::saveMemo()
 void ScheduleBook::loadMemo()
 {
     const QString memo = m_book.memo(m_shownDay);
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     m_settingText = true;
     m_memo->setPlainText(memo);
     m_settingText = false;

@@ -13,6 +13,7 @@
 #include "notify.h"
 #include "picturebutton.h"
 #include "plainbuttons.h"
+#include "safefile.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
@@ -206,6 +207,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
+    // Saves cut short by a kill left their temporary files here (the skin
+    // packages are Tailora's to clean).
+    removeLeftovers(folders.dataFolder);
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")

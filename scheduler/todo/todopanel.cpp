@@ -115,6 +115,8 @@ void TodoPanel::showRows()
     m_rowsShown = true;
     // Read only now: decoding 100,000 rows is most of what they cost.
     m_lists.load();
+    for (const QString &refused : m_lists.refusals())
+        notifyUser(refused);
     // One call per list: the model inserts all rows at once.
     m_open->addItems(m_lists.openItems());
     m_done->addItems(m_lists.doneItems());
