@@ -1,5 +1,6 @@
 #include "datafolder.h"
 
+#include "packagebuild.h"
 #include "skin.h"
 #include "textfile.h"
 
@@ -7,7 +8,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -72,16 +72,10 @@ bool copySkin(const QString &installedRoot, const QString &userRoot, const QStri
     const QString target = userRoot + name;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;
-    QTemporaryDir tmp(userRoot + QStringLiteral(".seed-XXXXXX"));
-    if (!tmp.isValid() || !copyTreeInto(installedRoot + name, tmp.path()))
+    PackageBuild build(userRoot);
+    if (!build.isValid() || !copyTreeInto(installedRoot + name, build.path()))
         return false;
-    if (QFileInfo::exists(target))
-        return false;
-    // rename() would also replace an empty folder; an empty folder holds nothing to keep.
-    if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
+    return build.publish(name) == PackageBuild::Published::Done;
 }
 
 QStringList readOfferedSkins(const QString &path)

@@ -1,5 +1,7 @@
 #include "skinpackage.h"
 
+#include "packagebuild.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -283,18 +285,18 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!QDir().mkpath(request.skinRoot))
         return stop(NewSkinResult::Failed,
                     QStringLiteral("スキンのフォルダ「%1」を作れませんでした。").arg(native(request.skinRoot)));
-    // mkdir itself refuses a folder that appeared meanwhile.
-    if (!QDir(request.skinRoot).mkdir(request.name)) {
-        if (QFileInfo(folder).exists())
-            return stop(NewSkinResult::Exists, exists);
+    // Built out of sight and renamed into place: a creation that is killed
+    // half way leaves no half package under the name (the hidden folder is
+    // removed at the next start).
+    PackageBuild build(request.skinRoot);
+    if (!build.isValid())
         return stop(NewSkinResult::Failed, QStringLiteral("フォルダ「%1」を作れませんでした。").arg(native(folder)));
-    }
-    auto undo = [&](const QString &message) {
-        QDir(folder).removeRecursively();
-        return stop(NewSkinResult::Failed, message);
+    const QString into = build.path();
+    // A failure names the file by where it was to go.
+    auto undo = [&](QString message) {
+        return stop(NewSkinResult::Failed, message.replace(native(into), native(folder + QLatin1Char('/'))));
     };
 
-    const QString into = folder + QLatin1Char('/');
     SkinModel model = request.model;
     model.backPicture = backName;
     if (const WriteResult r = copyFileAtomically(request.backgroundSource, into + backName); !r)
@@ -319,6 +321,15 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
 
     if (const WriteResult r = saveSkin(into + kSetIniFileName, model); !r)
         return undo(r.error);
+    QString why;
+    switch (build.publish(request.name, &why)) {
+    case PackageBuild::Published::Done:
+        break;
+    case PackageBuild::Published::Exists:
+        return stop(NewSkinResult::Exists, exists);
+    case PackageBuild::Published::Failed:
+        return undo(QStringLiteral("フォルダ「%1」を作れませんでした。\n%2").arg(native(folder), why));
+    }
     result.outcome = NewSkinResult::Created;
     result.model = model;
     result.carried = carried;
