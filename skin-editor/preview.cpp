@@ -3,6 +3,7 @@
 #include "about.h"
 #include "crlabel.h"
 #include "fonts.h"
+#include "notify.h"
 #include "picturebutton.h"
 #include "sidewidgets.h"
 #include "updowncontrol.h"
@@ -10,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
@@ -327,6 +329,13 @@ void Preview::setTextColour(const QColor &colour)
 bool Preview::setBackground(const QString &path)
 {
     m_background = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
+    // Kirimo refuses such a skin; the replica would outgrow the screen.
+    if (const QString tooLarge =
+            m_background.isNull() ? QString() : oversizeBackground(QFileInfo(path).fileName(), m_background.size());
+        !tooLarge.isEmpty()) {
+        notifyUser(tooLarge);
+        m_background = QPixmap();
+    }
     update();
     return !m_background.isNull();
 }

@@ -1,6 +1,7 @@
 #include "skinpackage.h"
 
 #include "packagebuild.h"
+#include "packagefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -134,7 +135,18 @@ bool isLoadablePicture(const QString &path)
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg")
         return false;
+    // A tiny file may declare a huge picture: its header is read first.
+    const QSize size = reader.size();
+    if (size.width() > kPictureMaxSide || size.height() > kPictureMaxSide)
+        return false;
     return !reader.read().isNull();
+}
+
+QString backgroundProblem(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return oversizeBackground(QFileInfo(path).fileName(), reader.size());
 }
 
 bool isStorableName(const QString &name)
@@ -190,6 +202,12 @@ PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
         plan.message =
             QStringLiteral("「%1」はBMP、GIF、JPEGの画像として読み込めないため、使えません。").arg(plan.name);
         return plan;
+    }
+    if (slot == kBackPictureSlot) {
+        if (const QString tooLarge = backgroundProblem(source); !tooLarge.isEmpty()) {
+            plan.message = tooLarge;
+            return plan;
+        }
     }
     if (!isStorableName(plan.name)) {
         plan.message = QStringLiteral("ファイル名「%1」はスキンに書けないため、使えません。"
@@ -272,6 +290,8 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!isLoadablePicture(request.backgroundSource))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象「%1」はBMP、GIF、JPEGの画像として読み込めません。").arg(backName));
+    if (const QString tooLarge = backgroundProblem(request.backgroundSource); !tooLarge.isEmpty())
+        return stop(NewSkinResult::Refused, tooLarge);
     if (!isStorableName(backName))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象のファイル名「%1」はスキンに書けません。名前を変えてから選んでください。")

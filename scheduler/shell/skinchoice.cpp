@@ -35,9 +35,14 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
     const QList<Needed> needed{{skin.backPicture, "背景"}};
     for (const Needed &n : needed) {
         const QString path = skinFilePath(skinRoot, skinName, n.fileName);
-        if (path.isEmpty() || readPicture(path).isNull())
+        const QImage picture = path.isEmpty() ? QImage() : readPicture(path);
+        if (picture.isNull())
             return QStringLiteral("%1の画像「%2」を読み込めません。")
                 .arg(QString::fromUtf8(n.what), n.fileName.isEmpty() ? QStringLiteral("（なし）") : n.fileName);
+        // The window takes the background's size: one beyond the screen
+        // could be neither seen whole nor closed.
+        if (const QString tooLarge = oversizeBackground(n.fileName, picture.size()); !tooLarge.isEmpty())
+            return tooLarge;
     }
     if (model)
         *model = skin;
