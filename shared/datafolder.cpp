@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kirimo {
@@ -85,6 +87,31 @@ QStringList readOfferedSkins(const QString &path)
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// An advisory lock on the per-user folder itself (no file of its own to
+// leave behind); the kernel drops it however the process ends.
+class SeedLock
+{
+public:
+    explicit SeedLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW))
+    {
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~SeedLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    SeedLock(const SeedLock &) = delete;
+    SeedLock &operator=(const SeedLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }
 
@@ -174,6 +201,10 @@ SeedReport prepareDataFolders(DataFolders &folders, const QString &programFolder
             report.copiedFiles << name;
     }
 
+    // Both programs may seed at once: reading, copying and writing the record
+    // one after the other, each would write back a record without the other's
+    // skins, which would then come back after the user removed them.
+    const SeedLock lock(folders.userFolder);
     const QString recordPath = folders.userFolder + kOfferedSkinsFile;
     QStringList offered = readOfferedSkins(recordPath);
     bool recordChanged = false;
