@@ -159,11 +159,11 @@ bool SingleInstance::claim()
     m_lockFile = inData ? QDir(m_dataFolder).filePath(QStringLiteral(".kirimo.lock"))
                         : m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
     // An advisory lock held by the open file: the kernel drops it when the
-    // process ends in any way, so no lock is ever left stale. Reading is
-    // enough to lock, so a lock file another user of a shared data folder
-    // made still works; a FIFO or device there is refused without waiting.
+    // process ends in any way, so no lock is ever left stale. Opened for
+    // writing, mode 0600: a user who may only read the folder cannot take
+    // it. A FIFO or device there is refused without waiting.
     const QByteArray lockPath = QFile::encodeName(m_lockFile);
-    m_lock->lockFd = ::open(lockPath.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    m_lock->lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     struct stat st;
     if (m_lock->lockFd >= 0 && (::fstat(m_lock->lockFd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(m_lock->lockFd);

@@ -120,7 +120,7 @@ for round in $(seq 1 "$ROUNDS"); do
             cp "$E2E_DATA/$f" "$E2E_TMP/damaged.$round.$f" 2>/dev/null
         fi
     done
-    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' || true)
+    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' | grep -vxF .kirimo.lock || true)
     e2e_check "round $round ($kind): no file left beside the data files${left:+: $left}" test -z "$left"
 done
 for k in "${!seen[@]}"; do echo "$k ${seen[$k]}"; done | sort | while read -r k n; do e2e_log "$k: $n"; done
