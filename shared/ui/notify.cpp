@@ -1,6 +1,7 @@
 #include "notify.h"
 
 #include "longlines.h"
+#include "topmost.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -109,6 +110,8 @@ void showMessage(const QString &message)
         if (!keepAbove) {
             keepAbove = new KeepAbove(qApp);
             qApp->installEventFilter(keepAbove);
+            // A window raised into the topmost band shows nothing new.
+            keepAboveTopmost(&raiseNotices);
         }
     }
     // Messages that come while one is open are added to it, not lost.
