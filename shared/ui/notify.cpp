@@ -80,7 +80,9 @@ void setFittingText(QMessageBox *box, const QString &text)
 {
     const QScreen *screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : QSize(640, 480);
-    QString shown = wrappable(text);
+    // More than a screen can show is never laid out.
+    constexpr qsizetype kLongest = 4096;
+    QString shown = wrappable(text.size() > kLongest ? text.left(kLongest) + QChar(0x2026) : text);
     for (;;) {
         box->setText(shown);
         const QSize want = box->sizeHint();
