@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     // when the program folder is installed read-only.
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders, programFolder);
+    kirimo::prepareDataFolders(folders);
     // A skin whose building was cut short by a kill left its hidden folder.
     if (folders.writable)
         kirimo::removePackageLeftovers(folders.skinRoot);
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
                                                  "スキンを開いて見ることはできますが、変更は保存されません。")
                                       .arg(QDir::toNativeSeparators(folders.skinRoot)));
 
-    kirimo::Formmein window(programFolder, folders.skinRoot);
+    kirimo::Formmein window(folders.shipped, folders.skinRoot);
     new kirimo::tailora::Authoring(&window);
     window.showAtStart();
     return app.exec();

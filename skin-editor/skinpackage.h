@@ -33,6 +33,9 @@ bool isLoadablePicture(const QString &path);
 // larger than the screen); empty when it can.
 QString backgroundProblem(const QString &path);
 
+// Whether code page 932, the code page of set.ini, can hold every character.
+bool isAllowedInCp932(const QString &text);
+
 // A name that set.ini can hold and Kirimo can find again: a bare file name
 // that code page 932 can write, and not "set.ini" itself.
 bool isStorableName(const QString &name);

@@ -2,7 +2,7 @@
 #include "datafolder.h"
 #include "skin.h"
 
-#include "../editor/picturefixtures.h"
+#include "picturefixtures.h"
 
 #include <QDir>
 #include <QFile>

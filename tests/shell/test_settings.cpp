@@ -2,10 +2,10 @@
 // reads, that start-up neither saves nor plays, what the preview plays, and a
 // write that fails.
 
-#include "../editor/picturefixtures.h"
 #include "appcontext.h"
 #include "fakesoundbackend.h"
 #include "notify.h"
+#include "picturefixtures.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
 #include "stagedfolder.h"
