@@ -1,5 +1,6 @@
 #include "datafolder.h"
 
+#include "packagebuild.h"
 #include "skin.h"
 #include "textfile.h"
 
@@ -7,9 +8,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kirimo {
@@ -63,16 +65,10 @@ bool copySkin(const QString &installedRoot, const QString &userRoot, const QStri
     const QString target = userRoot + name;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;
-    QTemporaryDir tmp(userRoot + QStringLiteral(".seed-XXXXXX"));
-    if (!tmp.isValid() || !copyTreeInto(installedRoot + name, tmp.path()))
+    PackageBuild build(userRoot);
+    if (!build.isValid() || !copyTreeInto(installedRoot + name, build.path()))
         return false;
-    if (QFileInfo::exists(target))
-        return false;
-    // rename() would also replace an empty folder; an empty folder holds nothing to keep.
-    if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
+    return build.publish(name) == PackageBuild::Published::Done;
 }
 
 QStringList readOfferedSkins(const QString &path)
@@ -80,6 +76,31 @@ QStringList readOfferedSkins(const QString &path)
     const FileRead f = readDataFile(path, kOfferedSkinsMaxBytes);
     return QString::fromUtf8(f.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// An advisory lock on the per-user folder itself (no file of its own to
+// leave behind); the kernel drops it however the process ends.
+class SeedLock
+{
+public:
+    explicit SeedLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW))
+    {
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~SeedLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    SeedLock(const SeedLock &) = delete;
+    SeedLock &operator=(const SeedLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }
 
@@ -198,6 +219,10 @@ SeedReport prepareDataFolders(DataFolders &folders)
             report.copiedFiles << name;
     }
 
+    // Both programs may seed at once: reading, copying and writing the record
+    // one after the other, each would write back a record without the other's
+    // skins, which would then come back after the user removed them.
+    const SeedLock lock(folders.userFolder);
     const QString recordPath = folders.userFolder + kOfferedSkinsFile;
     QStringList offered = readOfferedSkins(recordPath);
     bool recordChanged = false;

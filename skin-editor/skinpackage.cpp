@@ -1,5 +1,6 @@
 #include "skinpackage.h"
 
+#include "packagebuild.h"
 #include "packagefile.h"
 #include "safefile.h"
 
@@ -125,7 +126,18 @@ bool isLoadablePicture(const QString &path)
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg")
         return false;
+    // A tiny file may declare a huge picture: its header is read first.
+    const QSize size = reader.size();
+    if (size.width() > kPictureMaxSide || size.height() > kPictureMaxSide)
+        return false;
     return !reader.read().isNull();
+}
+
+QString backgroundProblem(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return oversizeBackground(QFileInfo(path).fileName(), reader.size());
 }
 
 bool isStorableName(const QString &name)
@@ -160,6 +172,12 @@ PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
         plan.message =
             QStringLiteral("「%1」はBMP、GIF、JPEGの画像として読み込めないため、使えません。").arg(plan.name);
         return plan;
+    }
+    if (slot == kBackPictureSlot) {
+        if (const QString tooLarge = backgroundProblem(source); !tooLarge.isEmpty()) {
+            plan.message = tooLarge;
+            return plan;
+        }
     }
     if (!isStorableName(plan.name)) {
         plan.message = QStringLiteral("ファイル名「%1」はスキンに書けないため、使えません。"
@@ -242,6 +260,8 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!isLoadablePicture(request.backgroundSource))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象「%1」はBMP、GIF、JPEGの画像として読み込めません。").arg(backName));
+    if (const QString tooLarge = backgroundProblem(request.backgroundSource); !tooLarge.isEmpty())
+        return stop(NewSkinResult::Refused, tooLarge);
     if (!isStorableName(backName))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象のファイル名「%1」はスキンに書けません。名前を変えてから選んでください。")
@@ -255,18 +275,18 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!QDir().mkpath(request.skinRoot))
         return stop(NewSkinResult::Failed,
                     QStringLiteral("スキンのフォルダ「%1」を作れませんでした。").arg(native(request.skinRoot)));
-    // mkdir itself refuses a folder that appeared meanwhile.
-    if (!QDir(request.skinRoot).mkdir(request.name)) {
-        if (QFileInfo(folder).exists())
-            return stop(NewSkinResult::Exists, exists);
+    // Built out of sight and renamed into place: a creation that is killed
+    // half way leaves no half package under the name (the hidden folder is
+    // removed at the next start).
+    PackageBuild build(request.skinRoot);
+    if (!build.isValid())
         return stop(NewSkinResult::Failed, QStringLiteral("フォルダ「%1」を作れませんでした。").arg(native(folder)));
-    }
-    auto undo = [&](const QString &message) {
-        QDir(folder).removeRecursively();
-        return stop(NewSkinResult::Failed, message);
+    const QString into = build.path();
+    // A failure names the file by where it was to go.
+    auto undo = [&](QString message) {
+        return stop(NewSkinResult::Failed, message.replace(native(into), native(folder + QLatin1Char('/'))));
     };
 
-    const QString into = folder + QLatin1Char('/');
     SkinModel model = request.model;
     model.backPicture = backName;
     if (const WriteResult r = copyFileAtomically(request.backgroundSource, into + backName); !r)
@@ -291,6 +311,15 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
 
     if (const WriteResult r = saveSkin(into + kSetIniFileName, model); !r)
         return undo(r.error);
+    QString why;
+    switch (build.publish(request.name, &why)) {
+    case PackageBuild::Published::Done:
+        break;
+    case PackageBuild::Published::Exists:
+        return stop(NewSkinResult::Exists, exists);
+    case PackageBuild::Published::Failed:
+        return undo(QStringLiteral("フォルダ「%1」を作れませんでした。\n%2").arg(native(folder), why));
+    }
     result.outcome = NewSkinResult::Created;
     result.model = model;
     result.carried = carried;

@@ -6,6 +6,7 @@
 #include "entrybox.h"
 #include "fonts.h"
 #include "formkarenda.h"
+#include "longlines.h"
 #include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "skinlayout.h"
@@ -190,7 +191,7 @@ void ScheduleBook::loadMemo()
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
     m_settingText = true;
-    m_memo->setPlainText(memo);
+    setWrappedText(m_memo, memo);
     m_settingText = false;
 }
 
@@ -203,7 +204,7 @@ void ScheduleBook::selectDay(int row)
     m_settingText = true;
     {
         const QSignalBlocker block(m_entry);
-        m_entry->setPlainText(toBoxText(entryOfRow(dayRow(m_shownDay))));
+        setWrappedText(m_entry, toBoxText(entryOfRow(dayRow(m_shownDay))));
     }
     // Putting the entry into the box is a change of its text, even when the
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".

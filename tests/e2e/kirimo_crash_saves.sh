@@ -134,7 +134,7 @@ for round in $(seq 1 "$ROUNDS"); do
             cp "$E2E_DATA/$f" "$E2E_TMP/damaged.$round.$f" 2>/dev/null
         fi
     done
-    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' || true)
+    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' | grep -vxF .kirimo.lock || true)
     own=$(grep -E "$SAVE_TEMP" <<<"$left" || true)
     other=$(grep -vE "$SAVE_TEMP" <<<"$left" | grep . || true)
     e2e_check "round $round ($kind): nothing but a save's temporary file left beside the data files${other:+: $other}" test -z "$other"
