@@ -81,6 +81,7 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     resize(kBuiltInWidth, kBuiltInHeight);
+    keepPositionTrue(this);
 }
 
 Formsukejyuru::~Formsukejyuru() = default;
@@ -489,7 +490,9 @@ void Formsukejyuru::mousePressEvent(QMouseEvent *event)
     m_dragPending = true;
     m_dragging = false;
     m_dragStart = event->globalPosition().toPoint();
-    m_dragOffset = m_dragStart - frameGeometry().topLeft();
+    // Where the pointer holds the window, as the press itself tells it: the
+    // window's own idea of its place may be stale until it has been moved.
+    m_dragOffset = event->position().toPoint();
 }
 
 void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
@@ -511,8 +514,8 @@ void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
             return;
         m_dragging = true;
     }
-    if (m_dragging)
-        move(global - m_dragOffset);
+    if (m_dragging && windowHandle())
+        windowHandle()->setPosition(global - m_dragOffset);
 }
 
 void Formsukejyuru::mouseReleaseEvent(QMouseEvent *event)
