@@ -64,13 +64,10 @@ case "$mode" in
     echo "The program folder is staged at $build/stage/ (Kirimo itself is not built yet)."
     ;;
   test)
-    # Unit and widget tests once; an end-to-end test that fails is run once
-    # more before it counts, since it drives a real X server, window manager
-    # and sound output against the wall clock, where a loaded machine can
-    # lose a synthetic key or stretch a timing (its first run's output stays
-    # in the log).
+    # Unit and widget tests, then the end-to-end tests; each runs once and its
+    # first result counts: a test that fails now and then shows a fault.
     (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE '^e2e$' &&
-      ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^e2e$' --repeat until-pass:2)
+      ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^e2e$')
     # Every reader under the fuzzer for a short, fixed time; scripts/fuzz.sh
     # runs them for longer.
     bash "$here/scripts/fuzz.sh" 20
