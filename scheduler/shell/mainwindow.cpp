@@ -112,6 +112,11 @@ void Formsukejyuru::createChrome()
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("mnuTray"));
+    // The window back from the menu too, for whom a double click is hard.
+    QAction *show = m_trayMenu->addAction(QStringLiteral("表示"));
+    show->setObjectName(QStringLiteral("mnuShow"));
+    connect(show, &QAction::triggered, this, &Formsukejyuru::restoreFromTray);
+    m_trayMenu->addSeparator();
     m_autostart = m_trayMenu->addAction(QStringLiteral("ログイン時に起動"));
     m_autostart->setObjectName(QStringLiteral("mnuAutostart"));
     m_autostart->setCheckable(true);

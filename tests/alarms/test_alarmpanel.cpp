@@ -481,13 +481,20 @@ void TestAlarmPanel::messageLayout()
     Formberu *bell = f.panel->bell();
     auto *lab = bell->findChild<QLabel *>("Lab");
     const QColor red(255, 0, 0);
+    auto *hint = bell->findChild<QLabel *>("Labhint");
+    QVERIFY(hint && hint->text().contains(QStringLiteral("5分後にもう一度")));
     auto checkPlacement = [&] {
         QCOMPARE(lab->pos(), QPoint((bell->width() - lab->width()) / 2, (bell->height() - lab->height()) / 3));
         if (onPicture) {
             QCOMPARE(bell->size(), QSize(122, 82));
         } else {
-            QCOMPARE(bell->size(), lab->size() + QSize(2, 2) * MessageWindow::kPlainMargin);
+            const QSize h = hint->sizeHint();
+            QCOMPARE(bell->size(), QSize(qMax(lab->width(), h.width()), lab->height() + h.height())
+                                       + QSize(2, 2) * MessageWindow::kPlainMargin);
         }
+        // The hint line lies below the message, inside the window.
+        QVERIFY(hint->geometry().top() > lab->geometry().bottom());
+        QVERIFY(bell->rect().contains(hint->geometry()));
     };
     checkPlacement();
     // The skin's text colour goes with its picture; the plain window keeps the standard one.
