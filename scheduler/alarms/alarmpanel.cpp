@@ -172,8 +172,8 @@ void AlarmPanel::ring(const QString &message)
         m_bell = new Formberu(m_ctx);
         connect(m_bell, &Formberu::snoozeRequested, this, [this](const QString &text) {
             Snooze s{currentDateTime().addSecs(60 * Formberu::kSnoozeMinutes), text};
-            const auto later = std::find_if(m_snoozes.begin(), m_snoozes.end(),
-                                            [&](const Snooze &other) { return other.at > s.at; });
+            const auto later =
+                std::find_if(m_snoozes.begin(), m_snoozes.end(), [&](const Snooze &other) { return other.at > s.at; });
             m_snoozes.insert(later, s);
         });
         m_bell->load();
