@@ -34,6 +34,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace kirimo {
 
@@ -92,11 +93,13 @@ void Formsukejyuru::createChrome()
     m_minimise->setObjectName(QLatin1String(kPicsyou));
     m_minimise->setToolTip(QStringLiteral("最小化"));
     connect(m_minimise, &PictureButton::activated, this, &Formsukejyuru::minimise);
+    m_minimise->setKeyboardReachable();
 
     m_close = new PictureButton(this);
     m_close->setObjectName(QLatin1String(kPicdai));
     m_close->setToolTip(QStringLiteral("終了"));
     connect(m_close, &PictureButton::activated, this, &QWidget::close);
+    m_close->setKeyboardReachable();
 
     for (int p = 0; p < 5; ++p) {
         for (int i = 0; i < 2; ++i) {
@@ -108,6 +111,9 @@ void Formsukejyuru::createChrome()
             connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
             m_panelButtons[p][i] = b;
         }
+        // The normal picture takes the focus; the selected one over it shows its mark.
+        m_panelButtons[p][0]->setKeyboardReachable();
+        m_panelButtons[p][0]->shareFocusMark(m_panelButtons[p][1]);
     }
 
     m_trayMenu = new QMenu(this);
@@ -244,6 +250,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
+    setButtonTabOrder();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -306,6 +313,20 @@ void Formsukejyuru::setWindowShape()
     }
     // Centred on the screen when first shown.
     centreOnScreen(this);
+}
+
+void Formsukejyuru::setButtonTabOrder()
+{
+    // Tab goes through the panel buttons, minimise and close in the order
+    // they stand on the skin: by rows, then from the left.
+    QList<QWidget *> buttons = {m_minimise, m_close};
+    for (auto &pair : m_panelButtons)
+        buttons.append(pair[0]);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 1; i < buttons.size(); ++i)
+        setTabOrder(buttons[i - 1], buttons[i]);
 }
 
 void Formsukejyuru::addPlainButtons(bool onlyMissing)
