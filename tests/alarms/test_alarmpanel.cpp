@@ -27,8 +27,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QToolTip>
 #include <QTimeZone>
+#include <QToolTip>
 #include <QWheelEvent>
 
 using namespace kirimo;
@@ -749,7 +749,6 @@ void TestAlarmPanel::hourglassStopAndClose()
     QVERIFY(again->findChild<QLineEdit *>("Text1")->text().isEmpty());
 }
 
-
 // Enter, Esc and a click stop the bell as designed; S stops it too and has
 // the same message ring once more five minutes later. Ala.dat is never written.
 void TestAlarmPanel::bellStopsOrSnoozes_data()
@@ -893,8 +892,10 @@ void TestAlarmPanel::bellStandsClearOfNotice()
     f.panel->ring(QStringLiteral("★毎日　12:00　★\r\r昼"));
     const QRect notice = f.panel->notice()->frameGeometry();
     const QRect bell = f.panel->bell()->frameGeometry();
-    QVERIFY2(!bell.intersects(notice), qPrintable(QStringLiteral("bell %1,%2 notice %3,%4")
-                                                       .arg(bell.x()).arg(bell.y()).arg(notice.x()).arg(notice.y())));
+    QVERIFY2(
+        !bell.intersects(notice),
+        qPrintable(
+            QStringLiteral("bell %1,%2 notice %3,%4").arg(bell.x()).arg(bell.y()).arg(notice.x()).arg(notice.y())));
     QVERIFY(f.panel->bell()->screen()->availableGeometry().contains(bell));
 }
 
