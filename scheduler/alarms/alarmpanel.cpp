@@ -15,6 +15,7 @@
 #include "windowplace.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -56,6 +57,7 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 
     m_clock->setObjectName(QLatin1String(kTaima));
     m_clock->setFixedSize(89, 41);
@@ -278,6 +280,13 @@ void AlarmPanel::closeBell() { closeWindow(m_bell); }
 
 bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The menu key (or Shift+F10) opens the alarm menu at the current row.
+    if (watched == m_list && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QRect row = m_list->currentItem() ? m_list->visualItemRect(m_list->currentItem()) : QRect();
+        m_menu->popup(m_list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        return true;
+    }
     if (watched == m_list->viewport()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
