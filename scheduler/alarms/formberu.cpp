@@ -28,7 +28,7 @@ Formberu::Formberu(const AppContext &ctx, QWidget *parent)
 void Formberu::load()
 {
     m_device->setFileName(m_ctx.dataFile(m_ctx.soundFile));
-    m_device->command(QStringLiteral("Open"));
+    m_device->command(SoundCommand::Open);
     loadPicture();
     m_timer->start();
 }
@@ -71,15 +71,15 @@ void Formberu::keyPressEvent(QKeyEvent *event)
 
 void Formberu::ringAgain()
 {
-    setTopmost(this, 1);
-    m_device->command(QStringLiteral("Prev"));
-    m_device->command(QStringLiteral("Play"));
+    setTopmost(this, true);
+    m_device->command(SoundCommand::Prev);
+    m_device->command(SoundCommand::Play);
 }
 
 void Formberu::closeEvent(QCloseEvent *event)
 {
     m_timer->stop();
-    m_device->command(QStringLiteral("Stop"));
+    m_device->command(SoundCommand::Stop);
     if (!m_snoozing)
         emit stopped();
     event->accept();

@@ -39,6 +39,9 @@
 namespace kirimo {
 
 namespace {
+static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
+              "the window's panels are the layout table's");
+
 const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
 
 // The tray icon waits for the window's first frame at most this long.
@@ -65,19 +68,19 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
     // The schedule book is the panel showing when the window is created.
     for (int p = 1; p < 5; ++p) {
         for (const QString &name : panelControls(Panel(p))) {
-            if (name == QLatin1String("taima"))
+            if (name == QLatin1String(kTaima))
                 continue;
             if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
                 w->hide();
         }
     }
-    for (const char *name : {"Check(1)", "Check(2)"}) {
+    for (const char *name : {kCheck[1], kCheck[2]}) {
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             w->hide();
     }
     // The lists clip (and elide) a row that is wider than the list, as list
     // boxes do, instead of giving up a row of height to a scroll bar.
-    for (const char *name : {"Listhiniti", "ListToDomi", "ListToDosumi", "ListAla"}) {
+    for (const char *name : {kListhiniti, kListToDomi, kListToDosumi, kListAla}) {
         if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -136,25 +139,7 @@ void Formsukejyuru::createChrome()
     connect(end, &QAction::triggered, this, [this] { shutDown(true); });
 }
 
-QStringList Formsukejyuru::panelControls(Panel panel)
-{
-    switch (panel) {
-    case Schedule:
-        return {QStringLiteral("Listhiniti"), QStringLiteral("Textsukejyuru"), QStringLiteral("Textmemo"),
-                QStringLiteral("Labeltuki"),  QStringLiteral("UpDowntuki"),    QStringLiteral("Labelnen"),
-                QStringLiteral("taima")};
-    case Todo:
-        return {QStringLiteral("ListToDomi"), QStringLiteral("ListToDosumi")};
-    case Alarm:
-        return {QStringLiteral("ListAla"), QStringLiteral("taima")};
-    case Settings:
-        return {QStringLiteral("Labcon"), QStringLiteral("Comoto"), QStringLiteral("Comskin"),
-                QStringLiteral("Check(0)")};
-    case About:
-        return {QStringLiteral("LabAbo"), QStringLiteral("Picabo")};
-    }
-    return {};
-}
+QStringList Formsukejyuru::panelControls(Panel panel) { return kirimo::panelControls(SkinPanel(panel)); }
 
 int Formsukejyuru::shownPanel() const
 {
@@ -176,7 +161,7 @@ void Formsukejyuru::hidePanel()
             w->hide();
     }
     if (p == Schedule) {
-        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+        for (const char *name : {kTextsukejyuru, kTextmemo}) {
             if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
                 w->setFocusPolicy(Qt::ClickFocus);
         }
@@ -196,8 +181,8 @@ void Formsukejyuru::switchPanel(Panel panel)
             w->show();
     }
     if (panel == Schedule) {
-        QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly);
-        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+        QWidget *entry = findChild<QWidget *>(QLatin1String(kTextsukejyuru), Qt::FindDirectChildrenOnly);
+        for (const char *name : {kTextsukejyuru, kTextmemo}) {
             if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
                 w->setFocusPolicy(Qt::StrongFocus);
         }
@@ -284,7 +269,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Everything is laid out: the window appears, unless it starts in the tray.
     if (!m_startHidden) {
         show();
-        if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
+        if (QWidget *entry = findChild<QWidget *>(QLatin1String(kTextsukejyuru), Qt::FindDirectChildrenOnly))
             entry->setFocus(Qt::OtherFocusReason);
         // The notice stays above the main window, also where no window
         // manager keeps stay-on-top windows up.
@@ -440,8 +425,8 @@ void Formsukejyuru::restoreFromTray()
     if (isMinimized())
         showNormal();
     show();
-    setTopmost(this, 1);
-    setTopmost(this, 0);
+    setTopmost(this, true);
+    setTopmost(this, false);
 }
 
 void Formsukejyuru::minimise()
