@@ -52,7 +52,7 @@ void AboutPanel::fill()
     m_text->adjustSize();
 }
 
-QString AboutPanel::helpFilePath() const { return QDir(m_ctx.programFolder).filePath(kHelpFile); }
+QString AboutPanel::helpFilePath() const { return QDir(m_ctx.shippedFolder).filePath(kHelpFile); }
 
 void AboutPanel::openHelp() { openHelpFile(helpFilePath()); }
 

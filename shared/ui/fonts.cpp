@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "qttranslations.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
@@ -38,6 +40,7 @@ void setUpApplication(const QString &name, const QString &desktopFileName, const
     QApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setWindowIcon(icon);
+    installQtTranslations();
     installFontSubstitutions();
     QApplication::setFont(pGothic(9));
     QThreadPool::globalInstance()->setMaxThreadCount(1);

@@ -79,7 +79,7 @@ private slots:
         StagedFolder folder(QStringLiteral("Kirimo program  folder"));
         writeHelp(folder.path() + "/ヘルプ.txt", "help\n");
         AppContext ctx;
-        ctx.programFolder = folder.path();
+        ctx.shippedFolder = folder.path();
         QWidget window;
         AboutPanel panel(&window, ctx);
         QPixmap icon(32, 32);
