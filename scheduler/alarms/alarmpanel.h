@@ -6,6 +6,8 @@
 
 #include "alarmlist.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -61,6 +63,9 @@ public:
     void openHourglass();
     void deleteSelected();
     void ring(const QString &message);
+    // Snoozed rings waiting for their time, soonest first (only in memory:
+    // a snooze lasts while the program runs).
+    int snoozeCount() const { return int(m_snoozes.size()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +77,9 @@ private:
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
+    void ringSnoozes(const QDateTime &now);
+    // The bell beside today's notice, not on it, so both can be read.
+    void keepClearOfNotice();
 
     QWidget *m_mainWindow;
     AppContext &m_ctx;
@@ -82,6 +90,11 @@ private:
     AlarmList m_alarms;
     qint64 m_clockSecond = -1;
     bool m_running = false;
+    struct Snooze {
+        QDateTime at;
+        QString message;
+    };
+    QList<Snooze> m_snoozes;
 
     QPointer<Formtokei> m_dialog;
     QPointer<Formberu> m_bell;

@@ -2,6 +2,7 @@
 
 #include "appcontext.h"
 #include "clock.h"
+#include "daykeys.h"
 #include "dayrows.h"
 #include "entrybox.h"
 #include "fonts.h"
@@ -14,6 +15,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -77,8 +79,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
 
     m_entry->setObjectName(QLatin1String(kTextsukejyuru));
     connect(m_entry, &QPlainTextEdit::textChanged, this, &ScheduleBook::entryChanged);
+    m_entry->installEventFilter(this);
 
     m_memo->setObjectName(QLatin1String(kTextmemo));
+    m_memo->installEventFilter(this);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setTabChangesFocus(true);
@@ -258,6 +262,20 @@ void ScheduleBook::switchMonth(int step)
     m_list->setCurrentRow(0);
 }
 
+void ScheduleBook::goToToday()
+{
+    const QDate today = currentDateTime().date();
+    if (today.year() != shownYear() || today.month() != shownMonth()) {
+        m_autosave->stop();
+        saveMonth();
+        saveMemo();
+        m_shownDay = 0;
+        showCurrentMonth();
+        loadMonth();
+    }
+    selectToday();
+}
+
 bool ScheduleBook::shutDownSave()
 {
     m_autosave->stop();
@@ -286,6 +304,26 @@ void ScheduleBook::closeCalendar()
 
 bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_entry || watched == m_memo) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const DayMove move = dayMoveForKey(key->key(), key->modifiers());
+        switch (move) {
+        case DayMove::None:
+            break;
+        case DayMove::PreviousMonth:
+            m_upDown->stepDown();
+            return true;
+        case DayMove::NextMonth:
+            m_upDown->stepUp();
+            return true;
+        case DayMove::Today:
+            goToToday();
+            return true;
+        default:
+            m_list->setCurrentRow(dayRowAfter(move, m_list->currentRow(), m_list->count()));
+            return true;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::FocusIn) {
         // The list never keeps the focus: typing always goes into the entry.
         m_entry->setFocus(Qt::OtherFocusReason);

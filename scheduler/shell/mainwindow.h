@@ -93,6 +93,7 @@ private:
     void addTrayIcon();
     void autostartChosen(bool on);
     void setWindowShape();
+    void setButtonTabOrder();
     // Plain buttons in place of the panel, minimise and close pictures: all of
     // them without a usable skin, else only those whose picture is missing.
     void addPlainButtons(bool onlyMissing);
