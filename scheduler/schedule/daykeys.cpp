@@ -30,6 +30,8 @@ DayMove dayMoveForKey(int key, Qt::KeyboardModifiers modifiers)
             return DayMove::NextMonth;
         case Qt::Key_Home:
             return DayMove::Today;
+        case Qt::Key_F:
+            return DayMove::Search;
         default:
             return DayMove::None;
         }

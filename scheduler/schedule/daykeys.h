@@ -2,13 +2,26 @@
 // The keys that move the schedule book from the entry and memo boxes, which
 // keep the focus: Alt+Up/Alt+Down a day, Page Up/Page Down a week, Alt+Home
 // and Alt+End the first and last day, Ctrl+Page Up/Ctrl+Page Down the month,
-// Ctrl+Home today. Every other key belongs to the box.
+// Ctrl+Home today, Ctrl+F the search window. Every other key belongs to the
+// box.
 
 #include <Qt>
 
 namespace kirimo {
 
-enum class DayMove { None, PreviousDay, NextDay, WeekBack, WeekOn, FirstDay, LastDay, PreviousMonth, NextMonth, Today };
+enum class DayMove {
+    None,
+    PreviousDay,
+    NextDay,
+    WeekBack,
+    WeekOn,
+    FirstDay,
+    LastDay,
+    PreviousMonth,
+    NextMonth,
+    Today,
+    Search
+};
 
 DayMove dayMoveForKey(int key, Qt::KeyboardModifiers modifiers);
 

@@ -300,6 +300,51 @@ void ScheduleBook::closeCalendar()
 {
     if (m_calendar)
         delete m_calendar.data();
+    closeSearch();
+}
+
+void ScheduleBook::openSearch()
+{
+    if (!m_search) {
+        m_search = new Formkensaku(m_ctx.skin);
+        connect(m_search, &Formkensaku::dayChosen, this, [this](const QDate &day) {
+            showDay(day);
+            emit dayShownFromSearch();
+        });
+    }
+    // Read again at every opening: other days may have changed meanwhile.
+    BookSearch &search = m_search->search();
+    search.load(m_ctx.dataFolder);
+    search.setMonthRows(shownYear(), shownMonth(), m_book.shownRows());
+    if (m_shownDay > 0)
+        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), m_memo->toPlainText());
+    m_search->load();
+}
+
+void ScheduleBook::closeSearch()
+{
+    if (m_search)
+        delete m_search.data();
+}
+
+void ScheduleBook::showDay(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    if (day.year() != shownYear() || day.month() != shownMonth()) {
+        m_autosave->stop();
+        saveMonth();
+        saveMemo();
+        m_shownDay = 0;
+        m_book.setMonth(day.year(), day.month());
+        setYearLabel();
+        m_upDown->setValue(day.month());
+        setMonthLabel(day.month());
+        loadMonth();
+    }
+    m_list->setCurrentRow(qMin(day.day() - 1, m_list->count() - 1));
+    if (QListWidgetItem *item = m_list->currentItem())
+        m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
@@ -318,6 +363,9 @@ bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
             return true;
         case DayMove::Today:
             goToToday();
+            return true;
+        case DayMove::Search:
+            openSearch();
             return true;
         default:
             m_list->setCurrentRow(dayRowAfter(move, m_list->currentRow(), m_list->count()));

@@ -72,6 +72,12 @@ Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
 
     // The subsystems create their controls; applySkin places them by name.
     m_schedule = new ScheduleBook(this, m_ctx, this);
+    // A day chosen in the search window shows in the schedule book.
+    connect(m_schedule, &ScheduleBook::dayShownFromSearch, this, [this] {
+        switchPanel(Schedule);
+        restoreFromTray();
+        activateWindow();
+    });
     m_todo = new TodoPanel(this, m_ctx, this);
     m_alarms = new AlarmPanel(this, m_ctx, this);
     m_settings = new SettingsPanel(this, m_ctx, this);
@@ -139,6 +145,12 @@ void Formsukejyuru::createChrome()
     QAction *show = m_trayMenu->addAction(QStringLiteral("表示"));
     show->setObjectName(QStringLiteral("mnuShow"));
     connect(show, &QAction::triggered, this, &Formsukejyuru::restoreFromTray);
+    QAction *search = m_trayMenu->addAction(QStringLiteral("検索"));
+    search->setObjectName(QStringLiteral("mnuSearch"));
+    connect(search, &QAction::triggered, this, [this] {
+        if (!m_shutDown)
+            m_schedule->openSearch();
+    });
     m_trayMenu->addSeparator();
     m_autostart = m_trayMenu->addAction(QStringLiteral("ログイン時に起動"));
     m_autostart->setObjectName(QStringLiteral("mnuAutostart"));

@@ -64,14 +64,14 @@ MAIN=$E2E_WID
 AUTOSTART="$XDG_CONFIG_HOME/autostart/org.example.kirimo.Kirimo.desktop"
 e2e_tray_menu $FIRST
 e2e_shot tray-menu-unticked "$E2E_MENU" >/dev/null
-e2e_tray_menu_click SECOND
+e2e_tray_menu_click THIRD
 e2e_wait_for "the autostart entry" '[ -f "$AUTOSTART" ]'
 e2e_check "the autostart entry is a valid desktop entry" desktop-file-validate "$AUTOSTART"
 e2e_check "the autostart entry starts the program folder's Kirimo" \
     grep -qxF "Exec=\"$E2E_PROG/Kirimo\"" "$AUTOSTART"
 e2e_tray_menu $FIRST
 e2e_shot tray-menu-ticked "$E2E_MENU" >/dev/null
-e2e_tray_menu_click SECOND
+e2e_tray_menu_click THIRD
 e2e_wait_for "the autostart entry to go" '[ ! -e "$AUTOSTART" ]'
 e2e_check "no other file in the user's config folder" test -z "$(find "$XDG_CONFIG_HOME" -type f)"
 

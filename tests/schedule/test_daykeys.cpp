@@ -36,6 +36,7 @@ void TestDayKeys::keyMap_data()
     QTest::newRow("Ctrl+Page Up")    << int(Qt::Key_PageUp)   << ctrl << DayMove::PreviousMonth;
     QTest::newRow("Ctrl+Page Down")  << int(Qt::Key_PageDown) << ctrl << DayMove::NextMonth;
     QTest::newRow("Ctrl+Home")       << int(Qt::Key_Home)     << ctrl << DayMove::Today;
+    QTest::newRow("Ctrl+F")          << int(Qt::Key_F)        << ctrl << DayMove::Search;
     // The box keeps its own keys: the caret, selecting, the line ends.
     QTest::newRow("Up")              << int(Qt::Key_Up)       << none << DayMove::None;
     QTest::newRow("Down")            << int(Qt::Key_Down)     << none << DayMove::None;
