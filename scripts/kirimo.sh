@@ -13,14 +13,15 @@ mode=${1:-run}
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
+  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev libxcb1-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
   # run
-  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
+  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils qt6-wayland
   # test
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
+  dunst libnotify-bin xfce4-panel weston
   # source layout
   clang-format
   # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)

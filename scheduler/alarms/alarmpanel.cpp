@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "clock.h"
 #include "crlabel.h"
+#include "desktopnotification.h"
 #include "fonts.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -168,8 +169,36 @@ void AlarmPanel::ring(const QString &message)
     if (!m_bell) {
         m_bell = new Formberu(m_ctx);
         m_bell->load();
+        // However the bell stops (a click, "止める", the end of the program),
+        // its notification goes with it.
+        connect(m_bell, &QObject::destroyed, this, [this] {
+            if (m_bellNotice)
+                m_bellNotice->withdraw();
+        });
     }
     m_bell->ring(message);
+    notifyBell(message);
+}
+
+void AlarmPanel::notifyBell(const QString &message)
+{
+    if (!m_bellNotice) {
+        m_bellNotice = new DesktopNotification(this);
+        connect(m_bellNotice, &DesktopNotification::actionInvoked, this, &AlarmPanel::bellAction);
+    }
+    // The bell's lines: the heading first, then the memo after the empty line.
+    const QStringList lines = message.split(QLatin1Char('\r'));
+    const QString body = lines.mid(1).join(QLatin1Char('\n')).trimmed();
+    // The bell's own actions, in the order the buttons show. A snooze
+    // (calling the bell's snooze()) belongs beside "止める", handled in bellAction.
+    const QList<DesktopNotification::Action> actions{{QStringLiteral("stop"), QStringLiteral("止める")}};
+    m_bellNotice->show(lines.value(0), body, actions);
+}
+
+void AlarmPanel::bellAction(const QString &key)
+{
+    if (key == QLatin1String("stop"))
+        closeBell(); // as a click on the bell
 }
 
 void AlarmPanel::showNotice(const QString &entryText)

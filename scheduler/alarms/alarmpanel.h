@@ -17,6 +17,7 @@ class QWidget;
 namespace kirimo {
 
 class CrLabel;
+class DesktopNotification;
 class Formberu;
 class Formosi;
 class Formsunadokei;
@@ -60,7 +61,11 @@ public:
     void openAlarmDialog(const QString &kindWord);
     void openHourglass();
     void deleteSelected();
+    // Rings the bell with `message` and tells the desktop (a notification
+    // whose "止める" stops the bell as a click on it does).
     void ring(const QString &message);
+    // The bell's notification, once a bell has rung.
+    DesktopNotification *bellNotification() const { return m_bellNotice; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -72,6 +77,8 @@ private:
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
+    void notifyBell(const QString &message);
+    void bellAction(const QString &key);
 
     QWidget *m_mainWindow;
     AppContext &m_ctx;
@@ -87,6 +94,7 @@ private:
     QPointer<Formberu> m_bell;
     QPointer<Formsunadokei> m_hourglass;
     QPointer<Formosi> m_notice;
+    DesktopNotification *m_bellNotice = nullptr;
 };
 
 } // namespace kirimo

@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -46,7 +45,7 @@ int main(int argc, char *argv[])
     if (!instance->claim())
         return 0;
 
-    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    kirimo::Formsukejyuru window(true);
     QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,

@@ -15,9 +15,10 @@
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
+#include "taskbar.h"
 #include "todopanel.h"
 #include "topmost.h"
-#include "trayhost.h"
+#include "traywatch.h"
 #include "windowplace.h"
 
 #include <QAbstractScrollArea>
@@ -40,14 +41,16 @@ namespace kirimo {
 namespace {
 const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
 
-// The tray icon waits for the window's first frame at most this long.
+// The tray is looked for after the window's first frame, or this long
+// after start-up should no frame come.
 constexpr int kTrayLatestMs = 500;
 } // namespace
 
-Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
+Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
     : QWidget(parent)
-    , m_trayAvailable(trayAvailable)
 {
+    if (watchTray)
+        setTrayWatch(makeTrayWatch(this));
     setObjectName(QStringLiteral("Formsukejyuru"));
     setWindowTitle(QStringLiteral("Kirimo"));
     setWindowIcon(programIcon());
@@ -249,18 +252,15 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->load();
     m_about->fill();
 
-    // Without a notification area the window must never become unreachable.
-    if (!m_trayAvailable)
-        m_startHidden = false;
-
-    // The tray icon: at once for a start in the tray, where it is all there
-    // is to see; else right after the window's first frame, which then does not
-    // wait for the tray host (and, should no frame come, a moment later).
-    if (m_startHidden) {
-        addTrayIcon();
-    } else if (m_trayAvailable) {
-        m_trayAfterFirstFrame = true;
-        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::addTrayIcon);
+    // The tray: looked for at once for a start in the tray, where the icon
+    // is all there is to see (the window goes to the taskbar when the answer
+    // is none); else right after the window's first frame, which then waits
+    // for no bus (and, should no frame come, a moment later).
+    if (m_startHidden && m_trayWatch) {
+        startTrayWatch();
+    } else if (m_trayWatch) {
+        m_watchAfterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::startTrayWatch);
     }
 
     // Today's notice, shown before the main window and above it; then the
@@ -268,8 +268,11 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
-    // Everything is laid out: the window appears, unless it starts in the tray.
-    if (!m_startHidden) {
+    // Everything is laid out: the window appears, unless it starts in the
+    // tray; with no tray to start in, it is minimised on the taskbar.
+    if (m_startHidden && !m_trayWatch) {
+        goToTaskbar();
+    } else if (!m_startHidden) {
         show();
         if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
             entry->setFocus(Qt::OtherFocusReason);
@@ -285,9 +288,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 void Formsukejyuru::setWindowShape()
 {
     if (m_layout.usable()) {
-        // Borderless, and no taskbar button while the tray brings it back.
-        Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
-        setWindowFlags(flags);
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         // A skin still being made may lack some button pictures; every panel
         // and the close button must stay reachable all the same.
         addPlainButtons(true);
@@ -298,6 +299,9 @@ void Formsukejyuru::setWindowShape()
         setFixedSize(kBuiltInWidth, kBuiltInHeight);
         addPlainButtons(false);
     }
+    // No taskbar button while the tray brings it back; until the tray has
+    // answered one is expected, where the program was set to live.
+    setSkipTaskbar(this, m_trayWatch != nullptr);
     // Centred on the screen when first shown.
     centreOnScreen(this);
 }
@@ -361,10 +365,81 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     }
 }
 
+void Formsukejyuru::setTrayWatch(TrayWatch *watch)
+{
+    if (m_trayWatch)
+        disconnect(m_trayWatch, nullptr, this, nullptr);
+    m_trayWatch = watch;
+    if (watch)
+        connect(watch, &TrayWatch::changed, this, &Formsukejyuru::trayChanged);
+}
+
+void Formsukejyuru::startTrayWatch()
+{
+    m_watchAfterFirstFrame = false;
+    if (m_trayWatch && !m_shutDown)
+        m_trayWatch->start();
+}
+
+void Formsukejyuru::trayChanged()
+{
+    if (m_shutDown || !m_trayWatch || !m_trayWatch->known())
+        return;
+    const bool statusNotifier = m_trayWatch->statusNotifierHost();
+    const bool classic = m_trayWatch->classicTray();
+    // Qt shows its icons in the kind of tray it chose with the first one
+    // (the D-Bus one when a host is registered); only that kind counts then.
+    bool usable = statusNotifier || classic;
+    if (m_trayKind == TrayKind::StatusNotifier)
+        usable = statusNotifier;
+    else if (m_trayKind == TrayKind::Classic)
+        usable = classic;
+    if (!usable) {
+        dropTrayIcon();
+        // Hidden in a tray that went away, or started for a tray that is not
+        // there: the taskbar is the way back now.
+        if (!isVisible())
+            goToTaskbar();
+        else
+            setSkipTaskbar(this, false);
+        return;
+    }
+    const bool kind = m_trayKind == TrayKind::NotYet ? statusNotifier : m_trayKind == TrayKind::StatusNotifier;
+    // An icon registered with a host that has gone (the panel restarted) is
+    // shown nowhere: it registers afresh with the new one.
+    if (m_tray && m_trayHost != m_trayWatch->hostId(kind))
+        dropTrayIcon();
+    m_trayHost = m_trayWatch->hostId(kind);
+    addTrayIcon();
+    setSkipTaskbar(this, true);
+    // Minimised to the taskbar while there was no tray: the tray holds it now.
+    if (isVisible() && isMinimized())
+        hide();
+}
+
+void Formsukejyuru::dropTrayIcon()
+{
+    if (!m_tray)
+        return;
+    m_tray->hide();
+    delete m_tray;
+    m_tray = nullptr;
+}
+
+void Formsukejyuru::goToTaskbar()
+{
+    setSkipTaskbar(this, false);
+    showMinimized();
+    if (!m_toldTaskbar) {
+        m_toldTaskbar = true;
+        notifyUser(QStringLiteral("通知領域（トレイ）が見つからないため、Kirimo のウィンドウはタスクバーに"
+                                  "最小化しました。\nタスクバーのボタンから元に戻せます。"));
+    }
+}
+
 void Formsukejyuru::addTrayIcon()
 {
-    m_trayAfterFirstFrame = false;
-    if (!m_trayAvailable || m_tray || m_shutDown)
+    if (m_tray || m_shutDown)
         return;
     QIcon icon;
     const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
@@ -375,7 +450,9 @@ void Formsukejyuru::addTrayIcon()
     }
     if (icon.isNull())
         icon = programIcon();
-    m_trayOverDBus = statusNotifierHostPresent();
+    if (m_trayKind == TrayKind::NotYet)
+        m_trayKind = m_trayWatch && m_trayWatch->statusNotifierHost() ? TrayKind::StatusNotifier : TrayKind::Classic;
+    m_trayOverDBus = m_trayKind == TrayKind::StatusNotifier;
     m_autostart->setChecked(autostartEnabled());
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
@@ -419,10 +496,10 @@ void Formsukejyuru::restoreFromTray()
 
 void Formsukejyuru::minimise()
 {
-    if (m_trayAvailable)
+    if (m_tray)
         hide();
     else
-        showMinimized();
+        goToTaskbar();
 }
 
 void Formsukejyuru::saveNow()
@@ -440,8 +517,7 @@ void Formsukejyuru::shutDown(bool quit)
     // a failure has been told and does not stop the rest.
     m_schedule->shutDownSave();
     // The tray icon goes before the windows, so nothing is left to click.
-    if (m_tray)
-        m_tray->hide();
+    dropTrayIcon();
     // The secondary windows close, and their timers and sounds with them.
     m_alarms->closeHourglass();
     m_schedule->closeCalendar();
@@ -462,9 +538,9 @@ void Formsukejyuru::closeEvent(QCloseEvent *event)
 
 void Formsukejyuru::paintEvent(QPaintEvent *)
 {
-    if (m_trayAfterFirstFrame) {
-        m_trayAfterFirstFrame = false;
-        QTimer::singleShot(0, this, &Formsukejyuru::addTrayIcon);
+    if (m_watchAfterFirstFrame) {
+        m_watchAfterFirstFrame = false;
+        QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
     }
     if (m_layout.background.isNull())
         return;
