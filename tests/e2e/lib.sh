@@ -209,16 +209,61 @@ e2e_start_x()
         e2e_wait_for "openbox" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
         e2e_wm_settled
     fi
-    if [ $want_tray = 1 ]; then
-        e2e_require_tools trayer
-        trayer --edge top --align right --widthtype pixel --width 100 \
-            --height 24 --SetDockType false --SetPartialStrut false \
-            >"$E2E_TMP/trayer.log" 2>&1 &
-        E2E_TRAYER_PID=$!
-        e2e_own_pid $E2E_TRAYER_PID
-        # Qt looks for the owner of the tray selection; wait until it is taken.
-        e2e_wait_for "tray host" e2e_tray_owned
-    fi
+    [ $want_tray = 1 ] && e2e_start_trayer
+    return 0
+}
+
+# e2e_start_trayer: a classic (XEmbed) tray host on the display, also later
+# in a test. Sets E2E_TRAYER_PID and E2E_TRAY_WID.
+e2e_start_trayer()
+{
+    e2e_require_tools trayer
+    trayer --edge top --align right --widthtype pixel --width 100 \
+        --height 24 --SetDockType false --SetPartialStrut false \
+        >>"$E2E_TMP/trayer.log" 2>&1 &
+    E2E_TRAYER_PID=$!
+    e2e_own_pid $E2E_TRAYER_PID
+    # Qt looks for the owner of the tray selection; wait until it is taken.
+    e2e_wait_for "tray host" e2e_tray_owned
+}
+
+# e2e_start_bus: a private session bus for the test, exported in
+# DBUS_SESSION_BUS_ADDRESS (the desktop's own is never reached). Services
+# that the bus would start on demand come from the test's own folder only.
+e2e_start_bus()
+{
+    e2e_require_tools dbus-daemon
+    mkdir -p "$E2E_TMP/dbus-services"
+    cat >"$E2E_TMP/dbus-session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$E2E_TMP</listen>
+  <servicedir>$E2E_TMP/dbus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$E2E_TMP/bus"
+    dbus-daemon --config-file="$E2E_TMP/dbus-session.conf" --nofork --nopidfile --print-address=3 \
+        3>"$E2E_TMP/bus" >"$E2E_TMP/dbus.log" 2>&1 &
+    e2e_own_pid $!
+    e2e_wait_for "the private session bus" '[ -s "$E2E_TMP/bus" ]'
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_TMP/bus")
+}
+
+# e2e_python_dbus: sets E2E_PY to the Debian python, which python3-dbus and
+# python3-gi belong to (another python3 may come first on the PATH).
+e2e_python_dbus()
+{
+    E2E_PY=/usr/bin/python3
+    [ -x $E2E_PY ] || E2E_PY=python3
+    $E2E_PY -c 'import dbus, dbus.mainloop.glib, gi' 2>/dev/null ||
+        e2e_fail "python3-dbus and python3-gi are missing (the set-up script installs them)"
 }
 
 # trayer takes the tray selection before it maps its panel, so a visible
