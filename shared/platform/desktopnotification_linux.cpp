@@ -90,7 +90,6 @@ void DesktopNotification::send()
         actions << a.key << a.label;
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2))); // critical
-    hints.insert(QStringLiteral("category"), QStringLiteral("alarm"));
     if (!QGuiApplication::desktopFileName().isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     // The memo is the user's text: never read as markup.
