@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "formmein.h"
 #include "notify.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +20,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
 

@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "notify.h"
 #include "singleinstance.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
@@ -28,7 +29,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Kirimo"), QStringLiteral(KIRIMO_DESKTOP_ID), kirimo::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
@@ -42,12 +45,14 @@ int main(int argc, char *argv[])
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders, programFolder);
     std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
-    if (!instance->claim())
+    if (!instance->claim(kirimo::activationToken()))
         return 0;
 
     kirimo::Formsukejyuru window(true);
-    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
-                     &kirimo::Formsukejyuru::restoreFromTray);
+    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QString &token) {
+        kirimo::useActivationToken(token);
+        window.restoreFromTray();
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });

@@ -20,9 +20,11 @@ public:
     ~SingleInstance() override;
 
     // True when this process is the one that runs. Otherwise the running one
-    // has been asked to come to the front, and this process should exit.
-    // When no lock can be made this process runs; problem() then says why.
-    bool claim();
+    // has been asked to come to the front, and this process should exit;
+    // `token` (the desktop's activation token of this start) goes with the
+    // request. When no lock can be made this process runs; problem() then
+    // says why.
+    bool claim(const QString &token = QString());
     QString problem() const { return m_problem; }
     // Where the lock is (empty without a lock).
     QString folder() const { return m_folder; }
@@ -31,8 +33,9 @@ public:
     static QString keyFor(const QString &dataFolder);
 
 signals:
-    // A later start on the same data folder asked for this one.
-    void raiseRequested();
+    // A later start on the same data folder asked for this one, with the
+    // activation token it was given (empty if none).
+    void raiseRequested(const QString &token);
 
 private:
     struct Lock; // the system's lock and the channel beside it

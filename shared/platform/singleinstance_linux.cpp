@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -78,7 +79,12 @@ int listenAt(const QString &path)
     return fd;
 }
 
-bool askRunningToRaise(const QString &path)
+// An activation token is short; anything longer is no token.
+constexpr int kTokenMax = 1024;
+// How long the running one waits for the token of a start that connected.
+constexpr int kTokenWaitMs = 200;
+
+bool askRunningToRaise(const QString &path, const QString &token)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
@@ -87,8 +93,39 @@ bool askRunningToRaise(const QString &path)
     if (fd < 0)
         return false;
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    // The connection is the request; the token, when there is one, follows.
+    const QByteArray t = token.toUtf8();
+    if (ok && !t.isEmpty() && t.size() <= kTokenMax) [[maybe_unused]]
+        const auto n = ::send(fd, t.constData(), size_t(t.size()), MSG_NOSIGNAL);
     ::close(fd);
     return ok;
+}
+
+// What a connected start sent until it closed: its token, or nothing when
+// it sends too much or too slowly (the text is a stranger's until it is
+// checked, so only printable ASCII passes, as the tokens are).
+QString readToken(int fd)
+{
+    QByteArray t;
+    char buf[256];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, kTokenWaitMs) <= 0)
+            return {};
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        t.append(buf, n);
+        if (t.size() > kTokenMax)
+            return {};
+    }
+    for (char c : std::as_const(t)) {
+        if (c < 0x21 || c > 0x7e)
+            return {};
+    }
+    return QString::fromLatin1(t);
 }
 
 bool isPrivateFolder(const QString &path)
@@ -136,7 +173,7 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(const QString &token)
 {
     // The lock lives outside the data folder, which may be missing or read-only.
     m_folder = lockFolder(m_key);
@@ -167,18 +204,20 @@ bool SingleInstance::claim()
             m_lock->socketPath = sock;
             auto *notifier = new QSocketNotifier(m_lock->listenFd, QSocketNotifier::Read, this);
             connect(notifier, &QSocketNotifier::activated, this, [this] {
-                // A connection is the request itself; nothing needs to be read.
+                // A connection is the request itself; a token may come with it.
                 bool asked = false;
+                QString token;
                 for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+                    token = readToken(c);
                     ::close(c);
                     asked = true;
                 }
                 if (asked)
-                    emit raiseRequested();
+                    emit raiseRequested(token);
             });
             return true;
         }
-        if (askRunningToRaise(sock))
+        if (askRunningToRaise(sock, token))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);

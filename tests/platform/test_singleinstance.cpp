@@ -195,6 +195,35 @@ private slots:
         else
             QCOMPARE(o.folder, home + "/.cache/kirimo");
     }
+
+    // A later start hands its activation token to the running one, which
+    // needs it to come forward where the compositor guards focus; what is no
+    // token arrives as none.
+    void laterStartPassesItsToken_data()
+    {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("received");
+        QTest::newRow("none") << QString() << QString();
+        QTest::newRow("token") << QStringLiteral("kwin-1234_TIME5678") << QStringLiteral("kwin-1234_TIME5678");
+        QTest::newRow("control characters") << QStringLiteral("a\nb") << QString();
+        QTest::newRow("too long") << QString(2000, QLatin1Char('t')) << QString();
+    }
+    void laterStartPassesItsToken()
+    {
+        QFETCH(QString, sent);
+        QFETCH(QString, received);
+        QTemporaryDir dir;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0700);
+        SingleInstance first(dir.path());
+        QVERIFY(first.claim());
+        QStringList asked;
+        connect(&first, &SingleInstance::raiseRequested, this, [&](const QString &t) { asked << t; });
+        SingleInstance second(dir.path());
+        QVERIFY(!second.claim(sent));
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), received);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

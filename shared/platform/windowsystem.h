@@ -1,0 +1,25 @@
+#pragma once
+// The window system the programs run on, and what it leaves to them.
+
+class QString;
+
+namespace kirimo {
+
+// Before the application object: on Wayland, a Qt without its Wayland
+// plugin (or without a compositor to reach) runs the program through
+// XWayland instead of ending it.
+void chooseWindowSystem();
+
+// After the application object: where the compositor places every window
+// itself (Wayland), a window opened from one of ours is given that window as
+// its parent, so that it is placed over it rather than anywhere.
+void placeWindowsByOwner();
+
+// The token a later start was given by the desktop (empty if none), used for
+// the next activation of one of our windows: a compositor that guards focus
+// (Wayland's activation) lets a window come forward with it.
+void useActivationToken(const QString &token);
+// This start's own token, passed on to the running program.
+QString activationToken();
+
+} // namespace kirimo
