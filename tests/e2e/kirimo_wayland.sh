@@ -1,0 +1,96 @@
+# Kirimo and Tailora as native Wayland programs (QT_QPA_PLATFORM=wayland)
+# under weston: the window shows, a drag on its background moves it through
+# the compositor, an alarm rings and reaches the notification server, a
+# second start brings back the first; Tailora's window and its
+# "フォルダを開く". Without Qt's Wayland plugin Kirimo runs through X11.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+e2e_require_tools convert dunst dunstctl
+e2e_start_x
+e2e_start_weston
+e2e_start_bus
+dunst >"$E2E_TMP/dunst.log" 2>&1 &
+e2e_own_pid $!
+e2e_stage
+e2e_need_program Kirimo
+SKIN=$(e2e_default_skin)
+e2e_write_settings ピッ.wav "$SKIN"
+e2e_write_data Ala.dat "一回　12:00　昼休み"
+export QT_QPA_PLATFORM=wayland
+
+# weston's screen in X coordinates.
+e2e_geometry $E2E_WESTON_WID
+SX=$GX SY=$GY
+
+AUDIO="$E2E_TMP/bell.raw"
+e2e_launch --faketime '2001-05-23 11:59:50' --audio "$AUDIO" "$E2E_PROG/Kirimo"
+FIRST=$E2E_PID
+e2e_wait_for "Kirimo's window on weston" 'e2e_wayland_windows start; [ "$WW" -gt 100 ]'
+e2e_check "Kirimo runs on Wayland" e2e_alive $FIRST
+e2e_check "Kirimo chose Qt's Wayland plugin" bash -c "! grep -q 'xcb' '$E2E_LOG'"
+X0=$WX Y0=$WY
+e2e_log "Kirimo at $X0,$Y0 ${WW}x$WH"
+read -r skw skh < <(e2e_picture_size "$E2E_PROG/skin/$SKIN/$(e2e_skin_line "$SKIN" 1)")
+e2e_check "the window is the skin's size (${WW}x$WH, skin ${skw}x$skh)" \
+    test "$((WW - skw))" -ge -2 -a "$((WW - skw))" -le 2
+
+# A drag on the background: the compositor moves the window.
+read -r bx by < <(e2e_background_spot "$SKIN")
+x=$((SX + X0 + bx)) y=$((SY + Y0 + by))
+xdotool mousemove $x $y mousedown 1
+for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $((x + 60 * i / 8)) $((y + 40 * i / 8))
+    sleep 0.03
+done
+xdotool mouseup 1
+e2e_settle 0.3
+e2e_wayland_windows moved
+e2e_check "a background drag moved the window by (60,40) (from $X0,$Y0 to $WX,$WY)" \
+    test "$((WX - X0)) $((WY - Y0))" = "60 40"
+
+# The alarm at 12:00: the bell rings and the server has its notification.
+e2e_wait_for "the bell sound" "test -e '$AUDIO'" 15
+e2e_wait_for "the notification" '[ "$(dunstctl count displayed)" = 1 ]' 5
+e2e_settle 1
+e2e_check "the bell sounds on Wayland" e2e_audible "$AUDIO" 0.5 0.5
+# The bell, wherever the compositor put it: what is drawn beside the main window.
+MX=$((X0 + 60)) MY=$((Y0 + 40))
+E2E_WAYLAND_KNOWN="$MX,$MY:$((MX + skw + 2)),$((MY + skh + 2))"
+e2e_wayland_windows bell
+E2E_WAYLAND_KNOWN=""
+e2e_check "the bell shows (${WW}x$WH at $WX,$WY)" test "$WW" -gt 50
+e2e_shot bell-and-notification >/dev/null
+dunstctl close-all
+xdotool mousemove $((SX + WX + WW / 2)) $((SY + WY + WH / 2)) click 1
+e2e_settle 0.5
+e2e_wayland_windows bell-stopped
+e2e_check "the click closed the bell: the main window alone (${WW}x$WH at $WX,$WY)" \
+    test "$WX $WY" = "$MX $MY" -a "$WH" -le $((skh + 2))
+
+# Minimised (there is no tray on weston), then a second start: the first
+# comes back and the second ends.
+read -r mx my < <(e2e_button_centre "$SKIN" 16 0)
+xdotool mousemove $((SX + MX + mx)) $((SY + MY + my)) click 1
+e2e_settle 0.5
+# What is left is the message saying where the window went: its OK button
+# sits at its bottom right.
+e2e_wayland_windows minimised-told
+e2e_check "the message says where the window went (${WW}x$WH)" test "$WW" -gt 200 -a "$WH" -lt 200
+xdotool mousemove $((SX + WX + WW - 50)) $((SY + WY + WH - 25)) click 1
+e2e_settle 0.5
+e2e_wayland_windows minimised
+e2e_check "minimised: gone from the screen (${WW}x$WH)" test "$WW" = 0
+e2e_launch "$E2E_PROG/Kirimo"
+SECOND=$E2E_PID
+e2e_check "the second start ends by itself" e2e_wait_exit $SECOND 15
+e2e_wait_for "the first window back" 'e2e_wayland_windows raised; [ "$WW" -gt 100 ]' 10
+e2e_check "the first one still runs" e2e_alive $FIRST
+e2e_stop_pid $FIRST
+
+# Tailora: its window, and the open-skin dialog beside it.
+e2e_launch "$E2E_PROG/Tailora"
+TAILORA=$E2E_PID
+e2e_wait_for "Tailora's window on weston" 'e2e_wayland_windows tailora; [ "$WW" -gt 100 ]'
+e2e_check "Tailora runs on Wayland" e2e_alive $TAILORA
+TX=$WX TY=$WY TW=$WW TH=$WH
+e2e_log "Tailora at $TX,$TY ${TW}x$TH"
