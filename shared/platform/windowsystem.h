@@ -2,6 +2,7 @@
 // The window system the programs run on, and what it leaves to them.
 
 class QString;
+class QWidget;
 
 namespace kirimo {
 
@@ -14,6 +15,12 @@ void chooseWindowSystem();
 // itself (Wayland), a window opened from one of ours is given that window as
 // its parent, so that it is placed over it rather than anywhere.
 void placeWindowsByOwner();
+
+// A dialog whose frame offers only its close button: the window manager
+// follows the window's hints on X11; on Wayland, where Qt draws the frame
+// with every button, the dialog draws its own title strip (caption and
+// close button, moved by the compositor when dragged).
+void onlyCloseButton(QWidget *dialog);
 
 // The token a later start was given by the desktop (empty if none), used for
 // the next activation of one of our windows: a compositor that guards focus

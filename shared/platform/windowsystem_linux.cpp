@@ -5,6 +5,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -38,7 +44,100 @@ protected:
     }
 };
 
+// The caption and the close button above a frameless dialog; a press on it
+// hands the window to the compositor's move.
+class TitleStrip : public QWidget
+{
+public:
+    static constexpr int kHeight = 26;
+
+    explicit TitleStrip(QWidget *dialog)
+        : QWidget(dialog)
+        , m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("TitleStrip"));
+        auto *caption = new QLabel(dialog->windowTitle(), this);
+        caption->setObjectName(QStringLiteral("TitleCaption"));
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("TitleClose"));
+        close->setText(QStringLiteral("✕"));
+        close->setAutoRaise(true);
+        close->setToolTip(QStringLiteral("閉じる"));
+        connect(close, &QToolButton::clicked, dialog, &QWidget::close);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 0, 2, 0);
+        row->addWidget(caption, 1);
+        row->addWidget(close);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            setGeometry(0, 0, m_dialog->width(), kHeight);
+        return false;
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_dialog->windowHandle())
+            m_dialog->windowHandle()->startSystemMove();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window).darker(108));
+    }
+
+private:
+    QWidget *m_dialog;
+};
+
+// A thin frame around the frameless dialog, drawn over its edge.
+class Frame : public QWidget
+{
+public:
+    explicit Frame(QWidget *dialog)
+        : QWidget(dialog)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            setGeometry(static_cast<QWidget *>(watched)->rect());
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
 } // namespace
+
+void onlyCloseButton(QWidget *dialog)
+{
+    if (!onWayland() || !dialog)
+        return;
+    // Alone: beside the customising hints Qt keeps its own frame.
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    if (QLayout *layout = dialog->layout()) {
+        QMargins m = layout->contentsMargins();
+        m.setTop(m.top() + TitleStrip::kHeight);
+        layout->setContentsMargins(m);
+    }
+    new TitleStrip(dialog);
+    new Frame(dialog);
+}
 
 void chooseWindowSystem()
 {

@@ -27,7 +27,7 @@ e2e_launch --faketime '2001-05-23 11:59:50' --audio "$AUDIO" "$E2E_PROG/Kirimo"
 FIRST=$E2E_PID
 e2e_wait_for "Kirimo's window on weston" 'e2e_wayland_windows start; [ "$WW" -gt 100 ]'
 e2e_check "Kirimo runs on Wayland" e2e_alive $FIRST
-e2e_check "Kirimo chose Qt's Wayland plugin" bash -c "! grep -q 'xcb' '$E2E_LOG'"
+e2e_check "Kirimo chose Qt's Wayland plugin: no X window of its own" test -z "$(xdotool search --onlyvisible --pid $FIRST 2>/dev/null)"
 X0=$WX Y0=$WY
 e2e_log "Kirimo at $X0,$Y0 ${WW}x$WH"
 read -r skw skh < <(e2e_picture_size "$E2E_PROG/skin/$SKIN/$(e2e_skin_line "$SKIN" 1)")
@@ -37,7 +37,10 @@ e2e_check "the window is the skin's size (${WW}x$WH, skin ${skw}x$skh)" \
 # A drag on the background: the compositor moves the window.
 read -r bx by < <(e2e_background_spot "$SKIN")
 x=$((SX + X0 + bx)) y=$((SY + Y0 + by))
-xdotool mousemove $x $y mousedown 1
+# The pointer rests on the window before the press, as a hand's does: the
+# compositor gives the window the pointer on its first motion there.
+xdotool mousemove $((x - 5)) $((y - 5)) sleep 0.2 mousemove $x $y sleep 0.2 mousedown 1
+sleep 0.1
 for i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $((x + 60 * i / 8)) $((y + 40 * i / 8))
     sleep 0.03
@@ -94,3 +97,30 @@ e2e_wait_for "Tailora's window on weston" 'e2e_wayland_windows tailora; [ "$WW" 
 e2e_check "Tailora runs on Wayland" e2e_alive $TAILORA
 TX=$WX TY=$WY TW=$WW TH=$WH
 e2e_log "Tailora at $TX,$TY ${TW}x$TH"
+# Its open-skin dialog: the toolbar's first button (below the title bar the
+# client draws itself on weston).
+xdotool mousemove $((SX + TX + 13)) $((SY + TY + 40)) click 1
+e2e_settle 1
+E2E_WAYLAND_KNOWN="$TX,$TY:$((TX + TW)),$((TY + TH))"
+e2e_wayland_windows tailora-open
+E2E_WAYLAND_KNOWN=""
+e2e_shot tailora-open-screen "$E2E_WESTON_WID" >/dev/null
+e2e_check "the open-skin dialog shows" bash -c "! cmp -s '$E2E_SHOTS/tailora.png' '$E2E_SHOTS/tailora-open-screen.png'"
+e2e_stop_pid $TAILORA
+
+# A Qt without its Wayland plugin (qt6-wayland not installed): Kirimo runs
+# through X11 instead of ending. qt.conf beside the program gives it plugins
+# of which the platforms are only xcb.
+QTPLUGINS=$(dirname "$(ls -d /usr/lib/*/qt6/plugins/platforms | head -1)")
+mkdir -p "$E2E_TMP/plugins/platforms"
+for d in "$QTPLUGINS"/*; do
+    [ "$(basename "$d")" = platforms ] || ln -s "$d" "$E2E_TMP/plugins/"
+done
+ln -s "$QTPLUGINS/platforms/libqxcb.so" "$E2E_TMP/plugins/platforms/"
+printf '[Paths]\nPlugins=%s\n' "$E2E_TMP/plugins" >"$E2E_PROG/qt.conf"
+e2e_launch "$E2E_PROG/Kirimo"
+e2e_wait_window $E2E_PID 15
+e2e_check "without the Wayland plugin Kirimo runs on X11" e2e_alive $E2E_PID
+e2e_shot no-plugin-x11 >/dev/null
+e2e_stop_pid $E2E_PID
+rm -f "$E2E_PROG/qt.conf"
