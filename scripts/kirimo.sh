@@ -22,6 +22,8 @@ packages=(
   xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   dunst libnotify-bin xfce4-panel weston
+  # an independent list of Japanese public holidays to check ours against
+  python3-holidays
   # source layout
   clang-format
   # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
