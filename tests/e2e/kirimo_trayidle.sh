@@ -1,6 +1,7 @@
 # The tray watch costs nothing at idle: Kirimo's processor time over a quiet
 # stretch with no tray, with a tray (classic, then in a second start the
-# D-Bus one), and after the tray went away, each within 0.1 % of a core.
+# D-Bus one) and after the tray went away: a tray adds at most 0.1 % of a
+# core to what Kirimo costs without one.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_python_dbus
