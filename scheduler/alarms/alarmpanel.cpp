@@ -198,7 +198,7 @@ void AlarmPanel::notifyBell(const QString &message)
 void AlarmPanel::bellAction(const QString &key)
 {
     if (key == QLatin1String("stop"))
-        closeBell(); // as a click on the bell
+        closeWindow(m_bell); // as a click on the bell
 }
 
 void AlarmPanel::showNotice(const QString &entryText)
@@ -269,7 +269,14 @@ void AlarmPanel::closeWindow(QWidget *window)
 void AlarmPanel::closeHourglass() { closeWindow(m_hourglass); }
 void AlarmPanel::closeNotice() { closeWindow(m_notice); }
 void AlarmPanel::closeAlarmDialog() { closeWindow(m_dialog); }
-void AlarmPanel::closeBell() { closeWindow(m_bell); }
+void AlarmPanel::closeBell()
+{
+    closeWindow(m_bell);
+    // The program ends now: a notification left behind would offer to stop
+    // a bell that is gone.
+    if (m_bellNotice)
+        m_bellNotice->withdraw(true);
+}
 
 bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
 {

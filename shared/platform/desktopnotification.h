@@ -26,7 +26,8 @@ public:
     // the one this object shows. The same text again changes nothing.
     void show(const QString &summary, const QString &body, const QList<Action> &actions);
     // Takes it away from the desktop, also when it is still on its way.
-    void withdraw();
+    // `wait`: the program ends next, so the request is sent before it does.
+    void withdraw(bool wait = false);
     // The server holds it (its id has come and it was not closed).
     bool isShown() const { return m_id != 0; }
 

@@ -20,6 +20,8 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 // A server that has not answered by then is not there.
 constexpr int kAnswerMs = 3000;
+// At the end of the program: no longer than this for the server.
+constexpr int kEndWaitMs = 300;
 // NotificationClosed reasons: 1 expired, 2 dismissed, 3 closed by a call.
 
 QDBusMessage call(const QString &method) { return QDBusMessage::createMethodCall(kService, kPath, kService, method); }
@@ -118,7 +120,7 @@ void DesktopNotification::send()
     });
 }
 
-void DesktopNotification::withdraw()
+void DesktopNotification::withdraw(bool wait)
 {
     m_wanted = false;
     m_resend = false;
@@ -127,7 +129,10 @@ void DesktopNotification::withdraw()
     QDBusMessage close = call(QStringLiteral("CloseNotification"));
     close << m_id;
     m_id = 0;
-    QDBusConnection::sessionBus().asyncCall(close, kAnswerMs);
+    if (wait)
+        QDBusConnection::sessionBus().call(close, QDBus::Block, kEndWaitMs);
+    else
+        QDBusConnection::sessionBus().asyncCall(close, kAnswerMs);
 }
 
 void DesktopNotification::serverActionInvoked(uint id, const QString &key)

@@ -2,7 +2,7 @@
 # bus): an alarm that rings sends one urgent notification with the bell's
 # lines; its "止める" stops the bell as a click does (the disk audio goes
 # quiet, the bell window closes) and takes the notification away; a click on
-# the bell withdraws it. Without any server the bell rings as ever.
+# the bell withdraws it, and so does the end of Kirimo.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require_tools dunst dunstctl dbus-monitor dbus-send
@@ -82,3 +82,11 @@ e2e_wait_hidden $E2E_PID $BELL
 e2e_wait_for "the notification withdrawn" '[ "$(displayed)" = 0 ]' 5
 e2e_check "withdrawn by CloseNotification" grep -q "member=CloseNotification" "$E2E_TMP/monitor.log"
 e2e_stop_pid $E2E_PID
+
+# --- Kirimo ending while the bell rings takes the notification with it -----------
+AUDIO="$E2E_TMP/bell3.raw"
+ring "$AUDIO"
+e2e_wait_for "the notification on the server" '[ "$(displayed)" = 1 ]' 5
+kill -TERM $E2E_PID
+e2e_check "Kirimo ends" e2e_wait_exit $E2E_PID 10
+e2e_wait_for "the notification withdrawn at the end" '[ "$(displayed)" = 0 ]' 5
