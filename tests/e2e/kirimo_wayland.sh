@@ -18,6 +18,22 @@ e2e_write_settings ピッ.wav "$SKIN"
 e2e_write_data Ala.dat "一回　12:00　昼休み"
 export QT_QPA_PLATFORM=wayland
 
+# wl_pointer_to X Y: the pointer goes there along a path, as a hand moves
+# it; weston was seen to take a single jump across its window for a move
+# to somewhere else.
+wl_pointer_to()
+{
+    local x0 y0 i X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    x0=$X y0=$Y
+    for i in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool mousemove $((x0 + ($1 - x0) * i / 10)) $((y0 + ($2 - y0) * i / 10))
+        sleep 0.02
+    done
+    sleep 0.2
+}
+wl_click() { wl_pointer_to "$1" "$2"; xdotool click 1; }
+
 # weston's screen in X coordinates.
 e2e_geometry $E2E_WESTON_WID
 SX=$GX SY=$GY
@@ -39,12 +55,17 @@ read -r bx by < <(e2e_background_spot "$SKIN")
 x=$((SX + X0 + bx)) y=$((SY + Y0 + by))
 # The pointer rests on the window before the press, as a hand's does: the
 # compositor gives the window the pointer on its first motion there.
-xdotool mousemove $((x - 5)) $((y - 5)) sleep 0.2 mousemove $x $y sleep 0.2 mousedown 1
+wl_pointer_to $x $y
+xdotool mousedown 1
 sleep 0.1
+# The compositor takes over the move only while the button is still down
+# when Kirimo's request reaches it: the hand moves at a hand's pace and
+# rests before it lets go.
 for i in 1 2 3 4 5 6 7 8; do
     xdotool mousemove $((x + 60 * i / 8)) $((y + 40 * i / 8))
-    sleep 0.03
+    sleep 0.1
 done
+sleep 0.5
 xdotool mouseup 1
 e2e_settle 0.3
 e2e_wayland_windows moved
@@ -64,7 +85,7 @@ E2E_WAYLAND_KNOWN=""
 e2e_check "the bell shows (${WW}x$WH at $WX,$WY)" test "$WW" -gt 50
 e2e_shot bell-and-notification >/dev/null
 dunstctl close-all
-xdotool mousemove $((SX + WX + WW / 2)) $((SY + WY + WH / 2)) click 1
+wl_click $((SX + WX + WW / 2)) $((SY + WY + WH / 2))
 e2e_settle 0.5
 e2e_wayland_windows bell-stopped
 e2e_check "the click closed the bell: the main window alone (${WW}x$WH at $WX,$WY)" \
@@ -73,13 +94,13 @@ e2e_check "the click closed the bell: the main window alone (${WW}x$WH at $WX,$W
 # Minimised (there is no tray on weston), then a second start: the first
 # comes back and the second ends.
 read -r mx my < <(e2e_button_centre "$SKIN" 16 0)
-xdotool mousemove $((SX + MX + mx)) $((SY + MY + my)) click 1
+wl_click $((SX + MX + mx)) $((SY + MY + my))
 e2e_settle 0.5
 # What is left is the message saying where the window went: its OK button
 # sits at its bottom right.
 e2e_wayland_windows minimised-told
 e2e_check "the message says where the window went (${WW}x$WH)" test "$WW" -gt 200 -a "$WH" -lt 200
-xdotool mousemove $((SX + WX + WW - 50)) $((SY + WY + WH - 25)) click 1
+wl_click $((SX + WX + WW - 50)) $((SY + WY + WH - 25))
 e2e_settle 0.5
 e2e_wayland_windows minimised
 e2e_check "minimised: gone from the screen (${WW}x$WH)" test "$WW" = 0
@@ -99,7 +120,7 @@ TX=$WX TY=$WY TW=$WW TH=$WH
 e2e_log "Tailora at $TX,$TY ${TW}x$TH"
 # Its open-skin dialog: the toolbar's first button (below the title bar the
 # client draws itself on weston).
-xdotool mousemove $((SX + TX + 13)) $((SY + TY + 40)) click 1
+wl_click $((SX + TX + 13)) $((SY + TY + 40))
 e2e_settle 1
 E2E_WAYLAND_KNOWN="$TX,$TY:$((TX + TW)),$((TY + TH))"
 e2e_wayland_windows tailora-open
