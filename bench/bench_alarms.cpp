@@ -1,4 +1,5 @@
-// One clock tick over 10,000 alarm rows, beside a bare loop over the same rows.
+// One clock tick over 10,000 alarm rows, beside a bare loop over the same
+// rows; and the first show of the list of those rows.
 // Compare BM_PanelTick / BM_ScheduleTickNewMinute with BM_BareLoop (target: a tick <= 1 ms).
 
 #include "alarmpanel.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QWidget>
+
+#include <memory>
 
 using namespace kirimo;
 
@@ -133,6 +136,37 @@ void BM_PanelTick(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PanelTick);
+
+// The first switch to the alarm panel: the list of 10,000 rows, loaded while
+// hidden, shown and painted for the first time.
+void BM_FirstShowOfList(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    AppContext ctx;
+    ctx.dataFolder = folder.path() + QLatin1Char('/');
+    if (!writeLines(ctx.dataFile(kAlarmFileName), sampleRows(true))) {
+        state.SkipWithError("Ala.dat cannot be written");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto main = std::make_unique<QWidget>();
+        main->resize(300, 300);
+        AlarmPanel panel(main.get(), ctx);
+        panel.load();
+        QWidget *list = main->findChild<QWidget *>(QStringLiteral("ListAla"));
+        list->setGeometry(10, 10, 200, 200);
+        main->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        list->show();
+        QApplication::processEvents(); // laid out and painted
+        state.PauseTiming();
+        main.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstShowOfList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// ToDo lists of 100,000 items: loading both files into the list widgets, and
+// ToDo lists of 100,000 items: loading both files into the list widgets (and
+// while the panel is hidden, as at start-up), and
 // completing one item (both files rewritten). The baselines read or write the
 // same bytes without decoding, encoding or widgets.
 
@@ -98,6 +99,22 @@ void BM_LoadLists(benchmark::State &state)
     state.counters["rows"] = panel.openList()->count() + panel.doneList()->count();
 }
 
+// The same files while the ToDo panel is hidden, as at start-up.
+void BM_LoadHiddenLists(benchmark::State &state)
+{
+    Data &d = data();
+    QWidget window;
+    kirimo::TodoPanel panel(&window, d.ctx);
+    window.show();
+    panel.load();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        panel.load();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(panel.lists().openItems().size());
+    }
+}
+
 void BM_CompleteBaseline_WriteBytes(benchmark::State &state)
 {
     Data &d = data();
@@ -139,6 +156,7 @@ void BM_CompleteOne_ListsOnly(benchmark::State &state)
 
 BENCHMARK(BM_LoadBaseline_ReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHiddenLists)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteBaseline_WriteBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteOne_ListsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompleteOne)->Unit(benchmark::kMillisecond);

@@ -14,6 +14,7 @@ mode=${1:-run}
 packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev libxcb1-dev
+  libarchive-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
   # run

@@ -96,6 +96,14 @@ bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && fol
 
 } // namespace
 
+QString folderBeside(const QString &programFolder, const QString &name)
+{
+    QString base = programFolder;
+    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
+        base += QLatin1Char('/');
+    return base + name + QLatin1Char('/');
+}
+
 const std::array<QString, 3> &alarmSoundFileNames()
 {
     static const std::array<QString, 3> names{QStringLiteral("ピッ.wav"), QStringLiteral("ピアノ.wav"),

@@ -20,6 +20,12 @@ namespace kirimo {
 inline const QString kDataFolderName = QStringLiteral("データファイル");
 inline const QString kSkinRootName = QStringLiteral("skin");
 
+// Folder of a program's files beside it: the program folder, one separator,
+// then `name`, always ending with a separator. A program folder that already
+// ends with a separator (a drive or file-system root) gets no second one.
+QString folderBeside(const QString &programFolder, const QString &name);
+inline QString skinRoot(const QString &programFolder) { return folderBeside(programFolder, kSkinRootName); }
+
 // Files of the data folder.
 inline const QString kSettingsFileName = QStringLiteral("Yomelo.ini");
 inline const QString kTodoOpenFileName = QStringLiteral("ToDo.dat");

@@ -14,14 +14,6 @@
 
 namespace kirimo {
 
-QString folderBeside(const QString &programFolder, const QString &name)
-{
-    QString base = programFolder;
-    if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\')))
-        base += QLatin1Char('/');
-    return base + name + QLatin1Char('/');
-}
-
 QString skinNameWithSeparator(const QString &folderName)
 {
     return folderName.isEmpty() ? QString() : folderName + QLatin1Char('\\');

@@ -2,7 +2,6 @@
 // Skin packages: one folder per skin under the skin root, holding `set.ini`
 // (76 lines, meaning by position) and the pictures it names.
 
-#include "datafolder.h"
 #include "textfile.h"
 
 #include <QColor>
@@ -41,12 +40,6 @@ struct SkinModel {
     qint16 xy(int pair, int member) const { return skinXY[2 * pair + member]; }
     bool operator==(const SkinModel &) const = default;
 };
-
-// Folder of a program's files beside it: the program folder, one separator,
-// then `name`, always ending with a separator. A program folder that already
-// ends with a separator (a drive or file-system root) gets no second one.
-QString folderBeside(const QString &programFolder, const QString &name);
-inline QString skinRoot(const QString &programFolder) { return folderBeside(programFolder, kSkinRootName); }
 
 // Every skin package's own file, beside its pictures.
 inline const QString kSetIniFileName = QStringLiteral("set.ini");

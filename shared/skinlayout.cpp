@@ -6,11 +6,21 @@ namespace {
 
 using E = SkinElement;
 
-constexpr SkinPlace sized(E e, const char *name, int pair) { return {e, name, pair, false, 0, 0, pair + 1}; }
+constexpr unsigned kSchedule = panelBit(SkinPanel::Schedule);
+constexpr unsigned kTodo = panelBit(SkinPanel::Todo);
+constexpr unsigned kAlarm = panelBit(SkinPanel::Alarm);
+constexpr unsigned kSettings = panelBit(SkinPanel::Settings);
+constexpr unsigned kAbout = panelBit(SkinPanel::About);
 
-constexpr SkinPlace at(E e, const char *name, int pair, int dx = 0, int dy = 0, bool textColour = false)
+constexpr SkinPlace sized(E e, const char *name, int pair, unsigned panels)
 {
-    return {e, name, pair, false, dx, dy, -1, -1, -1, textColour};
+    return {e, name, pair, false, 0, 0, pair + 1, -1, -1, false, panels};
+}
+
+constexpr SkinPlace at(E e, const char *name, int pair, unsigned panels, int dx = 0, int dy = 0,
+                       bool textColour = false)
+{
+    return {e, name, pair, false, dx, dy, -1, -1, -1, textColour, panels};
 }
 
 constexpr SkinPlace panelButton(int panel, int selected)
@@ -20,25 +30,26 @@ constexpr SkinPlace panelButton(int panel, int selected)
 }
 
 constexpr std::array<SkinPlace, kSkinElements> kPlaces = {{
-    sized(E::DayList, kListhiniti, 0),
-    sized(E::EntryBox, kTextsukejyuru, 2),
-    sized(E::MemoBox, kTextmemo, 4),
-    at(E::MonthNumber, kLabeltuki, 6, 0, 0, true),
-    at(E::MonthUpDown, kUpDowntuki, 6, 55, 21),
-    at(E::Year, kLabelnen, 6, 55, 0, true),
-    at(E::Clock, kTaima, 7, 33, 0, true),
-    sized(E::OpenToDo, kListToDomi, 8),
-    sized(E::DoneToDo, kListToDosumi, 10),
-    sized(E::AlarmList, kListAla, 12),
-    at(E::SettingsCaption, kLabcon, 14, 0, 0, true),
-    at(E::SoundCombo, kComoto, 14, 0, 10),
-    at(E::SkinCombo, kComskin, 14, 0, 43),
-    at(E::Check0, kCheck[0], 14, 0, 76),
-    at(E::Check1, kCheck[1], 14, 0, 76 + 23),
-    at(E::Check2, kCheck[2], 14, 0, 76 + 2 * 23),
+    sized(E::DayList, kListhiniti, 0, kSchedule),
+    sized(E::EntryBox, kTextsukejyuru, 2, kSchedule),
+    sized(E::MemoBox, kTextmemo, 4, kSchedule),
+    at(E::MonthNumber, kLabeltuki, 6, kSchedule, 0, 0, true),
+    at(E::MonthUpDown, kUpDowntuki, 6, kSchedule, 55, 21),
+    at(E::Year, kLabelnen, 6, kSchedule, 55, 0, true),
+    at(E::Clock, kTaima, 7, kSchedule | kAlarm, 33, 0, true),
+    sized(E::OpenToDo, kListToDomi, 8, kTodo),
+    sized(E::DoneToDo, kListToDosumi, 10, kTodo),
+    sized(E::AlarmList, kListAla, 12, kAlarm),
+    at(E::SettingsCaption, kLabcon, 14, kSettings, 0, 0, true),
+    at(E::SoundCombo, kComoto, 14, kSettings, 0, 10),
+    at(E::SkinCombo, kComskin, 14, kSettings, 0, 43),
+    at(E::Check0, kCheck[0], 14, kSettings, 0, 76),
+    // Placed by the skin, but never shown by Kirimo.
+    at(E::Check1, kCheck[1], 14, 0, 0, 76 + 23),
+    at(E::Check2, kCheck[2], 14, 0, 0, 76 + 2 * 23),
     // The About pair is stored top first.
-    {E::AboutIcon, kPicabo, 15, true},
-    {E::AboutText, kLabAbo, 15, true, 0, 0, -1, -1, -1, true},
+    {E::AboutIcon, kPicabo, 15, true, 0, 0, -1, -1, -1, false, kAbout},
+    {E::AboutText, kLabAbo, 15, true, 0, 0, -1, -1, -1, true, kAbout},
     {E::Minimise, kPicsyou, 16, false, 0, 0, -1, MinimisePicture, MinimisePressedPicture},
     {E::Close, kPicdai, 17, false, 0, 0, -1, ClosePicture, ClosePressedPicture},
     panelButton(0, 0),
@@ -73,6 +84,16 @@ std::optional<int> add(qint16 a, int offset, OffsetRule rule)
 } // namespace
 
 const std::array<SkinPlace, kSkinElements> &skinPlaces() { return kPlaces; }
+
+QStringList panelControls(SkinPanel panel)
+{
+    QStringList names;
+    for (const SkinPlace &place : kPlaces) {
+        if (place.panels & panelBit(panel))
+            names.append(QLatin1String(place.objectName));
+    }
+    return names;
+}
 
 std::optional<int> offsetPosition(qint16 a, int offset)
 {

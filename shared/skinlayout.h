@@ -9,6 +9,7 @@
 
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 #include <array>
 #include <optional>
 
@@ -65,6 +66,11 @@ constexpr SkinElement panelButtonElement(int panel, int selected)
     return SkinElement(int(SkinElement::PanelButtonFirst) + 2 * panel + selected);
 }
 
+// Kirimo's five panels, in the order of their buttons.
+enum class SkinPanel : int { Schedule, Todo, Alarm, Settings, About };
+constexpr int kSkinPanels = 5;
+constexpr unsigned panelBit(SkinPanel p) { return 1u << int(p); }
+
 struct SkinPlace {
     SkinElement element;
     const char *objectName;  // Kirimo's
@@ -75,11 +81,16 @@ struct SkinPlace {
     int picture = -1;        // skinS slot of its picture; -1: none from the skin
     int pressedPicture = -1; // skinS slot of its pressed picture; -1: none
     bool textColour = false; // takes the skin's text colour (slot 16)
+    unsigned panels = 0;     // panelBit()s of the panels it shows with in
+                             // Kirimo; 0: the chrome, or never shown
 };
 
 // Every entry, in SkinElement order.
 const std::array<SkinPlace, kSkinElements> &skinPlaces();
 inline const SkinPlace &skinPlace(SkinElement e) { return skinPlaces()[std::size_t(e)]; }
+
+// Kirimo's object names of the controls shown with `panel`, in table order.
+QStringList panelControls(SkinPanel panel);
 
 // How an offset is added to a stored value. Kirimo adds in 16-bit
 // arithmetic: a result past 32767 gives no place and the control keeps the

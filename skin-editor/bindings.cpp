@@ -1,6 +1,9 @@
 #include "bindings.h"
 
+#include "skinlayout.h"
+
 #include <QRegularExpression>
+#include <array>
 
 namespace kirimo {
 
@@ -11,45 +14,120 @@ Arrangement arrangement(int page, int tab)
     return tab == TabButton ? Arrangement::Button : Arrangement::Contents;
 }
 
+namespace {
+
+enum class Coord { None, Left, Top, Width, Height };
+
+struct FieldBinding {
+    SkinElement element = SkinElement::Count;
+    Coord coord = Coord::None;
+};
+using Fields = std::array<FieldBinding, kNumberFields>;
+
+using E = SkinElement;
+using C = Coord;
+
+// Four fields for a sized control: left, top, width, height.
+constexpr void sized(Fields &f, int first, E e)
+{
+    f[first] = {e, C::Left};
+    f[first + 1] = {e, C::Top};
+    f[first + 2] = {e, C::Width};
+    f[first + 3] = {e, C::Height};
+}
+
+// Fields 0 and 1 place one control, fields 4 and 5 another.
+constexpr Fields twoPlaces(E first, E second)
+{
+    Fields f{};
+    f[0] = {first, C::Left};
+    f[1] = {first, C::Top};
+    f[4] = {second, C::Left};
+    f[5] = {second, C::Top};
+    return f;
+}
+
+// The contents arrangement of pages 1 to 5; page 6's is twoPlaces().
+constexpr Fields contents(int page)
+{
+    Fields f{};
+    switch (page) {
+    case PageSchedule:
+        sized(f, 0, E::DayList);
+        sized(f, 4, E::EntryBox);
+        sized(f, 8, E::MemoBox);
+        // The clock's and the month's fields run backwards: Y before X.
+        f[12] = {E::Clock, C::Top};
+        f[13] = {E::Clock, C::Left};
+        f[14] = {E::MonthNumber, C::Top};
+        f[15] = {E::MonthNumber, C::Left};
+        break;
+    case PageTodo:
+        sized(f, 0, E::OpenToDo);
+        sized(f, 4, E::DoneToDo);
+        break;
+    case PageAlarm:
+        sized(f, 0, E::AlarmList);
+        break;
+    case PageSettings:
+        f[0] = {E::SettingsCaption, C::Left};
+        f[1] = {E::SettingsCaption, C::Top};
+        break;
+    case PageAbout:
+        f[0] = {E::AboutIcon, C::Left};
+        f[1] = {E::AboutIcon, C::Top};
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
+// The slot the layout table stores `coord` of the element in.
+int slotOf(const FieldBinding &b)
+{
+    if (b.coord == C::None)
+        return -1;
+    const SkinPlace &place = skinPlace(b.element);
+    switch (b.coord) {
+    case C::Left:
+        return 2 * place.pair + (place.topFirst ? 1 : 0);
+    case C::Top:
+        return 2 * place.pair + (place.topFirst ? 0 : 1);
+    case C::Width:
+        return place.sizePair < 0 ? -1 : 2 * place.sizePair;
+    case C::Height:
+        return place.sizePair < 0 ? -1 : 2 * place.sizePair + 1;
+    case C::None:
+        break;
+    }
+    return -1;
+}
+
+} // namespace
+
 int fieldSlot(int page, int tab, int field)
 {
     if (page < PageSchedule || page > PageOther || field < 0 || field >= kNumberFields)
         return -1;
+    Fields fields{};
     switch (arrangement(page, tab)) {
     case Arrangement::Button: {
-        // Fields 0 and 1 place the normal picture of the page's panel button,
-        // fields 4 and 5 the selected one.
-        constexpr int member[kNumberFields] = {0, 1, -1, -1, 2, 3};
-        const int m = field < 6 ? member[field] : -1;
-        return m < 0 ? -1 : 4 * page + 32 + m;
+        // The normal picture of the page's panel button, then the selected one.
+        const int panel = page - PageSchedule;
+        fields = twoPlaces(panelButtonElement(panel, 0), panelButtonElement(panel, 1));
+        break;
     }
     case Arrangement::Skin:
         return -1;
-    case Arrangement::WindowButton: {
-        constexpr int slot[6] = {32, 33, -1, -1, 34, 35};
-        return field < 6 ? slot[field] : -1;
-    }
+    case Arrangement::WindowButton:
+        fields = twoPlaces(E::Minimise, E::Close);
+        break;
     case Arrangement::Contents:
+        fields = contents(page);
         break;
     }
-    switch (page) {
-    case PageSchedule: {
-        // The month's and the clock's fields run backwards through their slots.
-        constexpr int slot[kNumberFields] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 14, 13, 12};
-        return slot[field];
-    }
-    case PageTodo:
-        return field < 8 ? 16 + field : -1;
-    case PageAlarm:
-        return field < 4 ? 24 + field : -1;
-    case PageSettings:
-        return field < 2 ? 28 + field : -1;
-    case PageAbout:
-        // The About pair is stored top first: "位置Ｘ" is slot 31, "位置Ｙ" slot 30.
-        return field == 0 ? 31 : field == 1 ? 30 : -1;
-    default:
-        return -1;
-    }
+    return slotOf(fields[std::size_t(field)]);
 }
 
 std::optional<qint16> fieldValue(const QString &text)

@@ -3,6 +3,7 @@
 // is open and its values. Every edit ends with saveSkin(), which rewrites the
 // package's set.ini at once; there is nothing to save on exit.
 
+#include "datafolder.h"
 #include "skin.h"
 
 #include <QString>

@@ -54,6 +54,9 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
 {
     m_list->setObjectName(QLatin1String(kListAla));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows are one line each: the first show of 10,000 alarms then measures
+    // one row instead of laying out every one.
+    m_list->setUniformItemSizes(true);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
 

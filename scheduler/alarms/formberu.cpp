@@ -26,7 +26,7 @@ Formberu::Formberu(const AppContext &ctx, QWidget *parent)
 void Formberu::load()
 {
     m_device->setFileName(m_ctx.dataFile(m_ctx.soundFile));
-    m_device->command(QStringLiteral("Open"));
+    m_device->command(SoundCommand::Open);
     loadPicture();
     m_timer->start();
 }
@@ -42,15 +42,15 @@ void Formberu::ring(const QString &message)
 
 void Formberu::ringAgain()
 {
-    setTopmost(this, 1);
-    m_device->command(QStringLiteral("Prev"));
-    m_device->command(QStringLiteral("Play"));
+    setTopmost(this, true);
+    m_device->command(SoundCommand::Prev);
+    m_device->command(SoundCommand::Play);
 }
 
 void Formberu::closeEvent(QCloseEvent *event)
 {
     m_timer->stop();
-    m_device->command(QStringLiteral("Stop"));
+    m_device->command(SoundCommand::Stop);
     event->accept();
 }
 

@@ -24,18 +24,18 @@ void Formosi::showNotice(const QString &noticeText)
     setMessage(noticeText);
     centreOnScreen(this);
     show();
-    setTopmost(this, 1);
-    m_device->command(QStringLiteral("Close"));
+    setTopmost(this, true);
+    m_device->command(SoundCommand::Close);
     m_device->setFileName(m_ctx.dataFile(kNoticeTuneFileName));
-    m_device->command(QStringLiteral("Open"));
-    m_device->command(QStringLiteral("Prev"));
-    m_device->command(QStringLiteral("Play"));
+    m_device->command(SoundCommand::Open);
+    m_device->command(SoundCommand::Prev);
+    m_device->command(SoundCommand::Play);
 }
 
 void Formosi::closeEvent(QCloseEvent *event)
 {
-    m_device->command(QStringLiteral("Stop"));
-    m_device->command(QStringLiteral("Close"));
+    m_device->command(SoundCommand::Stop);
+    m_device->command(SoundCommand::Close);
     event->accept();
 }
 

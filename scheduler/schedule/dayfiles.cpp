@@ -40,13 +40,8 @@ bool DayFiles::retryPending()
 DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month)
 {
     const QString path = m_folder + monthFileName(year, month);
-    std::optional<QStringList> lines = read(path);
-    if (!lines) {
-        QStringList fresh = monthLines(std::nullopt, month);
-        WriteResult made = write(path, Pending{false, fresh});
-        return {std::move(fresh), std::move(made)};
-    }
-    return {monthLines(lines, month), {}};
+    const std::optional<QStringList> lines = read(path);
+    return {monthLines(lines, month), lines.has_value()};
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)

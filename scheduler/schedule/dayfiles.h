@@ -23,10 +23,11 @@ public:
 
     struct LoadedMonth {
         QStringList lines;
-        WriteResult made; // the creation of a missing file
+        bool stored = false; // the month has a file, or a write of one waits
     };
-    // The month's lines (see monthLines). A missing file is created with the
-    // untouched rows first.
+    // The month's lines (see monthLines). A missing file reads as its
+    // untouched rows and is not created: every reader takes a missing month
+    // for a blank one, so a month nobody typed into needs no file.
     LoadedMonth loadMonth(int year, int month);
 
     // The saves first try the waiting writes again, without a result of

@@ -121,12 +121,12 @@ void Formkarenda::load()
     m_monthView->setSelectedDate(currentDateTime().date());
     centreOnScreen(this);
     show();
-    setTopmost(this, 1);
+    setTopmost(this, true);
     QPointer<Formkarenda> self(this);
     waitMs(10);
     // Closed during the wait: setTopmost would show it again.
     if (self && isVisible())
-        setTopmost(this, 0);
+        setTopmost(this, false);
 }
 
 } // namespace kirimo

@@ -129,11 +129,6 @@ ScheduleBook::~ScheduleBook() { closeCalendar(); }
 void ScheduleBook::setAutosaveDelay(int ms) { m_autosave->setInterval(ms); }
 int ScheduleBook::autosaveDelay() const { return m_autosave->interval(); }
 
-QString ScheduleBook::dayRow(int day) const
-{
-    return day >= 1 && day <= fileDayCount(m_shownMonth) && day <= m_lines.size() ? m_lines.at(day - 1) : QString();
-}
-
 QString ScheduleBook::entryText() const { return fromBoxText(m_entry->toPlainText()); }
 
 void ScheduleBook::setMonthLabel(int month)
@@ -142,30 +137,27 @@ void ScheduleBook::setMonthLabel(int month)
     m_monthLabel->adjustSize();
 }
 
-void ScheduleBook::setYearLabel() { m_yearLabel->setText(QString::number(m_shownYear) + u'年'); }
+void ScheduleBook::setYearLabel() { m_yearLabel->setText(QString::number(m_book.year()) + u'年'); }
 
 void ScheduleBook::showCurrentMonth()
 {
     const QDate today = currentDateTime().date();
-    m_shownYear = today.year();
-    m_shownMonth = today.month();
+    m_book.setMonth(today.year(), today.month());
     setYearLabel();
-    m_upDown->setValue(m_shownMonth);
-    setMonthLabel(m_shownMonth); // also when the value was already this month
+    m_upDown->setValue(today.month());
+    setMonthLabel(today.month()); // also when the value was already this month
 }
 
 void ScheduleBook::loadMonth()
 {
-    m_files.setDataFolder(m_ctx.dataFolder);
-    m_daysInMonth = shownDayCount(m_shownYear, m_shownMonth);
+    // The data folder is known once start-up chose it, before the first month.
+    if (m_book.dataFolder().isEmpty())
+        m_book.setDataFolder(m_ctx.dataFolder);
     m_list->clear();
-    DayFiles::LoadedMonth loaded = m_files.loadMonth(m_shownYear, m_shownMonth);
-    if (!loaded.made)
-        notifyUser(loaded.made.error);
-    m_lines = std::move(loaded.lines);
+    m_book.load();
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
-    m_list->addItems(m_lines.mid(0, m_daysInMonth));
+    m_list->addItems(m_book.shownRows());
 }
 
 bool ScheduleBook::saved(const WriteResult &written) const
@@ -173,29 +165,26 @@ bool ScheduleBook::saved(const WriteResult &written) const
     if (!written)
         notifyUser(written.error);
     // A waiting write of another file may still fail (it was told before).
-    return written.ok && !m_files.hasPendingWrites();
+    return written.ok && !m_book.hasPendingWrites();
 }
 
 bool ScheduleBook::saveMonth()
 {
-    if (m_shownMonth < 1 || m_shownMonth > 12 || m_lines.isEmpty())
+    if (!m_book.isShown())
         return true;
-    m_files.setDataFolder(m_ctx.dataFolder);
-    return saved(m_files.saveMonth(m_shownYear, m_shownMonth, m_lines));
+    return saved(m_book.save());
 }
 
 bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
-    m_files.setDataFolder(m_ctx.dataFolder);
-    return saved(m_files.saveMemo(m_shownYear, m_shownMonth, m_shownDay, m_memo->toPlainText()));
+    return saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
 }
 
 void ScheduleBook::loadMemo()
 {
-    m_files.setDataFolder(m_ctx.dataFolder);
-    const QString memo = m_shownDay == 0 ? QString() : m_files.loadMemo(m_shownYear, m_shownMonth, m_shownDay);
+    const QString memo = m_book.memo(m_shownDay);
     m_settingText = true;
     m_memo->setPlainText(memo);
     m_settingText = false;
@@ -222,11 +211,12 @@ void ScheduleBook::selectDay(int row)
 void ScheduleBook::entryChanged()
 {
     const int i = m_list->currentRow();
-    if (i < 0 || i >= m_lines.size())
+    if (i < 0 || i >= m_list->count())
         return;
-    const QString row = editedRow(i + 1, fromBoxText(m_entry->toPlainText()));
+    const QString row = m_book.setEntry(i + 1, fromBoxText(m_entry->toPlainText()), !m_settingText);
+    if (row.isEmpty())
+        return;
     m_list->item(i)->setText(row);
-    m_lines[i] = row;
     if (!m_settingText)
         userEdited();
 }
@@ -254,12 +244,11 @@ void ScheduleBook::switchMonth(int step)
     saveMonth();
     saveMemo();
     m_shownDay = 0;
-    m_shownMonth = m_monthLabel->text().toInt();
-    if (step < 0 && m_shownMonth == 12)
-        --m_shownYear;
-    else if (step > 0 && m_shownMonth == 1)
-        ++m_shownYear;
+    m_book.step(step);
     setYearLabel();
+    // The control has stepped its value (and the label) already.
+    if (m_upDown->value() != m_book.month())
+        m_upDown->setValue(m_book.month());
     loadMonth();
     m_list->setCurrentRow(0);
 }

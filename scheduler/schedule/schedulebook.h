@@ -1,11 +1,10 @@
 #pragma once
 // The schedule book panel: the month's day list, the entry and memo boxes of
 // the selected day, the month and year labels and the month up/down control,
-// all children of the main window. Holds the shown month in memory and moves
-// it to and from the month file and the day memo files.
+// all children of the main window. It shows the month its MonthBook holds.
 
-#include "dayfiles.h"
 #include "formkarenda.h"
+#include "monthbook.h"
 
 #include <QObject>
 #include <QPointer>
@@ -52,12 +51,13 @@ public:
     void switchMonth(int step);
     void openCalendar();
 
-    int shownYear() const { return m_shownYear; }
-    int shownMonth() const { return m_shownMonth; }
+    int shownYear() const { return m_book.year(); }
+    int shownMonth() const { return m_book.month(); }
     int shownDay() const { return m_shownDay; }
-    int daysInMonth() const { return m_daysInMonth; }
+    int daysInMonth() const { return m_book.dayCount(); }
     // Row of day `day` (1 up to the file's day lines), as held in memory.
-    QString dayRow(int day) const;
+    QString dayRow(int day) const { return m_book.row(day); }
+    const MonthBook &monthBook() const { return m_book; }
     Formkarenda *calendar() const { return m_calendar; }
 
     // Entries and memos are also written this long after the last keystroke.
@@ -76,7 +76,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     AppContext &m_ctx;
-    DayFiles m_files;
+    MonthBook m_book;
 
     QListWidget *m_list;
     EntryBox *m_entry;
@@ -87,13 +87,7 @@ private:
     QTimer *m_autosave;
     QPointer<Formkarenda> m_calendar;
 
-    int m_shownYear = 0;
-    int m_shownMonth = 0;
-    int m_daysInMonth = 0; // rows of the list
-    int m_shownDay = 0;    // 0 until a row is selected
-    // The month file's lines: its day lines (29 for every February), then
-    // any further lines of the file, kept for the next save.
-    QStringList m_lines;
+    int m_shownDay = 0;         // 0 until a row is selected
     bool m_settingText = false; // the program, not the user, is filling a box
 };
 

@@ -12,9 +12,11 @@
 #include "formtokei.h"
 #include "notify.h"
 #include "picturebutton.h"
+#include "plainbuttons.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
+#include "skinwatch.h"
 #include "taskbar.h"
 #include "todopanel.h"
 #include "topmost.h"
@@ -26,6 +28,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,11 +42,24 @@
 namespace kirimo {
 
 namespace {
-const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
+static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
+              "the window's panels are the layout table's");
 
 // The tray is looked for after the window's first frame, or this long
 // after start-up should no frame come.
 constexpr int kTrayLatestMs = 500;
+
+// The skin's tray icon picture, or the program's own icon.
+QIcon skinTrayIcon(const AppContext &ctx)
+{
+    const QString trayPicture = ctx.skinPicture(ctx.skin.skinS[TrayIconPicture]);
+    if (!trayPicture.isEmpty()) {
+        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
+        if (!pix.isNull())
+            return QIcon(pix);
+    }
+    return programIcon();
+}
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
@@ -67,19 +83,19 @@ Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
     // The schedule book is the panel showing when the window is created.
     for (int p = 1; p < 5; ++p) {
         for (const QString &name : panelControls(Panel(p))) {
-            if (name == QLatin1String("taima"))
+            if (name == QLatin1String(kTaima))
                 continue;
             if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
                 w->hide();
         }
     }
-    for (const char *name : {"Check(1)", "Check(2)"}) {
+    for (const char *name : {kCheck[1], kCheck[2]}) {
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             w->hide();
     }
     // The lists clip (and elide) a row that is wider than the list, as list
     // boxes do, instead of giving up a row of height to a scroll bar.
-    for (const char *name : {"Listhiniti", "ListToDomi", "ListToDosumi", "ListAla"}) {
+    for (const char *name : {kListhiniti, kListToDomi, kListToDosumi, kListAla}) {
         if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
@@ -104,7 +120,7 @@ void Formsukejyuru::createChrome()
         for (int i = 0; i < 2; ++i) {
             auto *b = new PictureBox(this);
             b->setObjectName(QLatin1String(kPanelButtonNames[2 * p + i]));
-            b->setToolTip(QString::fromUtf8(kPanelTips[p]));
+            b->setToolTip(plainPanelCaption(p));
             b->setCursor(Qt::PointingHandCursor);
             b->setVisible(i == 0 || p == Schedule);
             connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
@@ -127,25 +143,7 @@ void Formsukejyuru::createChrome()
     connect(end, &QAction::triggered, this, [this] { shutDown(true); });
 }
 
-QStringList Formsukejyuru::panelControls(Panel panel)
-{
-    switch (panel) {
-    case Schedule:
-        return {QStringLiteral("Listhiniti"), QStringLiteral("Textsukejyuru"), QStringLiteral("Textmemo"),
-                QStringLiteral("Labeltuki"),  QStringLiteral("UpDowntuki"),    QStringLiteral("Labelnen"),
-                QStringLiteral("taima")};
-    case Todo:
-        return {QStringLiteral("ListToDomi"), QStringLiteral("ListToDosumi")};
-    case Alarm:
-        return {QStringLiteral("ListAla"), QStringLiteral("taima")};
-    case Settings:
-        return {QStringLiteral("Labcon"), QStringLiteral("Comoto"), QStringLiteral("Comskin"),
-                QStringLiteral("Check(0)")};
-    case About:
-        return {QStringLiteral("LabAbo"), QStringLiteral("Picabo")};
-    }
-    return {};
-}
+QStringList Formsukejyuru::panelControls(Panel panel) { return kirimo::panelControls(SkinPanel(panel)); }
 
 int Formsukejyuru::shownPanel() const
 {
@@ -167,7 +165,7 @@ void Formsukejyuru::hidePanel()
             w->hide();
     }
     if (p == Schedule) {
-        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+        for (const char *name : {kTextsukejyuru, kTextmemo}) {
             if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
                 w->setFocusPolicy(Qt::ClickFocus);
         }
@@ -187,8 +185,8 @@ void Formsukejyuru::switchPanel(Panel panel)
             w->show();
     }
     if (panel == Schedule) {
-        QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly);
-        for (const char *name : {"Textsukejyuru", "Textmemo"}) {
+        QWidget *entry = findChild<QWidget *>(QLatin1String(kTextsukejyuru), Qt::FindDirectChildrenOnly);
+        for (const char *name : {kTextsukejyuru, kTextmemo}) {
             if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
                 w->setFocusPolicy(Qt::StrongFocus);
         }
@@ -241,6 +239,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx);
     setWindowShape();
+    m_skinWatch = new SkinWatch(this);
+    connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
+    if (m_layout.usable())
+        watchSkin();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -274,7 +276,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
         goToTaskbar();
     } else if (!m_startHidden) {
         show();
-        if (QWidget *entry = findChild<QWidget *>(QStringLiteral("Textsukejyuru"), Qt::FindDirectChildrenOnly))
+        if (QWidget *entry = findChild<QWidget *>(QLatin1String(kTextsukejyuru), Qt::FindDirectChildrenOnly))
             entry->setFocus(Qt::OtherFocusReason);
         // The notice stays above the main window, also where no window
         // manager keeps stay-on-top windows up.
@@ -316,25 +318,21 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     // In the built-in layout each button has its place. On a skin the places
     // of missing pictures may all be 0, 0 and would cover the skin, so those
     // buttons go in rows on a strip added below the background instead.
-    const int skinHeight = height();
-    QPoint flow(1, skinHeight + 1);
+    PlainButtonStrip strip(width(), height());
     auto place = [&](QPushButton *b, int pair, int width) {
         if (!onlyMissing) {
             b->setGeometry(s.xy(pair, 0), s.xy(pair, 1), width, kBuiltInButtonHeight);
             return;
         }
-        const QSize size(b->sizeHint().width(), kBuiltInButtonHeight);
-        if (flow.x() > 1 && flow.x() + size.width() > this->width()) // next row
-            flow = QPoint(1, flow.y() + size.height() + 1);
-        b->setGeometry(QRect(flow, size));
-        flow.rx() += size.width() + 1;
-        setFixedSize(this->width(), flow.y() + size.height() + 1);
+        b->setGeometry(strip.place(b->sizeHint().width()));
+        setFixedSize(this->width(), strip.bottom());
     };
     auto *group = new QButtonGroup(this);
+    group->setObjectName(QStringLiteral("PlainButtons"));
     for (int p = 0; p < 5; ++p) {
         if (!missing(kPanelButtonNames[2 * p]))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
+        auto *b = new QPushButton(plainPanelCaption(p), this);
         b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
         b->setCheckable(true);
         b->setChecked(p == shownPanel());
@@ -347,14 +345,15 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     group->setExclusive(true);
     const struct {
         const char *name;
-        const char *caption;
+        QString caption;
         int pair;
         void (Formsukejyuru::*act)();
-    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise}, {"PlainClose", "終了", 17, nullptr}};
+    } chrome[] = {{"PlainMinimise", plainMinimiseCaption(), 16, &Formsukejyuru::minimise},
+                  {"PlainClose", plainCloseCaption(), 17, nullptr}};
     for (const auto &c : chrome) {
         if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        auto *b = new QPushButton(c.caption, this);
         b->setObjectName(QLatin1String(c.name));
         place(b, c.pair, kBuiltInChromeButtonWidth);
         if (c.act)
@@ -437,19 +436,78 @@ void Formsukejyuru::goToTaskbar()
     }
 }
 
+void Formsukejyuru::removePlainButtons()
+{
+    for (QAbstractButton *&b : m_plainButtons) {
+        delete b;
+        b = nullptr;
+    }
+    for (const char *name : {"PlainMinimise", "PlainClose"})
+        delete findChild<QPushButton *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    delete findChild<QButtonGroup *>(QStringLiteral("PlainButtons"), Qt::FindDirectChildrenOnly);
+}
+
+bool Formsukejyuru::showSkin(const QString &skinName)
+{
+    SkinModel model;
+    if (m_shutDown || !skinProblem(m_ctx.skinRootPath, skinName, &model).isEmpty())
+        return false;
+    const QPoint at = pos();
+    const bool wasUsable = m_layout.usable();
+    m_ctx.skinName = skinName;
+    m_ctx.skin = model;
+    removePlainButtons();
+    m_layout = applySkin(this, m_ctx);
+    if (!wasUsable) {
+        // From the framed built-in layout to a skin: borderless from now on.
+        const bool shown = isVisible();
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        if (shown)
+            show();
+    }
+    addPlainButtons(true);
+    m_about->fill();
+    if (m_tray)
+        m_tray->setIcon(skinTrayIcon(m_ctx));
+    move(at);
+    update();
+    watchSkin();
+    return true;
+}
+
+void Formsukejyuru::watchSkin()
+{
+    // set.ini and every picture it names.
+    QStringList files{kSetIniFileName};
+    if (isBarePictureName(m_ctx.skin.backPicture))
+        files << m_ctx.skin.backPicture;
+    for (int slot = 0; slot <= TrayIconPicture; ++slot) {
+        if (isBarePictureName(m_ctx.skin.skinS[std::size_t(slot)]))
+            files << m_ctx.skin.skinS[std::size_t(slot)];
+    }
+    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), files);
+}
+
+bool Formsukejyuru::trySkin(const QString &folderName)
+{
+    // Only a package the skin root lists, as the settings panel offers them,
+    // and a folder of its own there: a link may lead anywhere.
+    const bool listed = listSkins(m_ctx.skinRootPath).contains(folderName)
+                        && !QFileInfo(QDir(m_ctx.skinRootPath).filePath(folderName)).isSymLink();
+    if (listed && showSkin(skinNameWithSeparator(folderName))) {
+        restoreFromTray();
+        return true;
+    }
+    notifyUser(QStringLiteral("スキン「%1」は試せません（スキンのフォルダにある使えるスキンではありません）。")
+                   .arg(folderName));
+    return false;
+}
+
 void Formsukejyuru::addTrayIcon()
 {
     if (m_tray || m_shutDown)
         return;
-    QIcon icon;
-    const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
-    if (!trayPicture.isEmpty()) {
-        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
-        if (!pix.isNull())
-            icon = QIcon(pix);
-    }
-    if (icon.isNull())
-        icon = programIcon();
+    const QIcon icon = skinTrayIcon(m_ctx);
     if (m_trayKind == TrayKind::NotYet)
         m_trayKind = m_trayWatch && m_trayWatch->statusNotifierHost() ? TrayKind::StatusNotifier : TrayKind::Classic;
     m_trayOverDBus = m_trayKind == TrayKind::StatusNotifier;
@@ -490,8 +548,8 @@ void Formsukejyuru::restoreFromTray()
     if (isMinimized())
         showNormal();
     show();
-    setTopmost(this, 1);
-    setTopmost(this, 0);
+    setTopmost(this, true);
+    setTopmost(this, false);
 }
 
 void Formsukejyuru::minimise()

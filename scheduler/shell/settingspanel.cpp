@@ -118,9 +118,9 @@ void SettingsPanel::soundChosen(int index)
         return;
     m_ctx.soundFile = choices[index].fileName;
     m_preview->setFileName(m_ctx.dataFile(m_ctx.soundFile));
-    m_preview->command(QStringLiteral("Open"));
-    m_preview->command(QStringLiteral("Prev"));
-    m_preview->command(QStringLiteral("Sound"));
+    m_preview->command(SoundCommand::Open);
+    m_preview->command(SoundCommand::Prev);
+    m_preview->command(SoundCommand::Sound);
     inisave();
 }
 

@@ -73,6 +73,7 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_done->setAcceptDrops(true);
     m_done->viewport()->setAcceptDrops(true);
 
+    m_open->installEventFilter(this);
     m_open->viewport()->installEventFilter(this);
     m_done->viewport()->installEventFilter(this);
     m_done->installEventFilter(this);
@@ -100,9 +101,20 @@ void TodoPanel::load()
     // The data folder is known only once start-up has found the program
     // folder, after this panel was made: take the paths now.
     m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
-    m_lists.load();
+    m_rowsShown = false;
     m_open->clear();
     m_done->clear();
+    if (m_open->isVisible() || m_done->isVisible())
+        showRows();
+}
+
+void TodoPanel::showRows()
+{
+    if (m_rowsShown)
+        return;
+    m_rowsShown = true;
+    // Read only now: decoding 100,000 rows is most of what they cost.
+    m_lists.load();
     // One call per list: the model inserts all rows at once.
     m_open->addItems(m_lists.openItems());
     m_done->addItems(m_lists.doneItems());
@@ -125,12 +137,14 @@ void TodoPanel::showForm()
 
 void TodoPanel::addItem(const QString &text)
 {
+    showRows();
     if (told(m_lists.add(text)))
         m_open->addItem(m_lists.openItems().constLast());
 }
 
 void TodoPanel::completeSelected()
 {
+    showRows();
     const int row = selectedRow(m_open);
     if (!told(m_lists.complete(row)))
         return;
@@ -142,6 +156,7 @@ void TodoPanel::deleteSelected()
 {
     // A left press on one list clears the other's selection, so this is the
     // row picked last with the left button.
+    showRows();
     const int openRow = selectedRow(m_open);
     const int doneRow = selectedRow(m_done);
     if (openRow >= 0) {
@@ -155,6 +170,10 @@ void TodoPanel::deleteSelected()
 
 bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_open || watched == m_done) && event->type() == QEvent::Show)
+        showRows();
+    if (watched == m_open)
+        return false;
     if (watched == m_open->viewport())
         return listMouse(event, true);
     if (watched == m_done->viewport())

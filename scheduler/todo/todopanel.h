@@ -28,7 +28,10 @@ public:
     TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~TodoPanel() override;
 
-    // Start-up: fills both lists from ToDo.dat and ToDo2.dat.
+    // Start-up: takes the paths of ToDo.dat and ToDo2.dat. The files are
+    // read, and the lists filled, when the lists are first shown (a hidden
+    // panel of 100,000 rows costs the start-up nothing), and again after
+    // each load.
     void load();
     // Shut-down: closes FormText if it is open.
     void closeDialog();
@@ -53,6 +56,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Reads the files and fills both lists, once after each load.
+    void showRows();
     bool listMouse(QEvent *event, bool openList);
     bool doneListDrag(QEvent *event);
     void popUpMenu(bool withAdd, const QPoint &globalPos);
@@ -70,6 +75,7 @@ private:
     QAction *m_separator = nullptr;
     QAction *m_delete = nullptr;
     QPointer<FormText> m_form;
+    bool m_rowsShown = false;
     bool m_dragArmed = false;
     QPoint m_pressPos;
 };

@@ -10,11 +10,11 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -79,12 +79,7 @@ int listenAt(const QString &path)
     return fd;
 }
 
-// An activation token is short; anything longer is no token.
-constexpr int kTokenMax = 1024;
-// How long the running one waits for the token of a start that connected.
-constexpr int kTokenWaitMs = 200;
-
-bool askRunningToRaise(const QString &path, const QString &token)
+bool askRunningToRaise(const QString &path, const QByteArray &message)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
@@ -92,40 +87,16 @@ bool askRunningToRaise(const QString &path, const QString &token)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-    // The connection is the request; the token, when there is one, follows.
-    const QByteArray t = token.toUtf8();
-    if (ok && !t.isEmpty() && t.size() <= kTokenMax) [[maybe_unused]]
-        const auto n = ::send(fd, t.constData(), size_t(t.size()), MSG_NOSIGNAL);
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    for (qsizetype sent = 0; ok && sent < message.size();) {
+        const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        sent += n > 0 ? n : 0;
+    }
     ::close(fd);
     return ok;
-}
-
-// What a connected start sent until it closed: its token, or nothing when
-// it sends too much or too slowly (the text is a stranger's until it is
-// checked, so only printable ASCII passes, as the tokens are).
-QString readToken(int fd)
-{
-    QByteArray t;
-    char buf[256];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, kTokenWaitMs) <= 0)
-            return {};
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n < 0)
-            return {};
-        if (n == 0)
-            break;
-        t.append(buf, n);
-        if (t.size() > kTokenMax)
-            return {};
-    }
-    for (char c : std::as_const(t)) {
-        if (c < 0x21 || c > 0x7e)
-            return {};
-    }
-    return QString::fromLatin1(t);
 }
 
 bool isPrivateFolder(const QString &path)
@@ -173,7 +144,53 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim(const QString &token)
+void SingleInstance::readConnection(int fd)
+{
+    // Read as it comes, without waiting in the event loop; a peer that sends
+    // too much, or nothing and never closes, is dropped.
+    struct Connection {
+        int fd;
+        QByteArray received;
+        bool done = false;
+    };
+    auto c = std::make_shared<Connection>(Connection{fd, {}});
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto finish = [this, notifier, c](bool deliver) {
+        if (c->done)
+            return;
+        c->done = true;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(c->fd);
+        if (!deliver)
+            return;
+        emit raiseRequested();
+        if (!c->received.isEmpty())
+            emit messageReceived(c->received);
+    };
+    QTimer::singleShot(2000, notifier, [finish] { finish(false); });
+    auto readSome = [finish, c] {
+        char buffer[256];
+        while (!c->done) {
+            const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                c->received.append(buffer, n);
+                if (c->received.size() > kMaxMessageBytes)
+                    finish(false);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return; // more to come
+            } else {
+                finish(n == 0); // closed: the message is whole
+            }
+        }
+    };
+    connect(notifier, &QSocketNotifier::activated, notifier, readSome);
+    readSome();
+}
+
+bool SingleInstance::claim(const QByteArray &message)
 {
     // The lock lives outside the data folder, which may be missing or read-only.
     m_folder = lockFolder(m_key);
@@ -204,20 +221,14 @@ bool SingleInstance::claim(const QString &token)
             m_lock->socketPath = sock;
             auto *notifier = new QSocketNotifier(m_lock->listenFd, QSocketNotifier::Read, this);
             connect(notifier, &QSocketNotifier::activated, this, [this] {
-                // A connection is the request itself; a token may come with it.
-                bool asked = false;
-                QString token;
-                for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-                    token = readToken(c);
-                    ::close(c);
-                    asked = true;
-                }
-                if (asked)
-                    emit raiseRequested(token);
+                // A connection is the request; what it sends before closing
+                // is a message besides.
+                for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+                    readConnection(c);
             });
             return true;
         }
-        if (askRunningToRaise(sock, token))
+        if (askRunningToRaise(sock, message))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);

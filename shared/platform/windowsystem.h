@@ -1,7 +1,6 @@
 #pragma once
 // The window system the programs run on, and what it leaves to them.
 
-class QString;
 class QWidget;
 
 namespace kirimo {
@@ -21,12 +20,5 @@ void placeWindowsByOwner();
 // with every button, the dialog draws its own title strip (caption and
 // close button, moved by the compositor when dragged).
 void onlyCloseButton(QWidget *dialog);
-
-// The token a later start was given by the desktop (empty if none), used for
-// the next activation of one of our windows: a compositor that guards focus
-// (Wayland's activation) lets a window come forward with it.
-void useActivationToken(const QString &token);
-// This start's own token, passed on to the running program.
-QString activationToken();
 
 } // namespace kirimo

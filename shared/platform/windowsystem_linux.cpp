@@ -161,17 +161,4 @@ void placeWindowsByOwner()
         qApp->installEventFilter(new PlaceByOwner(qApp));
 }
 
-void useActivationToken(const QString &token)
-{
-    // Qt's Wayland plugin activates with the token in this variable, once.
-    if (!token.isEmpty() && onWayland())
-        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
-}
-
-QString activationToken()
-{
-    const QString wayland = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
-    return wayland.isEmpty() ? qEnvironmentVariable("DESKTOP_STARTUP_ID") : wayland;
-}
-
 } // namespace kirimo

@@ -1,5 +1,7 @@
 #include "notify.h"
 
+#include "topmost.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -57,6 +59,8 @@ void showMessage(const QString &message)
         if (!keepAbove) {
             keepAbove = new KeepAbove(qApp);
             qApp->installEventFilter(keepAbove);
+            // A window raised into the topmost band shows nothing new.
+            keepAboveTopmost(&raiseNotices);
         }
     }
     // Messages that come while one is open are added to it, not lost.

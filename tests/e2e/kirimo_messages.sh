@@ -1,8 +1,8 @@
 # Kirimo's messages are seen: without a window manager a message given
-# during start-up (a data folder that cannot be written, a skin that cannot
-# be used) stands above the main window, which is shown after it, and above
-# a window opened later; it is in Japanese, the system's reason on a second
-# line, and two messages share one window.
+# during start-up (a skin that cannot be used) stands above the main window,
+# which is shown after it, and above a window opened later; it is in
+# Japanese, a failed write gives the system's reason on a second line, and
+# two messages share one window.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_require_tools xwininfo
@@ -10,25 +10,23 @@ e2e_start_x
 e2e_stage
 e2e_need_program Kirimo
 SKIN=$(e2e_default_skin)
-# A month file that cannot be created: a folder stands in its place (which
-# binds root too).
-e2e_write_settings ピッ.wav "$SKIN"
-mkdir "$E2E_DATA/2001年5月.dat"
-
-# The message comes while start-up runs, before the main window is shown.
-e2e_kirimo_start --faketime '2001-05-23 10:00:00'
-e2e_wait_for "the message" "e2e_notice_window $E2E_PID $E2E_WID"
-e2e_settle 0.5
-e2e_shot message-alone >/dev/null
-e2e_check "the message stands above the main window" e2e_top_mapped "$E2E_NOTICE"
-e2e_stop_pid $E2E_PID
-
-# Also a skin that is not installed: its message joins the first.
+# A skin that is not installed: its message comes while start-up runs.
 e2e_write_settings ピッ.wav "ない"
+# A month file that cannot be written once something is typed: a folder
+# stands in its place (which binds root too).
+mkdir "$E2E_DATA/2001年5月.dat"
 e2e_kirimo_start --faketime '2001-05-23 10:00:00'
 MAIN=$E2E_WID
 e2e_wait_for "the message" "e2e_notice_window $E2E_PID $MAIN"
 BOX=$E2E_NOTICE
+e2e_settle 0.5
+e2e_shot message-alone >/dev/null
+e2e_check "the message stands above the main window" e2e_top_mapped "$BOX"
+
+# The entry has the keyboard; its save, shortly after the keystroke, fails
+# and its message joins the first.
+e2e_type $MAIN "x"
+e2e_wait_for "the month file's message" 'grep -q "2001年5月.dat」を保存できませんでした。$" "$E2E_LOG"'
 e2e_settle 0.5
 e2e_shot message >/dev/null
 e2e_check "both messages above the main window" e2e_top_mapped "$BOX"

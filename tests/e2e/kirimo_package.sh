@@ -86,6 +86,8 @@ for f in Yomelo.ini ピッ.wav osirase.mid; do
     e2e_check "seeded ~/.local/share/kirimo/データファイル/$f" cmp -s "$PROG/データファイル/$f" "$USER_DATA/$f"
 done
 e2e_check "seeded the skins" test -f "$E2E_UHOME/.local/share/kirimo/skin/Night/set.ini"
+# A month gets its file once typed into (the entry has the keyboard).
+e2e_type $E2E_WID "x"
 e2e_click_button $E2E_WID $SKIN 17 2
 e2e_check "ended by its close button" e2e_wait_exit $E2E_PID
 e2e_check "this month's file is in the user's folder" sh -c "ls '$USER_DATA' | grep -q '年.*月\\.dat\$'"

@@ -21,9 +21,8 @@ e2e_check "window ${GW}x$GH is background ${bw}x$bh + 2" test "$GW x $GH" = "$((
 e2e_check "window centred on the screen (at $GX,$GY)" \
     test $((GX - (1280 - GW) / 2)) -ge -1 -a $((GX - (1280 - GW) / 2)) -le 1 -a $((GY - (1024 - GH) / 2)) -ge -1 -a $((GY - (1024 - GH) / 2)) -le 1
 
-# The first load of the month creates its file with 31 untouched rows.
-e2e_month_rows 2001 5 31
-e2e_check "start-up created the May file with untouched rows" e2e_file_is "$MONTH" "${E2E_ROWS[@]}"
+# Looking at a month writes nothing: it gets its file once typed into.
+e2e_check "no month file before anything is typed" test ! -e "$MONTH"
 e2e_check "no memo file for an empty memo" test ! -e "$MEMO"
 
 # Today's row is selected: typing in the entry box and the memo box.

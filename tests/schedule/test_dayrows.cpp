@@ -174,10 +174,15 @@ void TestDayRows::newMonthFileHoldsUntouchedRows()
     StagedFolder dir;
     DayFiles files;
     files.setDataFolder(dir.dataFolder());
-    QVERIFY(files.loadMonth(year, month).made);
+    const DayFiles::LoadedMonth loaded = files.loadMonth(year, month);
     QStringList expected;
     for (int d = 1; d <= lines; ++d)
         expected << untouchedRow(d);
+    // A missing month reads as its untouched rows and is not created.
+    QVERIFY(!loaded.stored);
+    QCOMPARE(loaded.lines, expected);
+    QVERIFY(!dir.hasData(monthFileName(year, month)));
+    QVERIFY(files.saveMonth(year, month, loaded.lines));
     QCOMPARE(dir.readData(monthFileName(year, month)), crlf(expected));
 }
 

@@ -142,6 +142,7 @@ private slots:
     void switchMonthRollsOver_data();
     void switchMonthRollsOver();
     void editsSurviveAMonthSwitch();
+    void pagingThroughMonthsWritesNoFile();
     void emptiedMemoDeletesOnlyItsFile_data();
     void emptiedMemoDeletesOnlyItsFile();
     void memoEndingInLineBreakRoundTrips();
@@ -173,12 +174,14 @@ void TestScheduleBook::startUpShowsToday()
     // Loading the month selected nothing: day 1 was never shown or rebuilt.
     QCOMPARE(b.list()->item(0)->text(), QStringLiteral("1日"));
 
-    // A month seen for the first time gets its file at once.
+    // A month seen for the first time gets no file until something is typed
+    // into it.
     Book fresh(QDate(2001, 8, 31));
-    QCOMPARE(fresh.dir.readData("2001年8月.dat"), crlf(untouched(31)));
     QCOMPARE(fresh.list()->currentRow(), 30);
     // Selecting a row rebuilds it with the blank of an edited row.
     QCOMPARE(fresh.list()->item(30)->text(), QStringLiteral("31日 "));
+    QVERIFY(fresh.book->shutDownSave());
+    QVERIFY(!fresh.dir.hasData("2001年8月.dat"));
 }
 
 void TestScheduleBook::commonFebruaryKeepsItsFileLine()
@@ -199,7 +202,11 @@ void TestScheduleBook::commonFebruaryKeepsItsFileLine()
     Book leap(QDate(2004, 2, 29));
     QCOMPARE(leap.list()->count(), 29);
     QCOMPARE(leap.list()->currentRow(), 28);
-    QCOMPARE(leap.dir.readData("2004年2月.dat"), crlf(untouched(29)));
+    typeText(leap.entry(), "x");
+    QVERIFY(leap.book->shutDownSave());
+    QStringList leapFeb = untouched(29);
+    leapFeb[28] = "29日 x";
+    QCOMPARE(leap.dir.readData("2004年2月.dat"), crlf(leapFeb));
 }
 
 void TestScheduleBook::typingRebuildsTheRowAtOnce()
@@ -211,8 +218,8 @@ void TestScheduleBook::typingRebuildsTheRowAtOnce()
     QTest::keyClick(b.entry(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(b.entry(), Qt::Key_Backspace);
     QCOMPARE(b.list()->item(6)->text(), QStringLiteral("7日 "));
-    // Nothing reaches the file before a save.
-    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(untouched(31)));
+    // Nothing reaches the disk before a save.
+    QVERIFY(!b.dir.hasData("2001年5月.dat"));
 }
 
 void TestScheduleBook::entryLimits_data()
@@ -350,6 +357,28 @@ void TestScheduleBook::editsSurviveAMonthSwitch()
     b.selectDay(23);
     QCOMPARE(b.entry()->toPlainText(), QStringLiteral("五月"));
     QCOMPARE(b.memo()->toPlainText(), QStringLiteral("memo of May"));
+}
+
+// Paging back 14 months and quitting leaves the data folder as it was, but
+// for the one month typed into on the way.
+void TestScheduleBook::pagingThroughMonthsWritesNoFile()
+{
+    Book b(QDate(2001, 5, 23));
+    const QStringList before = QDir(b.dir.dataFolder()).entryList(QDir::Files);
+    for (int i = 0; i < 14; ++i) {
+        b.down();
+        if (i == 2)
+            typeText(b.entry(), "二月");
+    }
+    QCOMPARE(b.book->shownYear(), 2000);
+    QCOMPARE(b.book->shownMonth(), 3);
+    QVERIFY(b.book->shutDownSave());
+    QStringList after = QDir(b.dir.dataFolder()).entryList(QDir::Files);
+    QVERIFY(after.removeOne(QStringLiteral("2001年2月.dat")));
+    QCOMPARE(after, before);
+    QStringList feb = untouched(29);
+    feb[0] = "1日 二月";
+    QCOMPARE(b.dir.readData("2001年2月.dat"), crlf(feb));
 }
 
 void TestScheduleBook::emptiedMemoDeletesOnlyItsFile_data()
@@ -491,7 +520,7 @@ void TestScheduleBook::failedWritesAreToldAndKept()
 {
     QStringList told;
     setNotifySink([&told](const QString &m) { told << m; });
-    Book b(QDate(2001, 5, 23));
+    Book b(QDate(2001, 5, 23), [](const StagedFolder &dir) { dir.writeData("2001年5月.dat", crlf(untouched(31))); });
     // Folders where the files should be: no replacement can be renamed onto them.
     QVERIFY(QDir().mkpath(b.dir.dataFolder() + "2001年5月.dat.blocked"));
     QVERIFY(QFile::rename(b.dir.dataFolder() + "2001年5月.dat", b.dir.dataFolder() + "2001年5月.dat.old"));

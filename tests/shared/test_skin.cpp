@@ -1,4 +1,5 @@
 #include "about.h"
+#include "datafolder.h"
 #include "skin.h"
 
 #include <QDir>

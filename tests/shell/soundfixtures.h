@@ -2,13 +2,30 @@
 // Sound files made by the tests themselves: a sine tone (or silence) as 16-bit
 // PCM WAV, and a Standard MIDI file with one note (or none).
 
+#include "sounddevice.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QtEndian>
 #include <cmath>
+#include <optional>
 
 namespace kirimo::test {
+
+// A command by the name the device control gives it; none for any other name.
+inline std::optional<SoundCommand> soundCommandNamed(const QString &name)
+{
+    static const std::pair<const char *, SoundCommand> names[] = {
+        {"Open", SoundCommand::Open},   {"Prev", SoundCommand::Prev}, {"Play", SoundCommand::Play},
+        {"Sound", SoundCommand::Sound}, {"Stop", SoundCommand::Stop}, {"Close", SoundCommand::Close},
+    };
+    for (const auto &[text, command] : names) {
+        if (name == QLatin1String(text))
+            return command;
+    }
+    return std::nullopt;
+}
 
 inline void appendLe(QByteArray &out, quint32 value, int bytes)
 {

@@ -140,7 +140,9 @@ private slots:
         QCOMPARE(posOf(&w, "Picsyou"), QPoint(250, 2));
         QCOMPARE(w.findChild<QWidget *>("Picsyou")->size(), QSize(16, 14));
         QCOMPARE(w.findChild<QLabel *>("Labeltuki")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        // Every list was filled from the data folder of this program folder.
+        // Every list was filled from the data folder of this program folder
+        // (the ToDo lists once their panel shows).
+        w.switchPanel(Formsukejyuru::Todo);
         QCOMPARE(w.findChild<QListWidget *>("ListToDomi")->count(), 2);
         QCOMPARE(w.findChild<QListWidget *>("ListToDosumi")->count(), 1);
         QCOMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);

@@ -36,7 +36,7 @@ class TestSound : public QObject
     static void send(SoundDevice &device, const QStringList &commands)
     {
         for (const QString &c : commands)
-            device.command(c);
+            device.command(*soundCommandNamed(c));
     }
 
 private slots:
@@ -60,7 +60,7 @@ private slots:
         send(device, {"Play"});
         QTRY_VERIFY(sdlLoaded());
         QTRY_VERIFY(device.isPlaying());
-        device.command("Stop");
+        device.command(SoundCommand::Stop);
         QTRY_VERIFY(!device.isPlaying());
     }
 
@@ -95,7 +95,7 @@ private slots:
         QTRY_VERIFY(preview.isPlaying() && bell->isPlaying() && notice.isPlaying());
 
         // Stopping or removing one leaves the others sounding.
-        bell->command("Stop");
+        bell->command(SoundCommand::Stop);
         QTRY_VERIFY(!bell->isPlaying());
         bell.reset();
         QTest::qWait(200);
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(preview.isPlaying());
 
         // The notice's "Stop" must not silence the music it no longer owns.
-        notice.command("Stop");
+        notice.command(SoundCommand::Stop);
         QTest::qWait(200);
         QVERIFY(other.isPlaying());
     }

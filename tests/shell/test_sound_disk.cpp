@@ -52,29 +52,29 @@ int play(const QString &order, const QString &file)
     SoundDevice device;
     if (order == "notice") {
         device.setDeviceType("Sequencer");
-        device.command("Close");
+        device.command(SoundCommand::Close);
     } else if (order == "bell") {
         device.setDeviceType("WaveAudio");
     }
     device.setFileName(file);
-    device.command("Open");
-    device.command("Prev");
-    device.command(order == "preview" ? "Sound" : "Play");
+    device.command(SoundCommand::Open);
+    device.command(SoundCommand::Prev);
+    device.command(order == "preview" ? SoundCommand::Sound : SoundCommand::Play);
     if (!waitFor([&] { return device.isPlaying(); }, 10000))
         return 2;
     if (order == "stop") {
         waitMs(300);
-        device.command("Stop");
+        device.command(SoundCommand::Stop);
         waitMs(1500);
     } else if (order == "restart") {
         waitMs(700);
-        device.command("Prev");
-        device.command("Play");
+        device.command(SoundCommand::Prev);
+        device.command(SoundCommand::Play);
     }
     waitFor([&] { return !device.isPlaying(); }, 15000);
     waitMs(300);
-    device.command("Stop");
-    device.command("Close");
+    device.command(SoundCommand::Stop);
+    device.command(SoundCommand::Close);
     return 0;
 }
 
@@ -85,8 +85,11 @@ int send(const QString &type, const QString &commands, const QString &file)
     SoundDevice device;
     device.setDeviceType(type == "-" ? QString() : type);
     device.setFileName(file);
-    for (const QString &c : commands.split(','))
-        device.command(c);
+    // A name the device has no command for is sent as nothing.
+    for (const QString &c : commands.split(',')) {
+        if (const auto command = soundCommandNamed(c))
+            device.command(*command);
+    }
     waitMs(700);
     return 0;
 }

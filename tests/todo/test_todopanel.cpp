@@ -127,6 +127,7 @@ private slots:
     void formTextColours();
     void formTextSingleAndClosedAtShutDown();
     void failedWriteKeepsListsAndTellsUser();
+    void rowsShowOnceWhenThePanelFirstShows();
 
 private:
     kirimo::test::FakeClock m_clock{QDateTime(QDate(2001, 12, 31), QTime(23, 59, 30))};
@@ -418,6 +419,32 @@ void TestTodoPanel::failedWriteKeepsListsAndTellsUser()
     QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
     QCOMPARE(p.openFile(), QByteArray("c\r\n"));
     QCOMPARE(p.messages.size(), 1);
+}
+
+// Start-up only names the files while the panel is hidden; the lists get
+// their rows when they first show, once, and again after each load.
+void TestTodoPanel::rowsShowOnceWhenThePanelFirstShows()
+{
+    StagedFolder folder;
+    folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile);
+    folder.writeData(QStringLiteral("ToDo2.dat"), kDoneFile);
+    kirimo::AppContext ctx;
+    ctx.dataFolder = folder.dataFolder();
+    QWidget window;
+    TodoPanel panel(&window, ctx);
+    window.show();
+    panel.load();
+    QCOMPARE(panel.openList()->count(), 0);
+    // What the files hold when the panel first shows.
+    folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile + "d\r\n");
+
+    panel.openList()->show();
+    panel.doneList()->show();
+    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(panel.doneList()->count(), 2);
+    panel.load();
+    QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
+    QCOMPARE(panel.doneList()->count(), 2);
 }
 
 QTEST_MAIN(TestTodoPanel)

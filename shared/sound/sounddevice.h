@@ -1,12 +1,7 @@
 #pragma once
 // A small multimedia device of our own, in the manner of a device control:
-// set a file name, then send commands by name. One instance per owning window.
-//   "Open"  open the file; nothing is heard yet
-//   "Prev"  back to the start
-//   "Play"  play from the current position; returns at once
-//   "Sound" play the file once from the start (the settings preview)
-//   "Stop"  silence at once
-//   "Close" release the file
+// set a file name, then send commands. One instance per owning window. The
+// same on every system: what differs is the backend's.
 // A command that fails does nothing and reports nothing. WAV files play as
 // sound chunks, Standard MIDI files through FluidSynth with a General MIDI
 // soundfont. The sound itself is the backend's (soundbackend.h).
@@ -19,6 +14,15 @@
 namespace kirimo {
 
 class SoundBackend;
+
+enum class SoundCommand {
+    Open,  // open the file; nothing is heard yet
+    Prev,  // back to the start
+    Play,  // play from the current position; returns at once
+    Sound, // play the file once from the start (the settings preview)
+    Stop,  // silence at once
+    Close, // release the file
+};
 class SoundVoice;
 
 class SoundDevice : public QObject
@@ -36,7 +40,7 @@ public:
     void setFileName(const QString &path);
     QString fileName() const { return m_fileName; }
 
-    void command(const QString &name);
+    void command(SoundCommand command);
 
     bool isPlaying() const;
 

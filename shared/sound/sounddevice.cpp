@@ -49,32 +49,38 @@ void SoundDevice::open()
     }
 }
 
-void SoundDevice::command(const QString &name)
+void SoundDevice::command(SoundCommand command)
 {
     const bool isOpen = !m_openFile.isEmpty();
-    if (name == QLatin1String("Open")) {
+    switch (command) {
+    case SoundCommand::Open:
         open();
-    } else if (name == QLatin1String("Close")) {
+        break;
+    case SoundCommand::Close:
         m_openFile.clear();
         m_voice->unload();
-    } else if (name == QLatin1String("Prev")) {
+        break;
+    case SoundCommand::Prev:
         // Seeking to the start stops the sound, as with the platform device.
         if (isOpen)
             m_voice->rewind();
-    } else if (name == QLatin1String("Play")) {
+        break;
+    case SoundCommand::Play:
         if (isOpen)
             m_voice->resume();
-    } else if (name == QLatin1String("Sound")) {
+        break;
+    case SoundCommand::Sound:
         // The preview: the file named now, once, from its start.
         if (!isOpen || m_openFile != m_fileName)
             open();
         if (!m_openFile.isEmpty())
             m_voice->playFromStart();
-    } else if (name == QLatin1String("Stop")) {
+        break;
+    case SoundCommand::Stop:
         if (isOpen)
             m_voice->pause();
+        break;
     }
-    // An unknown command fails silently.
 }
 
 bool SoundDevice::isPlaying() const { return m_voice->isPlaying(); }

@@ -1,0 +1,62 @@
+#include "monthbook.h"
+
+#include "dayrows.h"
+
+namespace kirimo {
+
+void MonthBook::setMonth(int year, int month)
+{
+    m_year = year;
+    m_month = month;
+    m_dayCount = 0;
+    m_lines.clear();
+}
+
+void MonthBook::step(int step)
+{
+    const int index = m_year * 12 + (m_month - 1) + (step < 0 ? -1 : 1);
+    setMonth(index / 12, index % 12 + 1);
+}
+
+void MonthBook::load()
+{
+    DayFiles::LoadedMonth loaded = m_files.loadMonth(m_year, m_month);
+    m_lines = std::move(loaded.lines);
+    m_stored = loaded.stored;
+    m_typed = false;
+    m_dayCount = shownDayCount(m_year, m_month);
+}
+
+QString MonthBook::row(int day) const
+{
+    return day >= 1 && day <= fileDayCount(m_month) && day <= m_lines.size() ? m_lines.at(day - 1) : QString();
+}
+
+QString MonthBook::setEntry(int day, const QString &entry, bool typed)
+{
+    if (day < 1 || day > m_lines.size())
+        return QString();
+    m_typed = m_typed || typed;
+    m_lines[day - 1] = editedRow(day, entry);
+    return m_lines.at(day - 1);
+}
+
+WriteResult MonthBook::save()
+{
+    if (!isShown() || (!m_stored && !m_typed))
+        return {};
+    // Written or waiting to be: from now on the month has its file.
+    m_stored = true;
+    return m_files.saveMonth(m_year, m_month, m_lines);
+}
+
+QString MonthBook::memo(int day) { return day == 0 ? QString() : m_files.loadMemo(m_year, m_month, day); }
+
+WriteResult MonthBook::saveMemo(int day, const QString &memo)
+{
+    if (day == 0)
+        return {};
+    return m_files.saveMemo(m_year, m_month, day, memo);
+}
+
+} // namespace kirimo

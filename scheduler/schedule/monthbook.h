@@ -1,0 +1,64 @@
+#pragma once
+// The month the schedule book shows, without widgets: its rows, the memo of
+// a day, and the way to the month and memo files through DayFiles. The
+// shown rows and the file's lines are one list: the day lines (29 for every
+// February), then any further lines of the file, kept for the next save.
+
+#include "dayfiles.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kirimo {
+
+class MonthBook
+{
+public:
+    // The data folder is chosen once, before the first month is shown; it
+    // ends with a separator.
+    void setDataFolder(const QString &dataFolder) { m_files.setDataFolder(dataFolder); }
+    QString dataFolder() const { return m_files.dataFolder(); }
+
+    // Chooses the month to show; nothing of it is held until load(), and
+    // nothing of the month before is kept.
+    void setMonth(int year, int month);
+    // Moves to the month one step (+1 or -1) away, as the up/down control
+    // steps it: past December into January of the next year, and back. Save
+    // the shown month and memo first.
+    void step(int step);
+    // Holds the chosen month: its file's lines, or the untouched rows of a
+    // month without one.
+    void load();
+
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+    bool isShown() const { return m_month >= 1 && m_month <= 12 && !m_lines.isEmpty(); }
+    // Rows of the list: the calendar's length of the month.
+    int dayCount() const { return m_dayCount; }
+    QStringList shownRows() const { return m_lines.mid(0, m_dayCount); }
+    // Row of day `day` (1 up to the file's day lines); empty for any other.
+    QString row(int day) const;
+    // Rebuilds day `day`'s row around `entry` and returns it (empty when the
+    // month has no such day). `typed`: the user typed it, rather than the
+    // row being rebuilt when its day was selected.
+    QString setEntry(int day, const QString &entry, bool typed);
+
+    // The shown month's file, whole. A month without a file gets one only
+    // once something was typed into it: looking at a month writes nothing.
+    WriteResult save();
+    QString memo(int day);
+    WriteResult saveMemo(int day, const QString &memo);
+    // Writes that failed wait for the next save of any file.
+    bool hasPendingWrites() const { return m_files.hasPendingWrites(); }
+
+private:
+    DayFiles m_files;
+    int m_year = 0;
+    int m_month = 0;
+    int m_dayCount = 0;
+    QStringList m_lines;
+    bool m_stored = false; // the month has a file (or its write waits)
+    bool m_typed = false;  // typed into since it was loaded
+};
+
+} // namespace kirimo

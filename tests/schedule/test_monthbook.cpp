@@ -1,0 +1,97 @@
+// The schedule book's model without widgets: the month step across the
+// year's ends, and a stepped-to month that holds nothing of the one before
+// until it is loaded.
+
+#include "datafolder.h"
+#include "monthbook.h"
+#include "stagedfolder.h"
+#include "textfile.h"
+
+#include <QTest>
+
+using namespace kirimo;
+using test::StagedFolder;
+
+class TestMonthBook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stepCrossesTheYear_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("toYear");
+        QTest::addColumn<int>("toMonth");
+        QTest::newRow("up within the year") << 2001 << 5 << 1 << 2001 << 6;
+        QTest::newRow("down within the year") << 2001 << 5 << -1 << 2001 << 4;
+        QTest::newRow("up from December") << 2001 << 12 << 1 << 2002 << 1;
+        QTest::newRow("down from January") << 2002 << 1 << -1 << 2001 << 12;
+    }
+    void stepCrossesTheYear()
+    {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, step);
+        QFETCH(int, toYear);
+        QFETCH(int, toMonth);
+        MonthBook book;
+        book.setMonth(year, month);
+        book.step(step);
+        QCOMPARE(book.year(), toYear);
+        QCOMPARE(book.month(), toMonth);
+    }
+
+    // A save between the step and the load must not write May's rows into
+    // June's file.
+    void steppedMonthHoldsNothingUntilLoaded()
+    {
+        StagedFolder dir;
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        book.load();
+        QCOMPARE(book.dayCount(), 31);
+        QCOMPARE(book.setEntry(23, QStringLiteral("会議"), true), QStringLiteral("23日 会議"));
+        QVERIFY(book.save());
+        QVERIFY(dir.hasData(monthFileName(2001, 5)));
+        book.step(+1);
+        QVERIFY(!book.isShown());
+        QVERIFY(book.save());
+        QVERIFY(!dir.hasData(monthFileName(2001, 6)));
+        book.load();
+        QCOMPARE(book.dayCount(), 30);
+        QCOMPARE(book.row(23), QStringLiteral("23日"));
+        QCOMPARE(book.setEntry(31, QStringLiteral("x"), true), QString()); // June's file has 30 day lines
+    }
+
+    // Looking at a month (a day selected rebuilds its row) writes no file;
+    // typing, even typing the entry away again, gives it one.
+    void onlyATypedMonthGetsAFile()
+    {
+        StagedFolder dir;
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        book.load();
+        book.setEntry(23, QString(), false);
+        QVERIFY(book.save());
+        QVERIFY(!dir.hasData(monthFileName(2001, 5)));
+        book.setEntry(23, QStringLiteral("x"), true);
+        book.setEntry(23, QString(), true);
+        QVERIFY(book.save());
+        QStringList rows;
+        for (int d = 1; d <= 31; ++d)
+            rows << (d == 23 ? QStringLiteral("23日 ") : QStringLiteral("%1日").arg(d));
+        QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
+        // Loaded again, the month has its file and is written as it stands.
+        book.load();
+        book.setEntry(1, QString(), false);
+        QVERIFY(book.save());
+        rows[0] = QStringLiteral("1日 ");
+        QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMonthBook)
+#include "test_monthbook.moc"
