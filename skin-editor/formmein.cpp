@@ -1,6 +1,7 @@
 #include "formmein.h"
 
 #include "appicon.h"
+#include "choosers.h"
 #include "clock.h"
 #include "formdir.h"
 #include "helplauncher.h"
@@ -66,6 +67,7 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_model.setProgramFolder(programFolder);
     if (!skinRoot.isEmpty())
         m_model.setSkinRoot(skinRoot);
+    offerSkinFolderForPictures(m_model.skinRoot());
     // Picture1: Kirimo's own icon, which Kirimo shows where a skin names none.
     m_programPicture = QPixmap::fromImage(programIconImage(32));
 

@@ -71,8 +71,9 @@ public:
     static constexpr int kFrameHeight = 27;
     static constexpr int kMinimumHeight = 401; // outer height (6015 twips)
 
-    // `skinRoot`: where the skin packages are; empty for the folder "skin"
-    // beside the program.
+    // `programFolder`: where the help file is (the program folder, or what an
+    // installed one ships in PREFIX/share/kirimo/). `skinRoot`: where the skin
+    // packages are; empty for the folder "skin" beside the program.
     explicit Formmein(const QString &programFolder, const QString &skinRoot = QString(), QWidget *parent = nullptr);
     ~Formmein() override;
 

@@ -51,7 +51,7 @@ int main(int argc, char *argv[])
     // replaces anything, so a second start doing it too costs nothing.
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders, programFolder);
+    kirimo::prepareDataFolders(folders);
     std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;

@@ -205,13 +205,14 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Every file is found from the data folder and the skin root chosen for
     // this installation.
     m_ctx.programFolder = programFolder;
+    m_ctx.shippedFolder = folders.shipped;
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
-                              .arg(QDir::toNativeSeparators(folderBeside(programFolder, kDataFolderName)),
+                              .arg(QDir::toNativeSeparators(folderBeside(folders.shipped, kDataFolderName)),
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
@@ -237,7 +238,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The layout of the skin in use places every control; without a usable
     // skin the window is framed, with plain buttons (setWindowShape).
-    m_layout = applySkin(this, m_ctx);
+    m_layout = applySkin(this, m_ctx, skin.background);
     setWindowShape();
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
@@ -249,10 +250,11 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // The other panels' files, and the About text with the skin's author.
+    // The other panels' files, and the About text with the skin's author
+    // (laid out when that panel is first shown).
     m_todo->load();
     m_alarms->load();
-    m_about->fill();
+    m_about->fillWhenShown();
 
     // The tray: looked for at once for a start in the tray, where the icon
     // is all there is to see (the window goes to the taskbar when the answer
@@ -532,7 +534,7 @@ void Formsukejyuru::autostartChosen(bool on)
     const QString programPath = QDir(m_ctx.programFolder).filePath(QStringLiteral("Kirimo"));
     QString icon = m_perUserData ? QGuiApplication::desktopFileName() : QString();
     if (icon.isEmpty())
-        icon = QDir(m_ctx.programFolder).filePath(QStringLiteral("kirimo.png"));
+        icon = QDir(m_ctx.shippedFolder).filePath(QStringLiteral("kirimo.png"));
     const WriteResult result = setAutostart(on, programPath, icon);
     if (!result) {
         notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2")

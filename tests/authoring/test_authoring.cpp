@@ -121,8 +121,8 @@ class TestAuthoring : public QObject
     Q_OBJECT
 
 private slots:
-    // The drag: the day list by (+30, +12) gives slots 0 and 1 the new
-    // numbers, the fields show them, and set.ini is written once, at the drop.
+    // Dragging the day list by (+30, +12) gives slots 0 and 1 the new numbers,
+    // the fields show them, and set.ini is written once, at the drop.
     void dragOfTheDayList()
     {
         Editor e;

@@ -1,9 +1,9 @@
 // The single-instance lock against another local user. Without
-// XDG_RUNTIME_DIR the lock used to fall back to the shared temporary folder
-// under a predictable name: a lock file made there by someone else made
-// Kirimo run unlocked without a word, and someone holding the lock and the
-// socket made it exit at once. Kirimo is started here as an unprivileged
-// user while this test (root) plays the other user.
+// XDG_RUNTIME_DIR a lock in the shared temporary folder under a predictable
+// name would let someone else's lock file make Kirimo run unlocked without a
+// word, and someone holding the lock and the socket make it exit at once.
+// Kirimo is started here as an unprivileged user while this test (root)
+// plays the other user.
 
 #include "singleinstance.h"
 
