@@ -6,6 +6,8 @@
 
 #include "alarmlist.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -66,6 +68,9 @@ public:
     void ring(const QString &message);
     // The bell's notification, once a bell has rung.
     DesktopNotification *bellNotification() const { return m_bellNotice; }
+    // Snoozed rings waiting for their time, soonest first (only in memory:
+    // a snooze lasts while the program runs).
+    int snoozeCount() const { return int(m_snoozes.size()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,6 +84,9 @@ private:
     static void closeWindow(QWidget *window);
     void notifyBell(const QString &message);
     void bellAction(const QString &key);
+    void ringSnoozes(const QDateTime &now);
+    // The bell beside today's notice, not on it, so both can be read.
+    void keepClearOfNotice();
 
     QWidget *m_mainWindow;
     AppContext &m_ctx;
@@ -89,6 +97,11 @@ private:
     AlarmList m_alarms;
     qint64 m_clockSecond = -1;
     bool m_running = false;
+    struct Snooze {
+        QDateTime at;
+        QString message;
+    };
+    QList<Snooze> m_snoozes;
 
     QPointer<Formtokei> m_dialog;
     QPointer<Formberu> m_bell;

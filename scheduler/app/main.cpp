@@ -7,6 +7,7 @@
 #include "fonts.h"
 #include "mainwindow.h"
 #include "notify.h"
+#include "packagebuild.h"
 #include "singleinstance.h"
 #include "windowsystem.h"
 
@@ -52,6 +53,9 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders);
+    // A skin whose building was cut short by a kill left its hidden folder.
+    if (folders.writable)
+        kirimo::removePackageLeftovers(folders.skinRoot);
     std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;

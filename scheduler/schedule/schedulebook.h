@@ -49,6 +49,8 @@ public:
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
+    // Back to the current month with today selected, from any month.
+    void goToToday();
     void openCalendar();
 
     int shownYear() const { return m_book.year(); }

@@ -13,6 +13,7 @@
 #include "notify.h"
 #include "picturebutton.h"
 #include "plainbuttons.h"
+#include "safefile.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
@@ -38,6 +39,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 
 namespace kirimo {
 
@@ -100,6 +102,7 @@ Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     resize(kBuiltInWidth, kBuiltInHeight);
+    keepPositionTrue(this);
 }
 
 Formsukejyuru::~Formsukejyuru() = default;
@@ -110,11 +113,13 @@ void Formsukejyuru::createChrome()
     m_minimise->setObjectName(QLatin1String(kPicsyou));
     m_minimise->setToolTip(QStringLiteral("最小化"));
     connect(m_minimise, &PictureButton::activated, this, &Formsukejyuru::minimise);
+    m_minimise->setKeyboardReachable();
 
     m_close = new PictureButton(this);
     m_close->setObjectName(QLatin1String(kPicdai));
     m_close->setToolTip(QStringLiteral("終了"));
     connect(m_close, &PictureButton::activated, this, &QWidget::close);
+    m_close->setKeyboardReachable();
 
     for (int p = 0; p < 5; ++p) {
         for (int i = 0; i < 2; ++i) {
@@ -126,10 +131,18 @@ void Formsukejyuru::createChrome()
             connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
             m_panelButtons[p][i] = b;
         }
+        // The normal picture takes the focus; the selected one over it shows its mark.
+        m_panelButtons[p][0]->setKeyboardReachable();
+        m_panelButtons[p][0]->shareFocusMark(m_panelButtons[p][1]);
     }
 
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("mnuTray"));
+    // The window back from the menu too, for whom a double click is hard.
+    QAction *show = m_trayMenu->addAction(QStringLiteral("表示"));
+    show->setObjectName(QStringLiteral("mnuShow"));
+    connect(show, &QAction::triggered, this, &Formsukejyuru::restoreFromTray);
+    m_trayMenu->addSeparator();
     m_autostart = m_trayMenu->addAction(QStringLiteral("ログイン時に起動"));
     m_autostart->setObjectName(QStringLiteral("mnuAutostart"));
     m_autostart->setCheckable(true);
@@ -209,6 +222,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
+    // Saves cut short by a kill left their temporary files here (the skin
+    // packages are Tailora's to clean).
+    removeLeftovers(folders.dataFolder);
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
@@ -240,6 +256,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // skin the window is framed, with plain buttons (setWindowShape).
     m_layout = applySkin(this, m_ctx, skin.background);
     setWindowShape();
+    setButtonTabOrder();
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
     if (m_layout.usable())
@@ -308,6 +325,20 @@ void Formsukejyuru::setWindowShape()
     setSkipTaskbar(this, m_trayWatch != nullptr);
     // Centred on the screen when first shown.
     centreOnScreen(this);
+}
+
+void Formsukejyuru::setButtonTabOrder()
+{
+    // Tab goes through the panel buttons, minimise and close in the order
+    // they stand on the skin: by rows, then from the left.
+    QList<QWidget *> buttons = {m_minimise, m_close};
+    for (auto &pair : m_panelButtons)
+        buttons.append(pair[0]);
+    std::stable_sort(buttons.begin(), buttons.end(), [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 1; i < buttons.size(); ++i)
+        setTabOrder(buttons[i - 1], buttons[i]);
 }
 
 void Formsukejyuru::addPlainButtons(bool onlyMissing)
@@ -468,6 +499,7 @@ bool Formsukejyuru::showSkin(const QString &skinName)
             show();
     }
     addPlainButtons(true);
+    setButtonTabOrder();
     m_about->fill();
     if (m_tray)
         m_tray->setIcon(skinTrayIcon(m_ctx));
@@ -625,7 +657,9 @@ void Formsukejyuru::mousePressEvent(QMouseEvent *event)
     m_dragPending = true;
     m_dragging = false;
     m_dragStart = event->globalPosition().toPoint();
-    m_dragOffset = m_dragStart - frameGeometry().topLeft();
+    // Where the pointer holds the window, as the press itself tells it: the
+    // window's own idea of its place may be stale until it has been moved.
+    m_dragOffset = event->position().toPoint();
 }
 
 void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
@@ -647,8 +681,8 @@ void Formsukejyuru::mouseMoveEvent(QMouseEvent *event)
             return;
         m_dragging = true;
     }
-    if (m_dragging)
-        move(global - m_dragOffset);
+    if (m_dragging && windowHandle())
+        windowHandle()->setPosition(global - m_dragOffset);
 }
 
 void Formsukejyuru::mouseReleaseEvent(QMouseEvent *event)

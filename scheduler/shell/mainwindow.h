@@ -105,6 +105,7 @@ private:
     void goToTaskbar();
     void autostartChosen(bool on);
     void setWindowShape();
+    void setButtonTabOrder();
     // Plain buttons in place of the panel, minimise and close pictures: all of
     // them without a usable skin, else only those whose picture is missing.
     void addPlainButtons(bool onlyMissing);

@@ -937,16 +937,18 @@ e2e_tray_menu()
     E2E_MENU=$(comm -13 <(echo "$before") <(e2e_windows "$1" | sort) | head -1)
 }
 
-# e2e_tray_menu_click FIRST|LAST: clicks the first or the last item of the
-# open tray menu ("ログイン時に起動" and "終了"); items are at most 30 px high.
+# e2e_tray_menu_click FIRST|SECOND|LAST: picks an item of the open tray menu
+# ("表示", "ログイン時に起動" and "終了"): the first and last by a click (items
+# are at most 30 px high), the second by the keys.
 e2e_tray_menu_click()
 {
     local GX GY GW GH
     e2e_geometry "$E2E_MENU"
     case $1 in
     FIRST) e2e_click "$E2E_MENU" $((GW / 2)) 12 ;;
+    SECOND) xdotool key --delay 60 Down Down Return; e2e_settle 0.2 ;;
     LAST) e2e_click "$E2E_MENU" $((GW / 2)) $((GH - 12)) ;;
-    *) e2e_fail "e2e_tray_menu_click: FIRST or LAST, not $1" ;;
+    *) e2e_fail "e2e_tray_menu_click: FIRST, SECOND or LAST, not $1" ;;
     esac
 }
 

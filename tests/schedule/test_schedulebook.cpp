@@ -153,6 +153,7 @@ private slots:
     void failedWritesAreToldAndKept();
     void calendarOneInstanceTodayViewingOnly();
     void calendarInJapaneseCustom();
+    void keysFromTheBoxes();
     void wheelSwitchesTheMonth();
 };
 
@@ -636,6 +637,38 @@ void TestScheduleBook::wheelSwitchesTheMonth()
     wheel(b.upDown(), -2);
     QCOMPARE(b.book->shownMonth(), 4);
     QCOMPARE(b.monthLabel(), QStringLiteral("4"));
+}
+
+// The boxes keep the focus; the day, the month and today come by keys, and
+// Esc closes the calendar.
+void TestScheduleBook::keysFromTheBoxes()
+{
+    Book b(QDate(2001, 5, 23));
+    QTest::keyClick(b.entry(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(b.book->shownDay(), 24);
+    QTest::keyClick(b.memo(), Qt::Key_PageUp);
+    QCOMPARE(b.book->shownDay(), 17);
+    // A year away, month by month, then home in one key.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(b.entry(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(b.yearLabel(), QStringLiteral("2000年"));
+    QCOMPARE(b.monthLabel(), QStringLiteral("5"));
+    QCOMPARE(b.book->shownDay(), 1);
+    QTest::keyClick(b.entry(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(b.monthLabel(), QStringLiteral("6"));
+    QTest::keyClick(b.entry(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(b.yearLabel(), QStringLiteral("2001年"));
+    QCOMPARE(b.monthLabel(), QStringLiteral("5"));
+    QCOMPARE(b.book->shownDay(), 23);
+    QCOMPARE(b.list()->currentRow(), 22);
+    // Plain Up stays in the box (its caret), the day does not move.
+    QTest::keyClick(b.entry(), Qt::Key_Up);
+    QCOMPARE(b.book->shownDay(), 23);
+
+    b.book->openCalendar();
+    QVERIFY(b.book->calendar());
+    QTest::keyClick(b.book->calendar()->findChild<QCalendarWidget *>("MonthView1"), Qt::Key_Escape);
+    QTRY_VERIFY(!b.book->calendar());
 }
 
 QTEST_MAIN(TestScheduleBook)
