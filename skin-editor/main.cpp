@@ -8,6 +8,7 @@
 #include "formmein.h"
 #include "notify.h"
 #include "packagebuild.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +21,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
 

@@ -9,10 +9,10 @@
 #include "notify.h"
 #include "packagebuild.h"
 #include "singleinstance.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -30,7 +30,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
     // root shown for this run (by the running Kirimo, if there is one).
     QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -58,7 +60,7 @@ int main(int argc, char *argv[])
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
-    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    kirimo::Formsukejyuru window(true);
     QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     // Whatever the peer sends is read strictly; Kirimo checks the name too.
