@@ -7,11 +7,12 @@
 #include "fonts.h"
 #include "mainwindow.h"
 #include "notify.h"
+#include "packagebuild.h"
 #include "singleinstance.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -29,7 +30,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
     // root shown for this run (by the running Kirimo, if there is one).
     QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -50,11 +53,14 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders);
+    // A skin whose building was cut short by a kill left its hidden folder.
+    if (folders.writable)
+        kirimo::removePackageLeftovers(folders.skinRoot);
     std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
-    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    kirimo::Formsukejyuru window(true);
     QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     // Whatever the peer sends is read strictly; Kirimo checks the name too.

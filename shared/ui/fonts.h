@@ -6,8 +6,9 @@ class QString;
 
 namespace kirimo {
 
-// The skin layouts are made for "ＭＳ Ｐゴシック"; where it is missing it is
-// mapped to a metric-compatible family (IPAPGothic on Debian).
+// The skin layouts are made for "ＭＳ Ｐゴシック"; where it is missing,
+// pGothic names the first metric-compatible family installed (IPAPGothic on
+// Debian), and a font that names "ＭＳ Ｐゴシック" itself is substituted by it.
 void installFontSubstitutions();
 QFont pGothic(qreal pointSize, bool bold = false);
 

@@ -5,6 +5,7 @@
 
 #include "crlabel.h"
 #include "editorfixture.h"
+#include "fonts.h"
 #include "hintlist.h"
 #include "mainwindow.h"
 #include "preview.h"
@@ -92,6 +93,10 @@ class TestReplicaPixels : public QObject
     FakeClock clock{editorTestTime()};
 
 private slots:
+    // Both programs set this font for everything at start; controls that
+    // take the application's font show it only then.
+    void initTestCase() { QApplication::setFont(kirimo::pGothic(9)); }
+
     void replicaLooksAsKirimo_data()
     {
         QTest::addColumn<Case>("c");
