@@ -1,14 +1,13 @@
 #include "skinhousekeeping.h"
 
+#include "packagebuild.h"
 #include "skinpackage.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
-#include <QTemporaryDir>
 
 namespace kirimo {
 
@@ -54,26 +53,26 @@ WriteResult duplicateSkinPackage(const QString &skinRoot, const QString &from, c
     const QString source = folderOf(skinRoot, from);
     if (!QFileInfo(source + kSetIniFileName).isFile())
         return failure(QStringLiteral("スキン「%1」の set.ini がありません。").arg(from));
-    // Built out of sight under a name a killed run's clean-up knows, and
-    // renamed into place whole: no half copy is ever listed.
-    QTemporaryDir build(
-        QDir(skinRoot).filePath(QStringLiteral(".kirimo-build-%1-XXXXXX").arg(QCoreApplication::applicationPid())));
+    // Built out of sight and renamed into place whole: no half copy is ever
+    // listed, and one a killed run leaves is removed at the next start.
+    PackageBuild build(skinRoot);
     if (!build.isValid())
-        return failure(
-            QStringLiteral("スキンのフォルダ「%1」に書き込めません。\n%2").arg(native(skinRoot), build.errorString()));
-    const QString into = build.path() + QLatin1Char('/');
+        return failure(QStringLiteral("スキンのフォルダ「%1」に書き込めません。").arg(native(skinRoot)));
+    const QString into = build.path();
     for (const QFileInfo &fi : packageFiles(source)) {
         if (const WriteResult r = copyFileAtomically(fi.filePath(), into + fi.fileName()); !r)
             return failure(QString(r.error).replace(native(into), native(folderOf(skinRoot, to))));
     }
-    if (!QDir().rename(build.path(), QDir(skinRoot).filePath(to))) {
-        const QFileInfo there(QDir(skinRoot).filePath(to));
-        if (there.exists() || there.isSymLink())
-            return failure(QStringLiteral("スキン「%1」はすでにあります。別の名前にしてください。").arg(to));
-        return failure(QStringLiteral("スキン「%1」を作れませんでした。").arg(to));
+    QString why;
+    switch (build.publish(to, &why)) {
+    case PackageBuild::Published::Done:
+        return {};
+    case PackageBuild::Published::Exists:
+        return failure(QStringLiteral("スキン「%1」はすでにあります。別の名前にしてください。").arg(to));
+    case PackageBuild::Published::Failed:
+        break;
     }
-    build.setAutoRemove(false);
-    return {};
+    return failure(QStringLiteral("スキン「%1」を作れませんでした。\n%2").arg(to, why));
 }
 
 WriteResult renameSkinPackage(const QString &skinRoot, const QString &from, const QString &to)
