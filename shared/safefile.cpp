@@ -1,4 +1,4 @@
-#include "safefile.h"
+#include "shared/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "dayfiles.h"
+#include "scheduler/schedule/dayfiles.h"
 
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 namespace kirimo {
 

@@ -5,7 +5,7 @@
 // nothing typed is lost while the disk refuses; reading a file that is still
 // waiting gives what waits.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QHash>
 #include <QString>

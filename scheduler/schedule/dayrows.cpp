@@ -1,4 +1,4 @@
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 namespace kirimo {
 

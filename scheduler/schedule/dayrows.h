@@ -4,7 +4,7 @@
 // data folder's, `monthFileName` and `memoFileName`). No widgets and no disk
 // access here, so every rule can be tested on its own.
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QString>
 #include <QStringList>

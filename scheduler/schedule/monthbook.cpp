@@ -1,6 +1,6 @@
-#include "monthbook.h"
+#include "scheduler/schedule/monthbook.h"
 
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 namespace kirimo {
 

@@ -4,7 +4,7 @@
 // shown rows and the file's lines are one list: the day lines (29 for every
 // February), then any further lines of the file, kept for the next save.
 
-#include "dayfiles.h"
+#include "scheduler/schedule/dayfiles.h"
 
 #include <QString>
 #include <QStringList>

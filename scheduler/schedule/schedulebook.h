@@ -3,9 +3,9 @@
 // the selected day, the month and year labels and the month up/down control,
 // all children of the main window. It shows the month its MonthBook holds.
 
-#include "formkarenda.h"
-#include "formkensaku.h"
-#include "monthbook.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "scheduler/schedule/formkensaku.h"
+#include "scheduler/schedule/monthbook.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "scheduler/shell/settings.h"
 
 namespace kirimo {
 

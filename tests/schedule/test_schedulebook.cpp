@@ -1,15 +1,15 @@
 // The schedule book panel on a fake clock, in a staged data folder; files are
 // compared byte for byte.
-#include "appcontext.h"
-#include "dayrows.h"
-#include "entrybox.h"
-#include "fakeclock.h"
-#include "formkarenda.h"
-#include "notify.h"
-#include "schedulebook.h"
-#include "stagedfolder.h"
-#include "textfile.h"
-#include "updowncontrol.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/schedule/dayrows.h"
+#include "scheduler/schedule/entrybox.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "scheduler/schedule/schedulebook.h"
+#include "shared/textfile.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/updowncontrol.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFile>
