@@ -28,6 +28,9 @@ namespace kirimo {
 namespace {
 
 constexpr int kAutosaveMs = 2000;
+// A memo this long waits for the window's first frame (holdLongMemo); a
+// shorter one lays out in no time.
+constexpr qsizetype kLongMemoChars = 64 * 1024;
 
 // The memo box's own mouse pointer: a small pencil, tip at the bottom left.
 QCursor pencilCursor()
@@ -88,8 +91,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_memo->setTabChangesFocus(true);
     m_memo->viewport()->setCursor(pencilCursor());
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_settingText)
-            userEdited();
+        if (m_settingText)
+            return;
+        m_memoEdited = true;
+        userEdited();
     });
 
     m_monthLabel->setObjectName(QLatin1String(kLabeltuki));
@@ -186,17 +191,45 @@ bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
+    if (!m_memoEdited) {
+        // The memo is what its file (or its waiting write) holds.
+        m_book.retryPendingWrites();
+        return !m_book.hasPendingWrites();
+    }
+    // A failed write waits in the book with the text: the box is clean.
+    m_memoEdited = false;
     return saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
 }
 
 void ScheduleBook::loadMemo()
 {
-    const QString memo = m_book.memo(m_shownDay);
+    QString memo = m_book.memo(m_shownDay);
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
+    m_memoEdited = false;
     m_settingText = true;
-    setWrappedText(m_memo, memo);
+    if (m_holdLongMemo && memo.size() > kLongMemoChars) {
+        m_memo->clear();
+        m_memo->setReadOnly(true);
+        m_heldMemo = std::move(memo);
+    } else {
+        m_heldMemo.reset();
+        m_memo->setReadOnly(false);
+        setWrappedText(m_memo, memo);
+    }
     m_settingText = false;
+}
+
+void ScheduleBook::fillHeldMemo()
+{
+    m_holdLongMemo = false;
+    if (!m_heldMemo)
+        return;
+    m_settingText = true;
+    setWrappedText(m_memo, *m_heldMemo);
+    m_settingText = false;
+    m_heldMemo.reset();
+    m_memo->setReadOnly(false);
 }
 
 void ScheduleBook::selectDay(int row)
@@ -212,7 +245,11 @@ void ScheduleBook::selectDay(int row)
     }
     // Putting the entry into the box is a change of its text, even when the
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
-    entryChanged();
+    // It is rebuilt around its whole entry: the box shows at most 40
+    // characters of a longer one, which only typing into the box shortens.
+    const QString rebuilt = m_book.setEntry(m_shownDay, wholeEntryOfRow(dayRow(m_shownDay)).toString(), false);
+    if (QListWidgetItem *item = m_list->item(row); item && !rebuilt.isEmpty() && item->text() != rebuilt)
+        item->setText(rebuilt);
     m_settingText = false;
     loadMemo();
 }
@@ -312,6 +349,7 @@ void ScheduleBook::openSearch()
             emit dayShownFromSearch();
         });
     }
+    fillHeldMemo();
     // Read again at every opening: other days may have changed meanwhile.
     BookSearch &search = m_search->search();
     search.load(m_ctx.dataFolder);

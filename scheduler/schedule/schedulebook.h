@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -45,8 +46,15 @@ public:
     void closeCalendar();
 
     bool saveMonth();
+    // Writes the memo box when it was edited since its day was shown or last
+    // saved; else only the writes that wait are tried again.
     bool saveMemo();
     void loadMemo();
+    // Start-up: a long memo (its box lays out a long paragraph whole) goes
+    // into its box only at fillHeldMemo, which the main window calls after
+    // its first frame; meanwhile the box is empty and read-only.
+    void holdLongMemo() { m_holdLongMemo = true; }
+    void fillHeldMemo();
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
@@ -104,6 +112,9 @@ private:
 
     int m_shownDay = 0;         // 0 until a row is selected
     bool m_settingText = false; // the program, not the user, is filling a box
+    bool m_memoEdited = false;  // typed into since shown or saved
+    bool m_holdLongMemo = false;
+    std::optional<QString> m_heldMemo; // the shown day's memo, not yet in the box
 };
 
 } // namespace kirimo

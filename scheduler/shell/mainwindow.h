@@ -123,6 +123,7 @@ private:
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_trayAfterFirstFrame = false;
+    bool m_memoAfterFirstFrame = false;
     QMenu *m_trayMenu = nullptr;
     QAction *m_autostart = nullptr;
     bool m_trayOverDBus = false;
