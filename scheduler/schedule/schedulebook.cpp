@@ -28,9 +28,10 @@ namespace kirimo {
 namespace {
 
 constexpr int kAutosaveMs = 2000;
-// A memo this long waits for the window's first frame (holdLongMemo); a
-// shorter one lays out in no time.
+// A memo longer than this shows its first kMemoHeadChars characters until its
+// box is entered (a box's screenful holds far fewer).
 constexpr qsizetype kLongMemoChars = 64 * 1024;
+constexpr qsizetype kMemoHeadChars = 4 * 1024;
 
 // The memo box's own mouse pointer: a small pencil, tip at the bottom left.
 QCursor pencilCursor()
@@ -208,8 +209,11 @@ void ScheduleBook::loadMemo()
         notifyUser(refused);
     m_memoEdited = false;
     m_settingText = true;
-    if (m_holdLongMemo && memo.size() > kLongMemoChars) {
-        m_memo->clear();
+    if (memo.size() > kLongMemoChars) {
+        qsizetype head = kMemoHeadChars;
+        if (memo.at(head - 1).isHighSurrogate())
+            --head;
+        setWrappedText(m_memo, memo.left(head));
         m_memo->setReadOnly(true);
         m_heldMemo = std::move(memo);
     } else {
@@ -222,7 +226,6 @@ void ScheduleBook::loadMemo()
 
 void ScheduleBook::fillHeldMemo()
 {
-    m_holdLongMemo = false;
     if (!m_heldMemo)
         return;
     m_settingText = true;
@@ -231,6 +234,8 @@ void ScheduleBook::fillHeldMemo()
     m_heldMemo.reset();
     m_memo->setReadOnly(false);
 }
+
+QString ScheduleBook::memoText() const { return m_heldMemo ? *m_heldMemo : m_memo->toPlainText(); }
 
 void ScheduleBook::selectDay(int row)
 {
@@ -349,13 +354,12 @@ void ScheduleBook::openSearch()
             emit dayShownFromSearch();
         });
     }
-    fillHeldMemo();
     // Read again at every opening: other days may have changed meanwhile.
     BookSearch &search = m_search->search();
     search.load(m_ctx.dataFolder);
     search.setMonthRows(shownYear(), shownMonth(), m_book.shownRows());
     if (m_shownDay > 0)
-        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), m_memo->toPlainText());
+        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), memoText());
     m_search->load();
 }
 
@@ -410,6 +414,8 @@ bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_memo && event->type() == QEvent::FocusIn)
+        fillHeldMemo();
     if (watched == m_list && event->type() == QEvent::FocusIn) {
         // The list never keeps the focus: typing always goes into the entry.
         m_entry->setFocus(Qt::OtherFocusReason);

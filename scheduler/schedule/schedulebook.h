@@ -50,11 +50,10 @@ public:
     // saved; else only the writes that wait are tried again.
     bool saveMemo();
     void loadMemo();
-    // Start-up: a long memo (its box lays out a long paragraph whole) goes
-    // into its box only at fillHeldMemo, which the main window calls after
-    // its first frame; meanwhile the box is empty and read-only.
-    void holdLongMemo() { m_holdLongMemo = true; }
-    void fillHeldMemo();
+    // A long memo (the box lays out a paragraph whole, and a few MiB take a
+    // second) shows its beginning, read-only, until the box is entered: only
+    // then does the box take it whole, for editing.
+    bool isMemoHeld() const { return m_heldMemo.has_value(); }
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
@@ -90,6 +89,8 @@ private:
     void selectDay(int row);
     void entryChanged();
     void userEdited();
+    void fillHeldMemo();
+    QString memoText() const;
     void autosave();
     void setMonthLabel(int month);
     void setYearLabel();
@@ -110,11 +111,10 @@ private:
     QPointer<Formkarenda> m_calendar;
     QPointer<Formkensaku> m_search;
 
-    int m_shownDay = 0;         // 0 until a row is selected
-    bool m_settingText = false; // the program, not the user, is filling a box
-    bool m_memoEdited = false;  // typed into since shown or saved
-    bool m_holdLongMemo = false;
-    std::optional<QString> m_heldMemo; // the shown day's memo, not yet in the box
+    int m_shownDay = 0;                // 0 until a row is selected
+    bool m_settingText = false;        // the program, not the user, is filling a box
+    bool m_memoEdited = false;         // typed into since shown or saved
+    std::optional<QString> m_heldMemo; // the shown day's long memo, not yet in the box
 };
 
 } // namespace kirimo

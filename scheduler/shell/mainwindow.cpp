@@ -274,7 +274,6 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
     m_alarms->setClockLabel();
-    m_schedule->holdLongMemo();
     m_schedule->selectToday();
 
     // The other panels' files, and the About text with the skin's author
@@ -290,10 +289,6 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // The tray icon: at once for a start in the tray, where it is all there
     // is to see; else right after the window's first frame, which then does not
     // wait for the tray host (and, should no frame come, a moment later).
-    // A long memo fills its box right after the first frame, like the tray
-    // icon, and at the latest when the icon would come without a frame.
-    m_memoAfterFirstFrame = !m_startHidden;
-    QTimer::singleShot(m_startHidden ? 0 : kTrayLatestMs, m_schedule, &ScheduleBook::fillHeldMemo);
     if (m_startHidden) {
         addTrayIcon();
     } else if (m_trayAvailable) {
@@ -574,10 +569,6 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
     if (m_trayAfterFirstFrame) {
         m_trayAfterFirstFrame = false;
         QTimer::singleShot(0, this, &Formsukejyuru::addTrayIcon);
-    }
-    if (m_memoAfterFirstFrame) {
-        m_memoAfterFirstFrame = false;
-        QTimer::singleShot(0, m_schedule, &ScheduleBook::fillHeldMemo);
     }
     if (m_layout.background.isNull())
         return;

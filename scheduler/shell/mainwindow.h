@@ -123,7 +123,6 @@ private:
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_trayAfterFirstFrame = false;
-    bool m_memoAfterFirstFrame = false;
     QMenu *m_trayMenu = nullptr;
     QAction *m_autostart = nullptr;
     bool m_trayOverDBus = false;

@@ -58,9 +58,7 @@ struct Book {
     QWidget window;
     std::unique_ptr<ScheduleBook> book;
 
-    // `holdLongMemo`: as the program starts, a long memo waits for
-    // fillHeldMemo().
-    explicit Book(QDate date, const std::function<void(const StagedFolder &)> &prepare = {}, bool holdLongMemo = false)
+    explicit Book(QDate date, const std::function<void(const StagedFolder &)> &prepare = {})
     {
         clock.set(QDateTime(date, QTime(12, 0)));
         ctx.programFolder = dir.path();
@@ -74,8 +72,6 @@ struct Book {
         memo()->setGeometry(160, 70, 200, 200);
         book->showCurrentMonth();
         book->loadMonth();
-        if (holdLongMemo)
-            book->holdLongMemo();
         book->selectToday();
     }
     template<class T>
@@ -154,7 +150,7 @@ private slots:
     void startAndQuitSettles_data();
     void startAndQuitSettles();
     void longRowStaysWholeUntilTyped();
-    void longMemoFillsAfterTheFirstFrame();
+    void longMemoIsWholeOnceEntered();
     void fileCutShortAndExtraLines();
     void autosaveAfterTheLastKeystroke();
     void failedWritesAreToldAndKept();
@@ -527,37 +523,43 @@ void TestScheduleBook::longRowStaysWholeUntilTyped()
     QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
 }
 
-// At start-up a long memo waits for the first frame in a read-only box; it
+// A long memo shows its beginning, read-only, until the box is entered; it
 // is written back only once edited, then exactly.
-void TestScheduleBook::longMemoFillsAfterTheFirstFrame()
+void TestScheduleBook::longMemoIsWholeOnceEntered()
 {
     QByteArray bytes;
     for (int i = 0; i < 3; ++i)
         bytes += QByteArray(40000, 'x') + "\x82\xa0" + QByteArray(i, ' ') + "\r\n"; // "あ"
     bytes += "\r\n";
     const QString text = decodeCp932(bytes.chopped(2)).replace("\r\n", "\n");
-    Book b(
-        QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月23日.dat", bytes); }, true);
-    QVERIFY(b.memo()->toPlainText().isEmpty());
+    Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月23日.dat", bytes); });
+    QVERIFY(b.book->isMemoHeld());
     QVERIFY(b.memo()->isReadOnly());
+    QCOMPARE(b.memo()->toPlainText(), text.left(4096));
     typeText(b.memo(), "lost");
-    // Quitting before the fill keeps the file.
     QVERIFY(b.book->shutDownSave());
     QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes);
 
-    b.book->fillHeldMemo();
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(b.memo(), &in);
+    QVERIFY(!b.book->isMemoHeld());
     QVERIFY(!b.memo()->isReadOnly());
     QCOMPARE(b.memo()->toPlainText(), text);
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes);
     QTest::keyClick(b.memo(), Qt::Key_End, Qt::ControlModifier);
     b.typeMemo("末");
     QVERIFY(b.book->shutDownSave());
     QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes.chopped(2) + "\x96\x96\r\n");
 
-    // Shown days after start-up fill at once.
+    // Held again when the day is shown again.
     b.selectDay(1);
-    b.selectDay(23);
+    QVERIFY(!b.book->isMemoHeld());
     QVERIFY(!b.memo()->isReadOnly());
-    QCOMPARE(b.memo()->toPlainText(), text + "末");
+    b.selectDay(23);
+    QVERIFY(b.book->isMemoHeld());
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes.chopped(2) + "\x96\x96\r\n");
 }
 
 void TestScheduleBook::fileCutShortAndExtraLines()
