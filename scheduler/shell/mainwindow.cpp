@@ -27,6 +27,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -585,6 +586,33 @@ void Formsukejyuru::autostartChosen(bool on)
                        .arg(on ? QStringLiteral("設定") : QStringLiteral("解除"), result.error));
     }
     m_autostart->setChecked(autostartEnabled());
+}
+
+// A dialog of this window that closes hands the focus back here. A window manager may not do it itself: openbox gives
+// the focus back only to windows on the taskbar, and this one is not while a tray holds its icon.
+void Formsukejyuru::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool Formsukejyuru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
+            QTimer::singleShot(0, this, [this] {
+                // Only while the focus is still ours: nothing is taken from
+                // another program.
+                QWidget *active = QApplication::activeWindow();
+                if (isVisible() && !isMinimized() && (!active || active == this))
+                    activateWindow();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Formsukejyuru::restoreFromTray()
