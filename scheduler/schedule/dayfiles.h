@@ -24,6 +24,7 @@ public:
     struct LoadedMonth {
         QStringList lines;
         bool stored = false; // the month has a file, or a write of one waits
+        bool padded = false; // the file has fewer day lines than the month
     };
     // The month's lines (see monthLines). A missing file reads as its
     // untouched rows and is not created: every reader takes a missing month

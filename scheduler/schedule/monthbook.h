@@ -43,11 +43,18 @@ public:
     // row being rebuilt when its day was selected.
     QString setEntry(int day, const QString &entry, bool typed);
 
-    // The shown month's file, whole. A month without a file gets one only
-    // once something was typed into it: looking at a month writes nothing.
+    // The shown month's file, whole, when a row changed since it was read or
+    // last saved. A month without a file gets one only once something was
+    // typed into it: looking at a month writes nothing. A month left as it
+    // was read is not encoded nor written (only the writes that wait are
+    // tried again), so its file keeps its bytes.
     WriteResult save();
+    // Whether the next save() writes the month.
+    bool isChanged() const { return isShown() && m_changed && (m_stored || m_typed); }
     QString memo(int day);
     WriteResult saveMemo(int day, const QString &memo);
+    // Tries the writes that wait again; false when any still fails.
+    bool retryPendingWrites() { return m_files.retryPending(); }
     // Writes that failed wait for the next save of any file.
     bool hasPendingWrites() const { return m_files.hasPendingWrites(); }
     // Files refused while reading, each once, for the user.
@@ -59,8 +66,9 @@ private:
     int m_month = 0;
     int m_dayCount = 0;
     QStringList m_lines;
-    bool m_stored = false; // the month has a file (or its write waits)
-    bool m_typed = false;  // typed into since it was loaded
+    bool m_stored = false;  // the month has a file (or its write waits)
+    bool m_typed = false;   // typed into since it was loaded
+    bool m_changed = false; // rows differ from the file (or what waits for it)
 };
 
 } // namespace kirimo
