@@ -1,5 +1,7 @@
 #include "textfile.h"
 
+#include "datawatch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -317,6 +319,7 @@ WriteResult writeBytes(const QString &path, const QByteArray &bytes)
     }
     if (!f.commit())
         return failed(f.errorString());
+    noteOwnWrite(path, &bytes);
     return {};
 }
 
@@ -325,10 +328,14 @@ WriteResult writeLines(const QString &path, const QStringList &lines) { return w
 WriteResult removeFile(const QString &path)
 {
     QFile f(path);
-    if (!f.exists() && !QFileInfo(path).isSymLink())
+    if (!f.exists() && !QFileInfo(path).isSymLink()) {
+        noteOwnWrite(path, nullptr);
         return {};
-    if (f.remove())
+    }
+    if (f.remove()) {
+        noteOwnWrite(path, nullptr);
         return {};
+    }
     return WriteResult{
         false,
         QStringLiteral("「%1」を削除できませんでした。\n%2").arg(QDir::toNativeSeparators(path), f.errorString()),

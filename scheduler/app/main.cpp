@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "commandline.h"
 #include "datafolder.h"
+#include "datasync.h"
 #include "endrequest.h"
 #include "fonts.h"
 #include "mainwindow.h"
@@ -56,6 +57,9 @@ int main(int argc, char *argv[])
     kirimo::onEndRequested(&window, [&window] { window.shutDown(true); });
 
     window.startUp(programFolder, folders);
+    // Edits that another computer's copy brings in through a sync tool.
+    kirimo::DataSync sync(&window);
+    sync.start();
     if (!instance->problem().isEmpty())
         kirimo::notifyUser(instance->problem());
     const int status = app.exec();

@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace kirimo {
@@ -83,8 +84,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_memo->setTabChangesFocus(true);
     m_memo->viewport()->setCursor(pencilCursor());
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_settingText)
-            userEdited();
+        if (m_settingText)
+            return;
+        m_memoEdited = true;
+        userEdited();
     });
 
     m_monthLabel->setObjectName(QLatin1String(kLabeltuki));
@@ -155,9 +158,69 @@ void ScheduleBook::loadMonth()
         m_book.setDataFolder(m_ctx.dataFolder);
     m_list->clear();
     m_book.load();
+    m_monthEdited = false;
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_book.shownRows());
+    emit shownFilesChanged();
+}
+
+QString ScheduleBook::shownMonthFile() const
+{
+    return m_book.isShown() ? monthFileName(m_book.year(), m_book.month()) : QString();
+}
+
+QString ScheduleBook::shownMemoFile() const
+{
+    return m_book.isShown() && m_shownDay > 0 ? memoFileName(m_book.year(), m_book.month(), m_shownDay) : QString();
+}
+
+QByteArray ScheduleBook::monthBytes() const { return encodeLines(m_book.lines()); }
+
+QByteArray ScheduleBook::memoBytes() const
+{
+    const QString memo = m_memo->toPlainText();
+    return memo.isEmpty() ? QByteArray() : encodeLines(memoFileLines(memo));
+}
+
+namespace {
+// Puts `text` into `box` for the program, keeping the cursor where it was.
+void refill(QPlainTextEdit *box, const QString &text)
+{
+    const int at = box->textCursor().position();
+    box->setPlainText(text);
+    QTextCursor c = box->textCursor();
+    c.setPosition(qMin(at, int(text.size())));
+    box->setTextCursor(c);
+}
+} // namespace
+
+void ScheduleBook::reloadMonth()
+{
+    if (!m_book.isShown())
+        return;
+    m_book.load();
+    m_monthEdited = false;
+    const QStringList rows = m_book.shownRows();
+    for (int i = 0; i < m_list->count() && i < rows.size(); ++i)
+        m_list->item(i)->setText(rows.at(i));
+    if (m_shownDay > 0) {
+        const int at = m_entry->textCursor().position();
+        showEntry();
+        QTextCursor c = m_entry->textCursor();
+        c.setPosition(qMin(at, int(m_entry->toPlainText().size())));
+        m_entry->setTextCursor(c);
+    }
+}
+
+void ScheduleBook::reloadMemo()
+{
+    if (m_shownDay == 0)
+        return;
+    m_settingText = true;
+    refill(m_memo, m_book.memo(m_shownDay));
+    m_settingText = false;
+    m_memoEdited = false;
 }
 
 bool ScheduleBook::saved(const WriteResult &written) const
@@ -172,14 +235,20 @@ bool ScheduleBook::saveMonth()
 {
     if (!m_book.isShown())
         return true;
-    return saved(m_book.save());
+    const WriteResult written = m_book.save();
+    if (written)
+        m_monthEdited = false;
+    return saved(written);
 }
 
 bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
-    return saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    const WriteResult written = m_book.saveMemo(m_shownDay, m_memo->toPlainText());
+    if (written)
+        m_memoEdited = false;
+    return saved(written);
 }
 
 void ScheduleBook::loadMemo()
@@ -188,6 +257,8 @@ void ScheduleBook::loadMemo()
     m_settingText = true;
     m_memo->setPlainText(memo);
     m_settingText = false;
+    m_memoEdited = false;
+    emit shownFilesChanged();
 }
 
 void ScheduleBook::selectDay(int row)
@@ -196,6 +267,12 @@ void ScheduleBook::selectDay(int row)
         return;
     saveMemo();
     m_shownDay = row + 1;
+    showEntry();
+    loadMemo();
+}
+
+void ScheduleBook::showEntry()
+{
     m_settingText = true;
     {
         const QSignalBlocker block(m_entry);
@@ -205,7 +282,6 @@ void ScheduleBook::selectDay(int row)
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
     entryChanged();
     m_settingText = false;
-    loadMemo();
 }
 
 void ScheduleBook::entryChanged()
@@ -217,8 +293,10 @@ void ScheduleBook::entryChanged()
     if (row.isEmpty())
         return;
     m_list->item(i)->setText(row);
-    if (!m_settingText)
+    if (!m_settingText) {
+        m_monthEdited = true;
         userEdited();
+    }
 }
 
 void ScheduleBook::userEdited() { m_autosave->start(); }

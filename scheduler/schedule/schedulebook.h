@@ -60,12 +60,31 @@ public:
     const MonthBook &monthBook() const { return m_book; }
     Formkarenda *calendar() const { return m_calendar; }
 
+    // The files the book shows now: the month file and the shown day's memo
+    // file (empty before a day is shown). shownFilesChanged follows them.
+    QString shownMonthFile() const;
+    QString shownMemoFile() const;
+    // Typed into since the last save that went through.
+    bool monthEdited() const { return m_monthEdited; }
+    bool memoEdited() const { return m_memoEdited; }
+    // What the save of each would write now (what the user sees).
+    QByteArray monthBytes() const;
+    QByteArray memoBytes() const;
+    // Read again from disk, after another program changed the file; the
+    // shown day stays selected and the cursor where it was.
+    void reloadMonth();
+    void reloadMemo();
+
     // Entries and memos are also written this long after the last keystroke.
     void setAutosaveDelay(int ms);
     int autosaveDelay() const;
 
+signals:
+    void shownFilesChanged();
+
 private:
     void selectDay(int row);
+    void showEntry();
     void entryChanged();
     void userEdited();
     void autosave();
@@ -89,6 +108,8 @@ private:
 
     int m_shownDay = 0;         // 0 until a row is selected
     bool m_settingText = false; // the program, not the user, is filling a box
+    bool m_monthEdited = false;
+    bool m_memoEdited = false;
 };
 
 } // namespace kirimo
