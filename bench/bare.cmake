@@ -15,7 +15,7 @@ if(KIRIMO_XCB_LIBRARY)
 endif()
 
 # The floor for programs that show text: the same window with one line of
-# Japanese in the UI font.
+# Japanese in the installed Japanese family, set directly.
 add_executable(bare_text_window ${CMAKE_CURRENT_LIST_DIR}/bare_text_window.cpp)
 set_target_properties(bare_text_window PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-target_link_libraries(bare_text_window PRIVATE kirimo_ui)
+target_link_libraries(bare_text_window PRIVATE Qt6::Widgets)

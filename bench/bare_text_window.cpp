@@ -1,16 +1,19 @@
 // The start-up floor of a program that shows text: the bare frameless window
-// with one line of Japanese in the programs' UI font. Every program that
-// draws text pays fontconfig's start; the textless bare window never does.
-
-#include "fonts.h"
+// with one line of Japanese in the installed Japanese family, named directly.
+// Every program that draws text pays fontconfig's start and one font file;
+// the textless bare window never does. Nothing of the programs' own font
+// set-up is in it, so that what that set-up costs shows against this floor.
 
 #include <QApplication>
+#include <QFont>
 #include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setFont(kirimo::pGothic(9));
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPointSize(9);
+    QApplication::setFont(font);
     QLabel window(QStringLiteral("スキンを開いてください"), nullptr, Qt::FramelessWindowHint);
     window.setWindowTitle(QStringLiteral("bare_text_window"));
     window.setFixedSize(302, 202);

@@ -3,10 +3,15 @@
 # Xvfb with a tray host, launched in turn within every round:
 #   bare   bare_window: one frameless 302 x 202 window
 #   text   bare_text_window: the same window with one line of Japanese in
-#          the UI font (fontconfig's start and a font file, which every
-#          program that shows text pays and the bare window never does)
+#          the installed Japanese family, named directly (fontconfig's start
+#          and a font file, which every program that shows text pays and the
+#          bare window never does)
 # and measures
-#   start-up  launch until the first window is mapped, median of the runs
+#   start-up  launch until the first window is mapped (bench/mapwatch, from
+#             the fork to the X server's MapNotify); the ratio to a floor is
+#             the median of the rounds' own ratios, so that a slow stretch
+#             of the machine weighs on both programs of its round alike
+#   processor what all threads had used by the map, median of the runs
 #   memory    VmRSS once the window is up (median of the runs)
 #   idle      CPU time of the whole process (all threads) over a quiet
 #             stretch with the window shown (before any sound;
@@ -17,7 +22,7 @@
 # usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS]
 #   BUILD_DIR  holds stage/Kirimo, bench/bare_window and bench/bare_text_window
 #              (default: build)
-#   RUNS       launches of each program (default 7, at least 5 for the figure)
+#   RUNS       rounds, one launch of each program in each (default 16)
 #   IDLE       seconds of the idle measurement (default 60; shorten while developing)
 #   SETTLE     seconds between a window's map and the memory reading (default 1)
 
@@ -25,7 +30,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 src=$(dirname "$here")
 build="$src/build"
-runs=7
+runs=16
 idle=60
 settle=1
 while getopts "b:n:i:s:h" o; do
@@ -34,7 +39,7 @@ while getopts "b:n:i:s:h" o; do
     n) runs=$OPTARG ;;
     i) idle=$OPTARG ;;
     s) settle=$OPTARG ;;
-    *) sed -n '2,22p' "$0"; exit 2 ;;
+    *) sed -n '2,27p' "$0"; exit 2 ;;
     esac
 done
 
@@ -110,6 +115,7 @@ start_one()
             e2e_fail "mapwatch: $(cat "$E2E_TMP/mapwatch.log")"
         E2E_PID=${out%% *}
         T_MS=${out##* }
+        C_MS=$(cpu_ms "$E2E_PID")
         watched[$E2E_PID]=$(start_time "$E2E_PID")
         e2e_wait_window $E2E_PID 30
         return
@@ -117,6 +123,7 @@ start_one()
     t0=$(now_ns)
     e2e_launch "$@"
     e2e_wait_window $E2E_PID 30
+    C_MS=$(cpu_ms "$E2E_PID")
     t1=$(now_ns)
     T_MS=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
 }
@@ -141,6 +148,12 @@ stop_one()
     done
     kill -KILL "$pid" 2>/dev/null
     return 0
+}
+
+# Processor time of all threads of a process so far, in ms.
+cpu_ms()
+{
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.1f", s / 1e6 }'
 }
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -173,9 +186,14 @@ median()
         if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }'
 }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }'; }
+r2() { awk -v r="$1" 'BEGIN { if (r == "nan" || r == "-") print r; else printf "%.2f", r }'; }
+
 programs=(Kirimo bare text)
-declare -A times rss
-for p in "${programs[@]}"; do times[$p]="" rss[$p]=""; done
+declare -A times rss cpu
+for p in "${programs[@]}"; do times[$p]="" rss[$p]="" cpu[$p]=""; done
+# The rounds' own ratios of Kirimo to each floor (start-up and processor).
+declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="")
 # start_prog NAME: start_one with the program and arguments of NAME.
 start_prog()
 {
@@ -200,11 +218,17 @@ for i in $(seq 1 "$runs"); do
         start_prog $p
         sleep "$settle"
         times[$p]+=" $T_MS"
+        cpu[$p]+=" $C_MS"
         rss[$p]+=" $(rss_kib $E2E_PID)"
         [ "$i" = 1 ] && e2e_shot "$p" $E2E_WID >/dev/null
         stop_one $E2E_PID
     done
-    echo "run $i: Kirimo ${times[Kirimo]##* } ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
+    k=${times[Kirimo]##* }
+    rounds[bare]+=" $(ratio "$k" "${times[bare]##* }")"
+    rounds[text]+=" $(ratio "$k" "${times[text]##* }")"
+    rounds[cpu_bare]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[bare]##* }")"
+    rounds[cpu_text]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[text]##* }")"
+    echo "run $i: Kirimo $k ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
 done
 
 declare -A idle_pct idle_ticks idle_how
@@ -228,25 +252,28 @@ for p in "${programs[@]}"; do
     stop_one $pid
 done
 
-declare -A tmed rmed
+declare -A tmed rmed cmed
 for p in "${programs[@]}"; do
     tmed[$p]=$(echo "${times[$p]}" | median)
     rmed[$p]=$(echo "${rss[$p]}" | median)
+    cmed[$p]=$(echo "${cpu[$p]}" | median)
 done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "ok" : "OVER") }'; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 row() { printf '%-24s %9s %9s %9s %9s %9s %10s %5s\n' "$@"; }
 
 echo
-echo "Kirimo start-up benchmark: $runs runs each, in turn, Xvfb 1280x1024 + trayer, idle ${idle}s"
+echo "Kirimo start-up benchmark: $runs rounds, in turn, Xvfb 1280x1024 + trayer, idle ${idle}s"
+echo "(K/bare and K/text of start-up and processor: medians of the rounds' own ratios)"
 row "" Kirimo bare text "K/bare" "K/text" target ""
-tr=$(ratio "${tmed[Kirimo]}" "${tmed[text]}")
+tr=$(r2 "$(echo "${rounds[text]}" | median)")
 row "start-up, median (ms)" "${tmed[Kirimo]}" "${tmed[bare]}" "${tmed[text]}" \
-    "$(ratio "${tmed[Kirimo]}" "${tmed[bare]}")" "$tr" "K/text<=1.3" "$(verdict "$tr" 1.3)"
-mr=$(ratio "${rmed[Kirimo]}" "${rmed[bare]}")
+    "$(r2 "$(echo "${rounds[bare]}" | median)")" "$tr" "K/text<=1.15" "$(verdict "$tr" 1.15)"
+row "processor by map (ms)" "${cmed[Kirimo]}" "${cmed[bare]}" "${cmed[text]}" \
+    "$(r2 "$(echo "${rounds[cpu_bare]}" | median)")" "$(r2 "$(echo "${rounds[cpu_text]}" | median)")"
+mr=$(r2 "$(ratio "${rmed[Kirimo]}" "${rmed[bare]}")")
 row "memory VmRSS (MiB)" "$(mib "${rmed[Kirimo]}")" "$(mib "${rmed[bare]}")" "$(mib "${rmed[text]}")" \
-    "$mr" "$(ratio "${rmed[Kirimo]}" "${rmed[text]}")" "K/bare<=1.5" "$(verdict "$mr" 1.5)"
+    "$mr" "$(r2 "$(ratio "${rmed[Kirimo]}" "${rmed[text]}")")" "K/bare<=1.5" "$(verdict "$mr" 1.5)"
 row "idle CPU (% of a core)" "${idle_pct[Kirimo]}" "${idle_pct[bare]}" "${idle_pct[text]}" - - "<=0.1%" \
     "$(verdict "${idle_pct[Kirimo]}" 0.1)"
 row "idle CPU (clock ticks)" "${idle_ticks[Kirimo]}" "${idle_ticks[bare]}" "${idle_ticks[text]}"
@@ -255,6 +282,7 @@ echo
 for p in "${programs[@]}"; do
     printf 'start-up runs (ms), %-7s%s\n' "$p:" "${times[$p]}"
 done
+printf 'round ratios, K/text:  %s\n' "${rounds[text]}"
 for p in "${programs[@]}"; do
     printf 'VmRSS runs (KiB), %-9s%s\n' "$p:" "${rss[$p]}"
 done

@@ -1,14 +1,13 @@
-# Installs the program folder's seed data folder and its shipped skins. The
+# Installs the seed data folder and the shipped skins beside the help. The
 # names come from the asset generator (layout.cmake), which takes them from
 # the programs' own code.
 include("${KIRIMO_LAYOUT_FILE}")
 # file(INSTALL) puts DESTDIR in front of an absolute destination itself.
-set(_prog "${CMAKE_INSTALL_PREFIX}/${KIRIMO_PROGRAM_DIR}")
+set(_prog "${CMAKE_INSTALL_PREFIX}/${KIRIMO_SHARE_DIR}")
 set(_data "${_prog}/${KIRIMO_DATA_FOLDER_NAME}")
 foreach(_name IN LISTS KIRIMO_SEED_FILE_NAMES)
   if(_name STREQUAL KIRIMO_SETTINGS_FILE_NAME)
-    # A writable program folder is used in place, and then its settings file
-    # holds a user's choices: installing again keeps it.
+    # A settings file someone edited in place is kept by a second install.
     if(NOT EXISTS "$ENV{DESTDIR}${_data}/${_name}")
       file(INSTALL "${KIRIMO_DEFAULTS_DIR}/${_name}" DESTINATION "${_data}")
     endif()

@@ -5,21 +5,34 @@
 #                              then every fuzz target for 20 s
 #   scripts/kirimo.sh package  install what is missing, build, make build/kirimo_<version>_<arch>.deb
 #   scripts/kirimo.sh format   lay out every C and C++ source as .clang-format says
+#                              (format --check: change nothing, fail where the layout differs)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 mode=${1:-run}
 
+usage() { echo "usage: $0 run|test|package|format [--check]" >&2; }
+
+# A mistyped mode installs and builds nothing.
+case "$mode" in
+  run | test | package | format) ;;
+  *)
+    usage
+    exit 2
+    ;;
+esac
+
 packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
+  libarchive-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
-  # run
-  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils
+  # run (Qt's own texts in the user's language, Wayland sessions)
+  qt6-image-formats-plugins fonts-ipafont-gothic timgm6mb-soundfont xdg-utils qt6-translations-l10n qt6-wayland
   # test
-  xvfb xauth xdotool trayer openbox imagemagick faketime sox x11-utils
+  xvfb xauth xdotool xclip trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
@@ -29,17 +42,22 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+# install_missing [PACKAGE...]: the given packages, or the whole list.
 install_missing() {
-  local missing=()
-  for p in "${packages[@]}"; do
+  local missing=() wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${packages[@]}")
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another apt run on the machine (an unattended upgrade) holds the lock
+  # for a while: wait for it instead of failing.
+  local apt=("${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600)
+  "${apt[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # KIRIMO_WARNINGS_AS_ERRORS=ON in the environment makes a compiler warning
@@ -50,12 +68,17 @@ build_all() {
   cmake --build "$build" --parallel
 }
 
-install_missing
 if [ "$mode" = format ]; then
+  install_missing clang-format
   cd "$here"
-  git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i
+  if [ "${2:-}" = --check ]; then
+    git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+  else
+    git ls-files -z '*.c' '*.cpp' '*.h' | xargs -0 clang-format -i
+  fi
   exit 0
 fi
+install_missing
 build_all
 
 case "$mode" in
@@ -66,13 +89,7 @@ case "$mode" in
     echo "The program folder is staged at $build/stage/ (Kirimo itself is not built yet)."
     ;;
   test)
-    # Unit and widget tests once; an end-to-end test that fails is run once
-    # more before it counts, since it drives a real X server, window manager
-    # and sound output against the wall clock, where a loaded machine can
-    # lose a synthetic key or stretch a timing (its first run's output stays
-    # in the log).
-    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -LE '^e2e$' &&
-      ctest --output-on-failure --parallel "$(nproc)" --timeout 600 -L '^e2e$' --repeat until-pass:2)
+    (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
     # Every reader under the fuzzer for a short, fixed time; scripts/fuzz.sh
     # runs them for longer.
     bash "$here/scripts/fuzz.sh" 20
@@ -80,9 +97,5 @@ case "$mode" in
   package)
     cd "$build"
     cpack -G DEB
-    ;;
-  *)
-    echo "usage: $0 run|test|package|format" >&2
-    exit 2
     ;;
 esac

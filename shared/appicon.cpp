@@ -1,10 +1,14 @@
 #include "appicon.h"
 
+#include <QCoreApplication>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+
+#include <memory>
 
 namespace kirimo {
 
@@ -208,15 +212,79 @@ void paintEditorIcon(QPainter &p, int size)
     p.restore();
 }
 
-QIcon iconFrom(QImage (*draw)(int))
+// A PNG, read as one: left to find the format, Qt would load every image
+// format plugin to ask it about the file.
+std::unique_ptr<QImageReader> shippedReader(const QString &path)
 {
-    QIcon icon;
-    for (int size : kIconSizes)
-        icon.addPixmap(QPixmap::fromImage(draw(size)));
-    return icon;
+    auto reader = std::make_unique<QImageReader>(path, QByteArrayLiteral("png"));
+    reader->setAutoDetectImageFormat(false);
+    return reader;
+}
+
+QString besideProgram(const char *fileName)
+{
+    if (!QCoreApplication::instance())
+        return QString();
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(fileName);
 }
 
 } // namespace
+
+DrawnIconEngine::DrawnIconEngine(Draw draw, QList<int> sizes, const QString &shipped)
+    : m_draw(std::move(draw))
+    , m_sizes(std::move(sizes))
+    , m_shipped(shipped)
+{
+    // Only the picture's header: it is decoded when that size is shown.
+    const QSize size = m_shipped.isEmpty() ? QSize() : shippedReader(m_shipped)->size();
+    if (size.isValid() && size.width() == size.height())
+        m_shippedSize = size.width();
+}
+
+QIconEngine *DrawnIconEngine::clone() const { return new DrawnIconEngine(*this); }
+
+QList<QSize> DrawnIconEngine::availableSizes(QIcon::Mode, QIcon::State)
+{
+    if (m_shippedSize > 0)
+        return {QSize(m_shippedSize, m_shippedSize)};
+    QList<QSize> sizes;
+    for (int s : std::as_const(m_sizes))
+        sizes.append(QSize(s, s));
+    return sizes;
+}
+
+QSize DrawnIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+{
+    const int side = qMin(size.width(), size.height());
+    return QSize(side, side);
+}
+
+QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
+{
+    const int side = qMin(size.width(), size.height());
+    if (side <= 0)
+        return QPixmap();
+    auto it = m_pixmaps.constFind(side);
+    if (it == m_pixmaps.constEnd()) {
+        QImage image;
+        if (side == m_shippedSize)
+            image = shippedReader(m_shipped)->read();
+        if (image.size() != QSize(side, side))
+            image = m_draw(side);
+        it = m_pixmaps.insert(side, QPixmap::fromImage(image));
+    }
+    return mode == QIcon::Normal ? *it : forMode(mode, *it);
+}
+
+void DrawnIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
+{
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+    pm.setDevicePixelRatio(dpr);
+    painter->drawPixmap(rect.topLeft(), pm);
+}
+
+QPixmap DrawnIconEngine::forMode(QIcon::Mode, const QPixmap &normal) const { return normal; }
 
 QImage programIconImage(int size)
 {
@@ -234,16 +302,18 @@ QImage editorIconImage(int size)
     return img;
 }
 
-// Drawn once per run: the window, the tray and the About panel share it.
+// One per run: the window, the tray and the About panel share what it drew.
 QIcon programIcon()
 {
-    static const QIcon icon = iconFrom(programIconImage);
+    static const QIcon icon(new DrawnIconEngine(programIconImage, {std::begin(kIconSizes), std::end(kIconSizes)},
+                                                besideProgram("kirimo.png")));
     return icon;
 }
 
 QIcon editorIcon()
 {
-    static const QIcon icon = iconFrom(editorIconImage);
+    static const QIcon icon(new DrawnIconEngine(editorIconImage, {std::begin(kIconSizes), std::end(kIconSizes)},
+                                                besideProgram("tailora.png")));
     return icon;
 }
 

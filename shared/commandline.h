@@ -1,9 +1,9 @@
 #pragma once
 // The command line of both programs. They take no arguments of their own
 // beyond `--help` and `--version`, which print one short answer and end
-// before the display or any data is touched; every other word is reported on
-// stderr and ignored, so a launcher that passes something odd still starts
-// the program.
+// before the display or any data is touched (and Kirimo's `--try-skin NAME`,
+// which Tailora passes); every other word is reported on stderr and ignored,
+// so a launcher that passes something odd still starts the program.
 
 #include <QStringList>
 #include <optional>

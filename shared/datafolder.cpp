@@ -94,6 +94,11 @@ QStringList readOfferedSkins(const QString &path)
 
 bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }
 
+QString withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 } // namespace
 
 QString folderBeside(const QString &programFolder, const QString &name)
@@ -139,17 +144,33 @@ QString userDataHome() { return userBaseFolder("XDG_DATA_HOME", QStringLiteral("
 
 bool folderWritable(const QString &folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
 
+QString installedShareFolder(const QString &programFolder)
+{
+    const QDir program(QDir::cleanPath(QFileInfo(programFolder).absoluteFilePath()));
+    if (program.dirName() != kUserFolderName || QFileInfo(program.filePath(kDataFolderName)).isDir())
+        return {};
+    QDir lib = program;
+    if (!lib.cdUp() || lib.dirName() != QLatin1String("lib"))
+        return {};
+    const QString share = QDir::cleanPath(lib.filePath(QStringLiteral("../share/") + kUserFolderName));
+    return QFileInfo(folderBeside(share, kDataFolderName)).isDir() ? withSlash(share) : QString();
+}
+
 DataFolders chooseDataFolders(const QString &programFolder)
 {
+    const QString share = installedShareFolder(programFolder);
+    if (!share.isEmpty())
+        return chooseDataFolders(share, false, userDataHome());
     return chooseDataFolders(programFolder, folderWritable(programFolder), userDataHome());
 }
 
-DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWritable, const QString &dataHome)
+DataFolders chooseDataFolders(const QString &shippedFolder, bool shippedFolderWritable, const QString &dataHome)
 {
     DataFolders f;
-    if (programFolderWritable) {
-        f.dataFolder = folderBeside(programFolder, kDataFolderName);
-        f.skinRoot = folderBeside(programFolder, kSkinRootName);
+    f.shipped = withSlash(shippedFolder);
+    if (shippedFolderWritable) {
+        f.dataFolder = folderBeside(shippedFolder, kDataFolderName);
+        f.skinRoot = folderBeside(shippedFolder, kSkinRootName);
         return f;
     }
     f.perUser = true;
@@ -159,13 +180,13 @@ DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWr
     return f;
 }
 
-SeedReport prepareDataFolders(DataFolders &folders, const QString &programFolder)
+SeedReport prepareDataFolders(DataFolders &folders)
 {
     SeedReport report;
     if (!folders.perUser)
         return report;
-    const QString installedData = folderBeside(programFolder, kDataFolderName);
-    const QString installedSkins = folderBeside(programFolder, kSkinRootName);
+    const QString installedData = folderBeside(folders.shipped, kDataFolderName);
+    const QString installedSkins = folderBeside(folders.shipped, kSkinRootName);
 
     for (const QString &folder : {folders.dataFolder, folders.skinRoot}) {
         if (!makeWritableFolder(folder)) {

@@ -3,9 +3,10 @@
 //
 // Portable use: a program folder that can be written holds the data folder
 // `データファイル/` and the skin root `skin/` beside the programs, as on
-// Windows. Installed use (a read-only program folder, e.g. under /usr): the
-// same two folders under `$XDG_DATA_HOME/kirimo/`, made at the first start and
-// seeded from the program folder's, so both programs of one user meet there.
+// Windows. Installed use (the programs in PREFIX/lib/kirimo/, what they ship
+// in PREFIX/share/kirimo/, or a read-only portable folder): the same two
+// folders under `$XDG_DATA_HOME/kirimo/`, made at the first start and seeded
+// from the shipped ones, so both programs of one user meet there.
 //
 // The names are those of the Windows programs: a user's old data folder can
 // be copied into either place and used as it is. This header is the one place
@@ -45,7 +46,16 @@ QStringList seedFileNames();
 // The folder name under the user's data home in installed use.
 inline const QString kUserFolderName = QStringLiteral("kirimo");
 
+// Where an installed program in `programFolder` (PREFIX/lib/kirimo/) finds
+// what it ships: PREFIX/share/kirimo/ (ends with '/') when that holds the data
+// folder and none stands beside the programs; else empty: a portable folder.
+QString installedShareFolder(const QString &programFolder);
+
 struct DataFolders {
+    // What the programs ship and only read: help texts, program pictures, the
+    // seed data folder and the installed skins (ends with '/'). The program
+    // folder itself, or PREFIX/share/kirimo/ when installed.
+    QString shipped;
     QString dataFolder;   // ends with '/'
     QString skinRoot;     // ends with '/'
     bool perUser = false; // under the user's data home, not beside the programs
@@ -65,8 +75,12 @@ QString userDataHome();
 bool folderWritable(const QString &folder);
 
 // Which folders a program in `programFolder` uses. Only looks; creates nothing.
+// An installed program folder is never a data folder, even for root, who may
+// write there.
 DataFolders chooseDataFolders(const QString &programFolder);
-DataFolders chooseDataFolders(const QString &programFolder, bool programFolderWritable, const QString &dataHome);
+// The same for shipped files in `shippedFolder`, used in place when
+// `shippedFolderWritable`, else seeding the per-user folders under `dataHome`.
+DataFolders chooseDataFolders(const QString &shippedFolder, bool shippedFolderWritable, const QString &dataHome);
 
 struct SeedReport {
     QStringList copiedFiles; // names of data files copied in
@@ -75,12 +89,12 @@ struct SeedReport {
 };
 
 // Installed use: makes the per-user folders and fills in what is missing from
-// the program folder's: the seed files, and every installed skin that was not
+// the shipped ones (`folders.shipped`): the seed files, and every installed skin that was not
 // offered at an earlier start (a skin the user removed stays removed). Nothing
 // that is there already is ever replaced. When the folders cannot be made or
 // written, `folders.writable` becomes false and the folders point at the
-// per-user ones where they exist, else at the program folder's. Portable use:
+// per-user ones where they exist, else at the shipped ones. Portable use:
 // nothing to do.
-SeedReport prepareDataFolders(DataFolders &folders, const QString &programFolder);
+SeedReport prepareDataFolders(DataFolders &folders);
 
 } // namespace kirimo

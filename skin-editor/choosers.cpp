@@ -1,19 +1,44 @@
 #include "choosers.h"
 
+#include "datafolder.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
 
 namespace kirimo {
 
 namespace {
-QString &lastFolder()
+
+const QString kLastFolderKey = QStringLiteral("pictures/folder");
+
+// Tailora's own settings (not a data file of Kirimo's): the user's config
+// folder, looked up at every use so that it follows XDG_CONFIG_HOME.
+QSettings editorSettings()
 {
-    static QString folder = QDir::homePath();
+    return QSettings(userBaseFolder("XDG_CONFIG_HOME", QStringLiteral(".config"))
+                         + QStringLiteral("/kirimo/tailora.ini"),
+                     QSettings::IniFormat);
+}
+
+QString lastFolder()
+{
+    const QString folder = editorSettings().value(kLastFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString &skinFolder()
+{
+    static QString folder;
     return folder;
 }
+
 } // namespace
+
+void offerSkinFolderForPictures(const QString &skinRoot) { skinFolder() = skinRoot; }
 
 QString pictureFilter() { return QStringLiteral("画像ファイル (*.bmp *.gif *.jpg)"); }
 
@@ -25,10 +50,22 @@ void choosePicture(QWidget *parent, std::function<void(const QString &path)> cho
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The skin folder, hidden under ~/.local/share when installed, a click away.
+    if (!skinFolder().isEmpty() && QFileInfo(skinFolder()).isDir()) {
+        QList<QUrl> places = dialog->sidebarUrls();
+        const QUrl skins = QUrl::fromLocalFile(QDir::cleanPath(skinFolder()));
+        if (!places.contains(skins))
+            places.append(skins);
+        dialog->setSidebarUrls(places);
+    }
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString &path) {
         if (path.isEmpty())
             return;
-        lastFolder() = QFileInfo(path).absolutePath();
+        // Kept for the next start too; a folder that cannot be kept costs
+        // only the way there.
+        QSettings settings = editorSettings();
+        settings.setValue(kLastFolderKey, QFileInfo(path).absolutePath());
+        settings.sync();
         chosen(path);
     });
     dialog->open();

@@ -17,8 +17,12 @@ QString pictureFilter();
 
 // Opens a file dialog for one existing picture. `chosen` gets the full path;
 // it is not called when the dialog is cancelled. The dialog starts in the
-// folder of the last choice.
+// folder of the last choice, also one made at an earlier start (kept in
+// `$XDG_CONFIG_HOME/kirimo/tailora.ini`), and offers the skin folder in its
+// side bar.
 void choosePicture(QWidget *parent, std::function<void(const QString &path)> chosen);
+// The skin root the picture dialogs offer in their side bar.
+void offerSkinFolderForPictures(const QString &skinRoot);
 
 // Opens the colour dialog at `initial`. `done` gets the chosen colour, or
 // nothing when the dialog is cancelled.

@@ -1,6 +1,7 @@
 #include "formmein.h"
 
 #include "appicon.h"
+#include "choosers.h"
 #include "clock.h"
 #include "formdir.h"
 #include "helplauncher.h"
@@ -10,15 +11,20 @@
 #include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
+#include "skinarchive.h"
 #include "tabbars.h"
 #include "toolicons.h"
 #include "windowplace.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -40,6 +46,16 @@ QString clockCaption()
            + QLocale::c().toString(currentDateTime(), QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
+// Qt's own file dialog for a .zip file, opened without blocking.
+QFileDialog *archiveDialog(QWidget *parent, const QString &title)
+{
+    auto *d = new QFileDialog(parent, title, QDir::homePath(), QStringLiteral("ZIP ファイル (*.zip)"));
+    d->setObjectName(QStringLiteral("ArchiveDialog"));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
 } // namespace
 
 Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidget *parent)
@@ -51,6 +67,7 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_model.setProgramFolder(programFolder);
     if (!skinRoot.isEmpty())
         m_model.setSkinRoot(skinRoot);
+    offerSkinFolderForPictures(m_model.skinRoot());
     // Picture1: Kirimo's own icon, which Kirimo shows where a skin names none.
     m_programPicture = QPixmap::fromImage(programIconImage(32));
 
@@ -59,6 +76,50 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     m_help = toolButton(this, QStringLiteral("Comhatena"), helpIcon(), QStringLiteral("スキンヘルプ"), 48);
     connect(m_open, &QToolButton::clicked, this, &Formmein::showOpenDialog);
     connect(m_help, &QToolButton::clicked, this, &Formmein::openHelp);
+    // Text, not an icon: what it does is not a picture anyone knows.
+    m_try = new QToolButton(this);
+    m_try->setObjectName(QStringLiteral("ComTry"));
+    m_try->setText(QStringLiteral("Kirimoで試す"));
+    m_try->setToolTip(QStringLiteral("Kirimo にこのスキンを表示させます（設定は変えません）（Ctrl+T）"));
+    m_try->setFocusPolicy(Qt::NoFocus);
+    m_try->setGeometry(168, 0, m_try->sizeHint().width(), 21);
+    connect(m_try, &QToolButton::clicked, this, &Formmein::tryInKirimo);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, m_try, &QToolButton::click);
+    // Sharing a skin: one .zip file out, one in.
+    m_export = new QToolButton(this);
+    m_export->setObjectName(QStringLiteral("ComExport"));
+    m_export->setText(QStringLiteral("ZIPに書き出す"));
+    m_export->setFocusPolicy(Qt::NoFocus);
+    m_export->setGeometry(m_try->geometry().right() + 4, 0, m_export->sizeHint().width(), 21);
+    auto *import = new QToolButton(this);
+    import->setObjectName(QStringLiteral("ComImport"));
+    import->setText(QStringLiteral("ZIPから取り込む"));
+    import->setFocusPolicy(Qt::NoFocus);
+    import->setGeometry(m_export->geometry().right() + 4, 0, import->sizeHint().width(), 21);
+    connect(m_export, &QToolButton::clicked, this, [this] {
+        QFileDialog *d = archiveDialog(this, QStringLiteral("ZIPに書き出す"));
+        d->setAcceptMode(QFileDialog::AcceptSave);
+        d->setDefaultSuffix(QStringLiteral("zip"));
+        d->selectFile(skinFolderName(m_model.skinName()) + QStringLiteral(".zip"));
+        connect(d, &QFileDialog::fileSelected, this, &Formmein::exportArchive);
+        d->open();
+    });
+    connect(import, &QToolButton::clicked, this, [this] {
+        QFileDialog *d = archiveDialog(this, QStringLiteral("ZIPから取り込む"));
+        d->setFileMode(QFileDialog::ExistingFile);
+        connect(d, &QFileDialog::fileSelected, this, &Formmein::importArchive);
+        d->open();
+    });
+
+    m_launchKirimo = [](const QString &program, const QStringList &arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+
+    // The toolbar from the keyboard.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, m_open,
+            &QToolButton::click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this), &QShortcut::activated, m_new, &QToolButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, m_help, &QToolButton::click);
 
     m_preview = new Preview(this);
     m_preview->move(0, kToolbarHeight);
@@ -131,6 +192,46 @@ void Formmein::setTabsEnabled(bool on)
 {
     m_pages->setEnabled(on);
     m_elements->setEnabled(on);
+    // Without a skin nothing a field takes is written: they are not live.
+    for (int i = 0; i < kNumberFields; ++i)
+        m_side->field(i)->setEnabled(on);
+    m_try->setEnabled(on);
+    m_export->setEnabled(on);
+}
+
+bool Formmein::exportArchive(const QString &zipPath)
+{
+    if (!m_model.hasSkin())
+        return false;
+    const WriteResult r = exportSkinArchive(m_model.skinRoot(), skinFolderName(m_model.skinName()), zipPath);
+    if (!r)
+        notifyUser(r.error);
+    return r.ok;
+}
+
+bool Formmein::importArchive(const QString &zipPath)
+{
+    // The package takes the file's name, and never replaces one.
+    const QString name = QFileInfo(zipPath).completeBaseName();
+    const WriteResult r = importSkinArchive(zipPath, m_model.skinRoot(), name);
+    if (!r) {
+        notifyUser(r.error);
+        return false;
+    }
+    return openSkin(name);
+}
+
+bool Formmein::tryInKirimo()
+{
+    if (!m_model.hasSkin())
+        return false;
+    const QString kirimo = QDir(m_model.programFolder()).filePath(QStringLiteral("Kirimo"));
+    // A Kirimo that runs already gets the request from this one and shows
+    // the skin; otherwise this one starts with it.
+    if (m_launchKirimo(kirimo, {QStringLiteral("--try-skin"), skinFolderName(m_model.skinName())}))
+        return true;
+    notifyUser(QStringLiteral("Kirimo を起動できませんでした（%1）。").arg(QDir::toNativeSeparators(kirimo)));
+    return false;
 }
 
 void Formmein::tabStripClick()
@@ -255,6 +356,7 @@ void Formmein::showColours()
         const auto c = skinColour(m_model.skin().skinS[TextColour + i]);
         m_side->colourBox(i)->setColour(c ? *c : QColor());
     }
+    m_preview->setWindowColour(skinColour(m_model.skin().skinS[BackgroundColour]).value_or(QColor()));
 }
 
 bool Formmein::openSkin(const QString &folderName)
@@ -284,6 +386,7 @@ void Formmein::showPackage()
     showBackground(m_model.picturePath(s.backPicture));
     tabStripClick();
     setTabsEnabled(true);
+    setWindowTitle(QStringLiteral("Kirimoスキン - ") + skinFolderName(m_model.skinName()));
 }
 
 Formdir *Formmein::showOpenDialog()

@@ -47,6 +47,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QTabBar;
 class QToolButton;
 
@@ -69,8 +71,9 @@ public:
     static constexpr int kFrameHeight = 27;
     static constexpr int kMinimumHeight = 401; // outer height (6015 twips)
 
-    // `skinRoot`: where the skin packages are; empty for the folder "skin"
-    // beside the program.
+    // `programFolder`: where the help file is (the program folder, or what an
+    // installed one ships in PREFIX/share/kirimo/). `skinRoot`: where the skin
+    // packages are; empty for the folder "skin" beside the program.
     explicit Formmein(const QString &programFolder, const QString &skinRoot = QString(), QWidget *parent = nullptr);
     ~Formmein() override;
 
@@ -104,6 +107,20 @@ public:
     // what cannot be shown there is told by the help launcher.
     void openHelp();
 
+    // "Kirimoで試す" (ComTry, Ctrl+T): Kirimo of the program folder shows the
+    // open skin now, the running one if there is one, without touching its
+    // settings. False (told) when Kirimo cannot be started.
+    bool tryInKirimo();
+    // How Kirimo is started (tests put a stand-in here): program, arguments.
+    using Launcher = std::function<bool(const QString &program, const QStringList &arguments)>;
+    void setKirimoLauncher(Launcher launcher) { m_launchKirimo = std::move(launcher); }
+
+    // The open skin written to one .zip file (ComExport), and a .zip file
+    // unpacked into a new package named after it and opened (ComImport).
+    // False, told without blocking, when it cannot be done.
+    bool exportArchive(const QString &zipPath);
+    bool importArchive(const QString &zipPath);
+
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }
     QTabBar *pageTabs() const;
@@ -132,6 +149,9 @@ private:
     QToolButton *m_open = nullptr;
     QToolButton *m_new = nullptr;
     QToolButton *m_help = nullptr;
+    QToolButton *m_try = nullptr;
+    QToolButton *m_export = nullptr;
+    Launcher m_launchKirimo;
     Preview *m_preview = nullptr;
     VerticalTabBar *m_pages = nullptr;
     SmallTabBar *m_elements = nullptr;

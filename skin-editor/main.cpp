@@ -27,13 +27,13 @@ int main(int argc, char *argv[])
     // when the program folder is installed read-only.
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders, programFolder);
+    kirimo::prepareDataFolders(folders);
     if (!folders.writable)
         kirimo::notifyNothingKept(QStringLiteral("スキンを保存できる場所がありません（%1 に書き込めません）。\n"
                                                  "スキンを開いて見ることはできますが、変更は保存されません。")
                                       .arg(QDir::toNativeSeparators(folders.skinRoot)));
 
-    kirimo::Formmein window(programFolder, folders.skinRoot);
+    kirimo::Formmein window(folders.shipped, folders.skinRoot);
     new kirimo::tailora::Authoring(&window);
     window.showAtStart();
     return app.exec();

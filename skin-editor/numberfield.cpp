@@ -48,14 +48,17 @@ void NumberField::keyPressEvent(QKeyEvent *event)
 
 void NumberField::textWasEdited(const QString &text)
 {
-    const std::optional<qint16> v = fieldValue(text);
+    // The sign left alone by deleting a negative number's digits is an
+    // emptied field, as for a positive number.
+    const bool emptied = text.isEmpty() || text == QLatin1String("-");
+    const std::optional<qint16> v = emptied ? std::optional<qint16>(0) : fieldValue(text);
     if (!v) {
         // Refused: the last good text comes back, the caret at its end.
         const QSignalBlocker quiet(this);
         setText(m_lastGood);
         return;
     }
-    if (text.isEmpty()) {
+    if (emptied) {
         const QSignalBlocker quiet(this);
         setText(QStringLiteral("0"));
         // The next digit replaces the 0 instead of following it.

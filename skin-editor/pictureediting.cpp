@@ -3,16 +3,23 @@
 #include "choosers.h"
 #include "formmein.h"
 #include "notify.h"
+#include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
+#include "skinpackage.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace kirimo {
+
+namespace {
+const QString kAuthorRefusedHint = QStringLiteral("作者名に、スキンのファイル（set.ini）に書けない文字は使えません。");
+} // namespace
 
 PictureEditing::PictureEditing(Formmein *window)
     : QObject(window)
@@ -110,12 +117,31 @@ void PictureEditing::takeColour(int box, std::optional<QColor> chosen)
     if (box == 0) {
         if (const auto colour = skinColour(slot))
             m_window->setTextColour(*colour);
+    } else {
+        // Kirimo's window shows it in the strip around the background.
+        m_window->preview()->setWindowColour(skinColour(slot).value_or(QColor()));
     }
     m_window->saveSkin();
 }
 
 void PictureEditing::authorEdited(const QString &text)
 {
+    QLineEdit *box = m_window->sidePanel()->author();
+    const QString &previous = m_window->model().skin().skinS[Author];
+    // set.ini holds code page 932 only: a character it cannot hold would be
+    // written as "?". The box keeps the text it had and a hint says why.
+    if (!isAllowedInCp932(text)) {
+        const int caret = qMax(0, box->cursorPosition() - int(text.size() - previous.size()));
+        {
+            const QSignalBlocker quiet(box);
+            box->setText(previous);
+            box->setCursorPosition(qMin(caret, int(previous.size())));
+        }
+        box->setToolTip(kAuthorRefusedHint);
+        QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), kAuthorRefusedHint, box);
+        return;
+    }
+    box->setToolTip(QString());
     m_window->model().skin().skinS[Author] = text;
     m_window->showAuthor();
     m_window->saveSkin();

@@ -4,6 +4,7 @@
 #include "crlabel.h"
 #include "fonts.h"
 #include "picturebutton.h"
+#include "plainbuttons.h"
 #include "sidewidgets.h"
 #include "updowncontrol.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyle>
 
 namespace kirimo {
@@ -19,6 +21,10 @@ namespace kirimo {
 namespace {
 
 using E = SkinElement;
+
+// The pictures whose absence Kirimo fills with a plain button, in the order
+// of its strip: the five panel buttons, then minimise and close.
+constexpr int kPlainButtonPictures[7] = {0, 2, 4, 6, 8, 10, 12};
 
 // A picture box that shows where its picture would be when the file cannot
 // be loaded, instead of vanishing.
@@ -135,16 +141,16 @@ Preview::Preview(QWidget *parent)
     upDown->setToolTip(QStringLiteral("月の切り替えをします"));
     add(E::MonthUpDown, upDown, QLatin1String(kUpDowntuki));
 
+    add(E::OpenToDo, new ReplicaBox(this), QLatin1String(kListToDomi));
+    add(E::DoneToDo, new ReplicaBox(this), QLatin1String(kListToDosumi));
+    add(E::AlarmList, new ReplicaBox(this), QLatin1String(kListAla));
+    // Kirimo's clock belongs to the alarm panel and lies above its list.
     auto *clock = new CrLabel(this);
     clock->setFixedSize(89, 41);
     clock->setFont(pGothic(9.75));
     clock->setWordWrap(true);
     makeTransparent(clock);
     add(E::Clock, clock, QStringLiteral("Labtokei"));
-
-    add(E::OpenToDo, new ReplicaBox(this), QLatin1String(kListToDomi));
-    add(E::DoneToDo, new ReplicaBox(this), QLatin1String(kListToDosumi));
-    add(E::AlarmList, new ReplicaBox(this), QLatin1String(kListAla));
 
     auto *caption = new CrLabel(this);
     caption->setFont(pGothic(8.25));
@@ -181,13 +187,29 @@ Preview::Preview(QWidget *parent)
     // The icon shares the text's corner and lies above it, as in Kirimo.
     icon->raise();
 
-    // The pictures lie above every page control; each selected picture above
-    // its normal one.
+    // The pictures lie above every page control, stacked as Kirimo stacks
+    // its own: the window buttons, then the panel buttons' normal pictures,
+    // then their selected ones.
     for (int i = 0; i < kPictures; ++i) {
         auto *pic = new ReplicaPicture(this);
         pic->setObjectName(QStringLiteral("Pic(%1)").arg(i));
         pic->hide();
         m_pictures[std::size_t(i)] = pic;
+    }
+    for (int i : {10, 11, 12, 13, 0, 2, 4, 6, 8, 1, 3, 5, 7, 9})
+        m_pictures[std::size_t(i)]->raise();
+    // Kirimo's plain buttons in place of missing pictures come last.
+    for (std::size_t i = 0; i < m_plainButtons.size(); ++i) {
+        const int index = kPlainButtonPictures[i];
+        auto *b = new QPushButton(index < 10    ? plainPanelCaption(index / 2)
+                                  : index == 10 ? plainMinimiseCaption()
+                                                : plainCloseCaption(),
+                                  this);
+        b->setObjectName(QStringLiteral("PlainButton(%1)").arg(index));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setCheckable(true);
+        b->hide();
+        m_plainButtons[i] = b;
     }
     for (int p = 0; p < 5; ++p)
         m_controls[std::size_t(panelButtonElement(p, 0))] = m_pictures[std::size_t(2 * p)];
@@ -233,20 +255,23 @@ void Preview::layoutPage(int page, const SkinModel &m)
         placeElement(e, m);
         control(e)->show();
     }
-    // Every picture stays visible; the stacking makes the replica look as
-    // Kirimo does on this panel: the page's selected button picture above
-    // its normal one, the other panels' selected pictures beneath theirs,
-    // and the pressed pictures of the window buttons beneath the buttons.
-    // Page 6 looks as Kirimo does when it starts, on the schedule panel.
-    const int shownPanel = page >= 1 && page <= 5 ? page - 1 : 0;
-    for (int p = 0; p < 5; ++p) {
-        if (p == shownPanel)
-            picture(2 * p + 1)->raise();
-        else
-            picture(2 * p + 1)->stackUnder(picture(2 * p));
-    }
-    picture(11)->stackUnder(picture(10));
-    picture(13)->stackUnder(picture(12));
+    m_page = page;
+    for (int i = 0; i < kPictures; ++i)
+        picture(i)->setVisible(m_loaded[std::size_t(i)] && shownOnPage(i));
+    updatePlainButtons();
+}
+
+bool Preview::shownOnPage(int index) const
+{
+    // As Kirimo shows its window on that panel: every normal picture, the
+    // selected picture of the shown panel only, and no pressed picture
+    // (those show only while the button is held). Page 6, and the replica
+    // before any page, look as Kirimo does when it starts, on the schedule
+    // panel.
+    if (index >= 10)
+        return index % 2 == 0;
+    const int shownPanel = m_page >= 1 && m_page <= 5 ? m_page - 1 : 0;
+    return index % 2 == 0 || index / 2 == shownPanel;
 }
 
 void Preview::placeElement(SkinElement e, const SkinModel &m)
@@ -282,19 +307,50 @@ void Preview::placeSlot(int slot, const SkinModel &m)
 bool Preview::showPicture(int index, const QString &path, const SkinModel &m)
 {
     auto *pic = static_cast<ReplicaPicture *>(picture(index));
+    m_loaded[std::size_t(index)] = !path.isEmpty();
     if (path.isEmpty()) {
         pic->loadPicture(QString());
         pic->hide();
+        updatePlainButtons();
         return false;
     }
     placeElement(pictureElement(index), m);
-    return pic->showFile(path);
+    const bool loaded = pic->showFile(path);
+    pic->setVisible(shownOnPage(index));
+    updatePlainButtons();
+    return loaded;
 }
 
 void Preview::showMissingPicture(int index, const SkinModel &m)
 {
     placeElement(pictureElement(index), m);
-    static_cast<ReplicaPicture *>(picture(index))->showFile(QString());
+    m_loaded[std::size_t(index)] = true;
+    auto *pic = static_cast<ReplicaPicture *>(picture(index));
+    pic->showFile(QString());
+    pic->setVisible(shownOnPage(index));
+    updatePlainButtons();
+}
+
+void Preview::updatePlainButtons()
+{
+    // Kirimo puts a plain button for every panel and window button whose
+    // normal picture does not load in rows on a strip below the background.
+    m_windowSize = m_background.isNull() ? QSize() : m_background.size() + QSize(2, 2);
+    PlainButtonStrip strip(m_windowSize.width(), m_windowSize.height());
+    const int shownPanel = m_page >= 1 && m_page <= 5 ? m_page - 1 : 0;
+    for (std::size_t i = 0; i < m_plainButtons.size(); ++i) {
+        QPushButton *b = m_plainButtons[i];
+        const int index = kPlainButtonPictures[i];
+        const bool shown = !m_windowSize.isEmpty() && picture(index)->pixmap().isNull();
+        b->setVisible(shown);
+        if (!shown)
+            continue;
+        b->setChecked(index < 10 && index / 2 == shownPanel);
+        b->setGeometry(strip.place(b->sizeHint().width()));
+    }
+    if (!m_windowSize.isEmpty())
+        m_windowSize.setHeight(strip.bottom());
+    update();
 }
 
 void Preview::setAboutIcon(const QPixmap &icon)
@@ -327,8 +383,14 @@ void Preview::setTextColour(const QColor &colour)
 bool Preview::setBackground(const QString &path)
 {
     m_background = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
-    update();
+    updatePlainButtons();
     return !m_background.isNull();
+}
+
+void Preview::setWindowColour(const QColor &colour)
+{
+    m_windowColour = colour;
+    update();
 }
 
 void Preview::setClockText(const QString &text) { static_cast<CrLabel *>(control(E::Clock))->setCrText(text); }
@@ -338,6 +400,10 @@ void Preview::paintEvent(QPaintEvent *)
     if (m_background.isNull())
         return;
     QPainter p(this);
+    // Kirimo's window: the strip beside the picture and below it in the
+    // skin's background colour, then the picture.
+    if (m_windowColour.isValid())
+        p.fillRect(QRect(QPoint(0, 0), m_windowSize), m_windowColour);
     p.drawPixmap(0, 0, m_background);
 }
 

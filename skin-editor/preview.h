@@ -6,9 +6,12 @@
 
 #include "skinlayout.h"
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+
+class QPushButton;
 
 namespace kirimo {
 
@@ -57,12 +60,28 @@ public:
     bool setBackground(const QString &path);
     QPixmap background() const { return m_background; }
     void setClockText(const QString &text);
+    // The colour of Kirimo's window around the background (the skin's
+    // background colour; invalid: the replica's own).
+    void setWindowColour(const QColor &colour);
+    // Kirimo's window size for this skin: the background, its 2-pixel strip
+    // and the strip of plain buttons; empty without a background.
+    QSize windowSize() const { return m_windowSize; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    bool shownOnPage(int index) const;
+    void updatePlainButtons();
+
     std::array<QWidget *, kSkinElements> m_controls{};
+    // Whether Pic(i) shows something (a picture, or the outline of one that
+    // does not load); the page decides whether it is in view.
+    std::array<bool, kPictures> m_loaded{};
+    std::array<QPushButton *, 7> m_plainButtons{};
+    QSize m_windowSize;
+    QColor m_windowColour;
+    int m_page = 0;
     std::array<PictureBox *, kPictures> m_pictures{};
     QPixmap m_background;
     bool m_monthFontSet = false;

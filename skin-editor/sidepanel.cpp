@@ -17,6 +17,8 @@ namespace {
 constexpr int kCaptionLeft = 0;
 constexpr int kFieldCaptionLeft = 10;
 constexpr int kFieldLeft = 48;
+// A line edit's frame and inner margin on each side, and room for the caret.
+constexpr int kLineEditMargins = 5;
 
 const char16_t *const kFieldCaptions[kNumberFields] = {
     u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ", u"位置Ｘ", u"位置Ｙ", u"大きさ Ｘ", u"大きさ Ｙ",
@@ -135,7 +137,9 @@ SidePanel::SidePanel(QWidget *parent)
         m_fieldCaptions[std::size_t(i)] = caption;
         auto *f = new NumberField(this);
         f->setObjectName(QStringLiteral("TextXY(%1)").arg(i));
-        f->resize(33, 18);
+        // Four digits and the sign show whole, within the panel's width.
+        const int textRoom = f->fontMetrics().horizontalAdvance(QStringLiteral("-9999")) + 2 * kLineEditMargins;
+        f->resize(qBound(33, textRoom, kWidth - kFieldLeft), 18);
         connect(f, &NumberField::valueEdited, this, [this, i](qint16 v) { emit fieldEdited(i, v); });
         m_fields[std::size_t(i)] = f;
     }

@@ -58,8 +58,6 @@ QString slotTitle(int slot)
     return QString::fromUtf8(pages[panel]) + (selected ? QStringLiteral("のボタン押") : QStringLiteral("のボタン"));
 }
 
-bool isAllowedInCp932(const QString &text) { return decodeCp932(encodeCp932(text)) == text; }
-
 bool hasControlCharacter(const QString &text)
 {
     for (const QChar c : text) {
@@ -70,6 +68,8 @@ bool hasControlCharacter(const QString &text)
 }
 
 } // namespace
+
+bool isAllowedInCp932(const QString &text) { return decodeCp932(encodeCp932(text)) == text; }
 
 QString pictureName(const SkinModel &model, int slot)
 {

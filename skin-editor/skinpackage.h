@@ -29,6 +29,9 @@ bool haveSameContent(const QString &a, const QString &b);
 // decodes into a picture.
 bool isLoadablePicture(const QString &path);
 
+// Whether code page 932, the code page of set.ini, can hold every character.
+bool isAllowedInCp932(const QString &text);
+
 // A name that set.ini can hold and Kirimo can find again: a bare file name
 // that code page 932 can write, and not "set.ini" itself.
 bool isStorableName(const QString &name);

@@ -1,29 +1,50 @@
 #include "toolicons.h"
 
+#include "appicon.h"
+
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 
 namespace kirimo {
 
 namespace {
 
+// Drawn when a button first paints it, greyed out as the style does while
+// the button is disabled.
+class ToolIconEngine : public DrawnIconEngine
+{
+public:
+    using DrawnIconEngine::DrawnIconEngine;
+    QIconEngine *clone() const override { return new ToolIconEngine(*this); }
+
+protected:
+    QPixmap forMode(QIcon::Mode mode, const QPixmap &normal) const override
+    {
+        QStyleOption opt(0);
+        opt.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &opt);
+    }
+};
+
 template<typename Draw>
 QIcon drawn(Draw draw)
 {
-    QIcon icon;
-    for (int size : {16, 32}) {
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        draw(p);
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new ToolIconEngine(
+        [draw](int size) {
+            QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(size / 16.0, size / 16.0);
+            draw(p);
+            return image;
+        },
+        {16, 32}));
 }
 
 } // namespace

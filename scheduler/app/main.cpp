@@ -31,7 +31,15 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     QApplication app(argc, argv);
-    kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
+    // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
+    // root shown for this run (by the running Kirimo, if there is one).
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    std::optional<QString> trialSkin;
+    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--try-skin")) {
+        trialSkin = arguments.at(1);
+        arguments.remove(0, 2);
+    }
+    kirimo::reportUnknownArguments(arguments, kProgram);
     kirimo::setUpApplication(QStringLiteral("Kirimo"), QStringLiteral(KIRIMO_DESKTOP_ID), kirimo::programIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // The one image thread ends soon after the skin pictures are read.
@@ -42,14 +50,19 @@ int main(int argc, char *argv[])
     // replaces anything, so a second start doing it too costs nothing.
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders, programFolder);
+    kirimo::prepareDataFolders(folders);
     std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
-    if (!instance->claim())
+    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
     kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
+    // Whatever the peer sends is read strictly; Kirimo checks the name too.
+    QObject::connect(&*instance, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
+        if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
+            window.trySkin(*skin);
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
@@ -57,9 +70,14 @@ int main(int argc, char *argv[])
     kirimo::onEndRequested(&window, [&window] { window.shutDown(true); });
 
     window.startUp(programFolder, folders);
+<<<<<<< HEAD
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.start();
+=======
+    if (trialSkin)
+        window.trySkin(*trialSkin);
+>>>>>>> main
     if (!instance->problem().isEmpty())
         kirimo::notifyUser(instance->problem());
     const int status = app.exec();

@@ -34,6 +34,7 @@ AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_text->setFont(pGothic(9));
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_text->hide();
+    m_text->installEventFilter(this);
     // Both start at the same corner and the text is the larger: the icon must
     // lie above it, or the text would take the clicks meant for the icon.
     m_picture->raise();
@@ -41,8 +42,11 @@ AboutPanel::AboutPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
 
 void AboutPanel::setIcon(const QIcon &icon) { m_icon = icon; }
 
+void AboutPanel::fillWhenShown() { m_fillPending = true; }
+
 void AboutPanel::fill()
 {
+    m_fillPending = false;
     const QIcon icon = m_icon.isNull() ? QApplication::windowIcon() : m_icon;
     const QPixmap pixmap = icon.isNull() ? QPixmap() : icon.pixmap(icon.actualSize(kIconSize));
     m_picture->setPixmap(pixmap);
@@ -52,12 +56,16 @@ void AboutPanel::fill()
     m_text->adjustSize();
 }
 
-QString AboutPanel::helpFilePath() const { return QDir(m_ctx.programFolder).filePath(kHelpFile); }
+QString AboutPanel::helpFilePath() const { return QDir(m_ctx.shippedFolder).filePath(kHelpFile); }
 
 void AboutPanel::openHelp() { openHelpFile(helpFilePath()); }
 
 bool AboutPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Both are shown with the panel; the first one's show event fills both
+    // before either is painted.
+    if (m_fillPending && event->type() == QEvent::Show && (watched == m_picture || watched == m_text))
+        fill();
     // A click: the button let go over the picture it was pressed on.
     if (watched == m_picture && event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);

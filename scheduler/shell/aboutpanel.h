@@ -22,9 +22,12 @@ public:
 
     // The program's icon; without one the application's window icon is used.
     void setIcon(const QIcon &icon);
-    // Start-up: the icon into "Picabo", the About text of the skin's author
-    // into "LabAbo".
+    // The icon into "Picabo", the About text of the skin's author into
+    // "LabAbo".
     void fill();
+    // Start-up: fill() once the panel is first shown. Until then the panel is
+    // hidden, and measuring its text would only hold up the first window.
+    void fillWhenShown();
     // What a click on the icon does: the help file of the program folder.
     void openHelp();
     QString helpFilePath() const;
@@ -37,6 +40,7 @@ private:
     QLabel *m_picture;
     CrLabel *m_text;
     QIcon m_icon;
+    bool m_fillPending = false;
 };
 
 } // namespace kirimo

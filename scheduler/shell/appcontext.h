@@ -11,6 +11,7 @@ namespace kirimo {
 
 struct AppContext {
     QString programFolder; // folder of the executable
+    QString shippedFolder; // help and program pictures: the program folder, or PREFIX/share/kirimo/
     QString dataFolder;    // ends with '/'
     QString skinRootPath;  // ends with '/'
     QString skinName;      // skin in use, with its backslash ("blue\"), or empty

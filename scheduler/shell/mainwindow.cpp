@@ -12,9 +12,11 @@
 #include "formtokei.h"
 #include "notify.h"
 #include "picturebutton.h"
+#include "plainbuttons.h"
 #include "schedulebook.h"
 #include "settingspanel.h"
 #include "skinchoice.h"
+#include "skinwatch.h"
 #include "todopanel.h"
 #include "topmost.h"
 #include "trayhost.h"
@@ -25,6 +27,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,10 +44,20 @@ namespace {
 static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
               "the window's panels are the layout table's");
 
-const char *const kPanelTips[5] = {"スケジュール帳", "Ｔｏｄｏメモ", "アラーム時計", "設定", "バージョン"};
-
 // The tray icon waits for the window's first frame at most this long.
 constexpr int kTrayLatestMs = 500;
+
+// The skin's tray icon picture, or the program's own icon.
+QIcon skinTrayIcon(const AppContext &ctx)
+{
+    const QString trayPicture = ctx.skinPicture(ctx.skin.skinS[TrayIconPicture]);
+    if (!trayPicture.isEmpty()) {
+        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
+        if (!pix.isNull())
+            return QIcon(pix);
+    }
+    return programIcon();
+}
 } // namespace
 
 Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
@@ -104,7 +117,7 @@ void Formsukejyuru::createChrome()
         for (int i = 0; i < 2; ++i) {
             auto *b = new PictureBox(this);
             b->setObjectName(QLatin1String(kPanelButtonNames[2 * p + i]));
-            b->setToolTip(QString::fromUtf8(kPanelTips[p]));
+            b->setToolTip(plainPanelCaption(p));
             b->setCursor(Qt::PointingHandCursor);
             b->setVisible(i == 0 || p == Schedule);
             connect(b, &PictureBox::clicked, this, [this, p] { switchPanel(Panel(p)); });
@@ -189,13 +202,14 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Every file is found from the data folder and the skin root chosen for
     // this installation.
     m_ctx.programFolder = programFolder;
+    m_ctx.shippedFolder = folders.shipped;
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
-                              .arg(QDir::toNativeSeparators(folderBeside(programFolder, kDataFolderName)),
+                              .arg(QDir::toNativeSeparators(folderBeside(folders.shipped, kDataFolderName)),
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
@@ -221,18 +235,23 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The layout of the skin in use places every control; without a usable
     // skin the window is framed, with plain buttons (setWindowShape).
-    m_layout = applySkin(this, m_ctx);
+    m_layout = applySkin(this, m_ctx, skin.background);
     setWindowShape();
+    m_skinWatch = new SkinWatch(this);
+    connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
+    if (m_layout.usable())
+        watchSkin();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // The other panels' files, and the About text with the skin's author.
+    // The other panels' files, and the About text with the skin's author
+    // (laid out when that panel is first shown).
     m_todo->load();
     m_alarms->load();
-    m_about->fill();
+    m_about->fillWhenShown();
 
     // Without a notification area the window must never become unreachable.
     if (!m_trayAvailable)
@@ -297,25 +316,21 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     // In the built-in layout each button has its place. On a skin the places
     // of missing pictures may all be 0, 0 and would cover the skin, so those
     // buttons go in rows on a strip added below the background instead.
-    const int skinHeight = height();
-    QPoint flow(1, skinHeight + 1);
+    PlainButtonStrip strip(width(), height());
     auto place = [&](QPushButton *b, int pair, int width) {
         if (!onlyMissing) {
             b->setGeometry(s.xy(pair, 0), s.xy(pair, 1), width, kBuiltInButtonHeight);
             return;
         }
-        const QSize size(b->sizeHint().width(), kBuiltInButtonHeight);
-        if (flow.x() > 1 && flow.x() + size.width() > this->width()) // next row
-            flow = QPoint(1, flow.y() + size.height() + 1);
-        b->setGeometry(QRect(flow, size));
-        flow.rx() += size.width() + 1;
-        setFixedSize(this->width(), flow.y() + size.height() + 1);
+        b->setGeometry(strip.place(b->sizeHint().width()));
+        setFixedSize(this->width(), strip.bottom());
     };
     auto *group = new QButtonGroup(this);
+    group->setObjectName(QStringLiteral("PlainButtons"));
     for (int p = 0; p < 5; ++p) {
         if (!missing(kPanelButtonNames[2 * p]))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(kPanelTips[p]), this);
+        auto *b = new QPushButton(plainPanelCaption(p), this);
         b->setObjectName(QStringLiteral("PlainButton(%1)").arg(p));
         b->setCheckable(true);
         b->setChecked(p == shownPanel());
@@ -328,14 +343,15 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     group->setExclusive(true);
     const struct {
         const char *name;
-        const char *caption;
+        QString caption;
         int pair;
         void (Formsukejyuru::*act)();
-    } chrome[] = {{"PlainMinimise", "最小化", 16, &Formsukejyuru::minimise}, {"PlainClose", "終了", 17, nullptr}};
+    } chrome[] = {{"PlainMinimise", plainMinimiseCaption(), 16, &Formsukejyuru::minimise},
+                  {"PlainClose", plainCloseCaption(), 17, nullptr}};
     for (const auto &c : chrome) {
         if (!missing(c.pair == 16 ? kPicsyou : kPicdai))
             continue;
-        auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
+        auto *b = new QPushButton(c.caption, this);
         b->setObjectName(QLatin1String(c.name));
         place(b, c.pair, kBuiltInChromeButtonWidth);
         if (c.act)
@@ -346,20 +362,79 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     }
 }
 
+void Formsukejyuru::removePlainButtons()
+{
+    for (QAbstractButton *&b : m_plainButtons) {
+        delete b;
+        b = nullptr;
+    }
+    for (const char *name : {"PlainMinimise", "PlainClose"})
+        delete findChild<QPushButton *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    delete findChild<QButtonGroup *>(QStringLiteral("PlainButtons"), Qt::FindDirectChildrenOnly);
+}
+
+bool Formsukejyuru::showSkin(const QString &skinName)
+{
+    SkinModel model;
+    if (m_shutDown || !skinProblem(m_ctx.skinRootPath, skinName, &model).isEmpty())
+        return false;
+    const QPoint at = pos();
+    const bool wasUsable = m_layout.usable();
+    m_ctx.skinName = skinName;
+    m_ctx.skin = model;
+    removePlainButtons();
+    m_layout = applySkin(this, m_ctx);
+    if (!wasUsable) {
+        // From the framed built-in layout to a skin: borderless from now on.
+        const bool shown = isVisible();
+        setWindowFlags(Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window));
+        if (shown)
+            show();
+    }
+    addPlainButtons(true);
+    m_about->fill();
+    if (m_tray)
+        m_tray->setIcon(skinTrayIcon(m_ctx));
+    move(at);
+    update();
+    watchSkin();
+    return true;
+}
+
+void Formsukejyuru::watchSkin()
+{
+    // set.ini and every picture it names.
+    QStringList files{kSetIniFileName};
+    if (isBarePictureName(m_ctx.skin.backPicture))
+        files << m_ctx.skin.backPicture;
+    for (int slot = 0; slot <= TrayIconPicture; ++slot) {
+        if (isBarePictureName(m_ctx.skin.skinS[std::size_t(slot)]))
+            files << m_ctx.skin.skinS[std::size_t(slot)];
+    }
+    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), files);
+}
+
+bool Formsukejyuru::trySkin(const QString &folderName)
+{
+    // Only a package the skin root lists, as the settings panel offers them,
+    // and a folder of its own there: a link may lead anywhere.
+    const bool listed = listSkins(m_ctx.skinRootPath).contains(folderName)
+                        && !QFileInfo(QDir(m_ctx.skinRootPath).filePath(folderName)).isSymLink();
+    if (listed && showSkin(skinNameWithSeparator(folderName))) {
+        restoreFromTray();
+        return true;
+    }
+    notifyUser(QStringLiteral("スキン「%1」は試せません（スキンのフォルダにある使えるスキンではありません）。")
+                   .arg(folderName));
+    return false;
+}
+
 void Formsukejyuru::addTrayIcon()
 {
     m_trayAfterFirstFrame = false;
     if (!m_trayAvailable || m_tray || m_shutDown)
         return;
-    QIcon icon;
-    const QString trayPicture = m_ctx.skinPicture(m_ctx.skin.skinS[TrayIconPicture]);
-    if (!trayPicture.isEmpty()) {
-        const QPixmap pix = QPixmap::fromImage(readPicture(trayPicture));
-        if (!pix.isNull())
-            icon = QIcon(pix);
-    }
-    if (icon.isNull())
-        icon = programIcon();
+    const QIcon icon = skinTrayIcon(m_ctx);
     m_trayOverDBus = statusNotifierHostPresent();
     m_autostart->setChecked(autostartEnabled());
     m_tray = new QSystemTrayIcon(icon, this);
@@ -382,7 +457,7 @@ void Formsukejyuru::autostartChosen(bool on)
     const QString programPath = QDir(m_ctx.programFolder).filePath(QStringLiteral("Kirimo"));
     QString icon = m_perUserData ? QGuiApplication::desktopFileName() : QString();
     if (icon.isEmpty())
-        icon = QDir(m_ctx.programFolder).filePath(QStringLiteral("kirimo.png"));
+        icon = QDir(m_ctx.shippedFolder).filePath(QStringLiteral("kirimo.png"));
     const WriteResult result = setAutostart(on, programPath, icon);
     if (!result) {
         notifyUser(QStringLiteral("ログイン時の起動を%1できませんでした。\n%2")

@@ -24,6 +24,7 @@ class PictureBox;
 class PictureButton;
 class ScheduleBook;
 class SettingsPanel;
+class SkinWatch;
 class TodoPanel;
 
 class Formsukejyuru : public QWidget
@@ -65,6 +66,15 @@ public:
     int shownPanel() const;
     static QStringList panelControls(Panel panel);
 
+    // The skin in use read and applied again, or another package of the
+    // skin root for this run only (the settings file keeps its skin): data,
+    // panel and place stay. False, with nothing changed, when that skin
+    // cannot be used (its set.ini unreadable, no background picture).
+    bool showSkin(const QString &skinName);
+    // "Kirimoで試す": a folder name from Tailora, refused (and told) unless it
+    // is a package the skin root lists.
+    bool trySkin(const QString &folderName);
+
     // What the tray's double click does: shown, and in front of all windows.
     void restoreFromTray();
     // The minimise button: into the tray, or to the taskbar without a tray.
@@ -86,6 +96,8 @@ private:
     // Plain buttons in place of the panel, minimise and close pictures: all of
     // them without a usable skin, else only those whose picture is missing.
     void addPlainButtons(bool onlyMissing);
+    void removePlainButtons();
+    void watchSkin();
 
     AppContext m_ctx;
     bool m_trayAvailable;
@@ -104,6 +116,9 @@ private:
     PictureBox *m_panelButtons[5][2] = {};
     // The built-in layout's panel buttons, when no skin can be used.
     QAbstractButton *m_plainButtons[5] = {};
+
+    // Follows the package of the skin in use as its author edits it.
+    SkinWatch *m_skinWatch = nullptr;
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_trayAfterFirstFrame = false;

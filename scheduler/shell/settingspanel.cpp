@@ -21,7 +21,8 @@ QComboBox *makeList(QWidget *parent, const QString &name)
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(false);
-    combo->setFont(pGothic(9));
+    // The font is the application's (pGothic(9)): set here as well, it would
+    // make the combo build its pop-up list at once instead of when it opens.
     combo->setFixedWidth(97);
     combo->hide();
     return combo;

@@ -33,15 +33,19 @@ void place(QWidget *window, const SkinModel &s, const SkinPlace &p)
 
 } // namespace
 
-SkinLayout applySkin(QWidget *window, const AppContext &ctx)
+SkinLayout applySkin(QWidget *window, const AppContext &ctx, const QImage &background)
 {
     SkinLayout layout;
     const SkinModel &s = ctx.skin;
 
     // The window is the background picture plus a 2-pixel strip.
-    const QString back = ctx.skinPicture(s.backPicture);
-    if (!back.isEmpty())
-        layout.background = QPixmap::fromImage(readPicture(back));
+    if (!background.isNull()) {
+        layout.background = QPixmap::fromImage(background);
+    } else {
+        const QString back = ctx.skinPicture(s.backPicture);
+        if (!back.isEmpty())
+            layout.background = QPixmap::fromImage(readPicture(back));
+    }
     if (layout.usable())
         window->setFixedSize(layout.background.width() + 2, layout.background.height() + 2);
 

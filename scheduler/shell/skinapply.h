@@ -7,6 +7,7 @@
 #include "appcontext.h"
 #include "skinlayout.h"
 
+#include <QImage>
 #include <QPixmap>
 
 class QWidget;
@@ -18,6 +19,8 @@ struct SkinLayout {
     bool usable() const { return !background.isNull(); }
 };
 
-SkinLayout applySkin(QWidget *window, const AppContext &ctx);
+// `background`: the skin's background picture when it has been loaded
+// already (chooseSkin does); else it is read here.
+SkinLayout applySkin(QWidget *window, const AppContext &ctx, const QImage &background = QImage());
 
 } // namespace kirimo

@@ -8,7 +8,7 @@
 
 namespace kirimo {
 
-QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel *model)
+QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel *model, QImage *background)
 {
     const QString folder = skinFolder(skinRoot, skinName);
     if (skinName.isEmpty() || !QFileInfo(folder).isDir())
@@ -27,20 +27,16 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
     SkinModel skin;
     if (!loadSkin(setIni, skin))
         return QStringLiteral("%1を読めません。").arg(QDir::toNativeSeparators(setIni));
-    struct Needed {
-        QString fileName;
-        const char *what;
-    };
     // Only the background: buttons whose picture is missing get plain ones.
-    const QList<Needed> needed{{skin.backPicture, "背景"}};
-    for (const Needed &n : needed) {
-        const QString path = skinFilePath(skinRoot, skinName, n.fileName);
-        if (path.isEmpty() || readPicture(path).isNull())
-            return QStringLiteral("%1の画像「%2」を読み込めません。")
-                .arg(QString::fromUtf8(n.what), n.fileName.isEmpty() ? QStringLiteral("（なし）") : n.fileName);
-    }
+    const QString path = skinFilePath(skinRoot, skinName, skin.backPicture);
+    const QImage picture = path.isEmpty() ? QImage() : readPicture(path);
+    if (picture.isNull())
+        return QStringLiteral("背景の画像「%1」を読み込めません。")
+            .arg(skin.backPicture.isEmpty() ? QStringLiteral("（なし）") : skin.backPicture);
     if (model)
         *model = skin;
+    if (background)
+        *background = picture;
     return QString();
 }
 
@@ -48,7 +44,7 @@ SkinChoice chooseSkin(const QString &skinRoot, const QString &namedSkin)
 {
     SkinChoice choice;
     if (!namedSkin.isEmpty()) {
-        choice.problem = skinProblem(skinRoot, namedSkin, &choice.model);
+        choice.problem = skinProblem(skinRoot, namedSkin, &choice.model, &choice.background);
         if (choice.problem.isEmpty()) {
             choice.skinName = namedSkin;
             return choice;
@@ -60,10 +56,12 @@ SkinChoice chooseSkin(const QString &skinRoot, const QString &namedSkin)
             continue;
         const QString name = skinNameWithSeparator(folder);
         SkinModel model;
-        if (!skinProblem(skinRoot, name, &model).isEmpty())
+        QImage background;
+        if (!skinProblem(skinRoot, name, &model, &background).isEmpty())
             continue;
         choice.skinName = name;
         choice.model = model;
+        choice.background = background;
         if (!namedSkin.isEmpty())
             choice.message = QStringLiteral("スキン「%1」を使えないため、スキン「%2」で表示しています。\n%3")
                                  .arg(named, folder, choice.problem);

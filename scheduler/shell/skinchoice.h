@@ -7,6 +7,7 @@
 
 #include "skin.h"
 
+#include <QImage>
 #include <QString>
 
 namespace kirimo {
@@ -14,13 +15,16 @@ namespace kirimo {
 // Why a skin cannot be used, or empty when it can: its set.ini must be read
 // and its background picture loaded. (A button whose picture is missing gets
 // a plain button in its place, so the window stays reachable.) `model` gets
-// the skin when it can be used.
-QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel *model = nullptr);
+// the skin when it can be used, and `background` the picture as loaded, so
+// that laying out the window need not decode it again.
+QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel *model = nullptr,
+                    QImage *background = nullptr);
 
 struct SkinChoice {
-    QString skinName; // the skin in use (with its backslash); empty: the built-in layout
-    SkinModel model;  // its model, or the built-in layout
-    QString problem;  // why the named skin (or, when none was named, any skin) is not used
+    QString skinName;  // the skin in use (with its backslash); empty: the built-in layout
+    SkinModel model;   // its model, or the built-in layout
+    QImage background; // its background picture, null with the built-in layout
+    QString problem;   // why the named skin (or, when none was named, any skin) is not used
     // What to tell the user, once: empty when the named skin is in use or
     // when none was named and an installed one is used.
     QString message;

@@ -70,6 +70,11 @@ QString autostartCommand(const QString &programPath)
 
 QByteArray autostartEntry(const QString &programPath, const QString &icon)
 {
+    const QString command = autostartCommand(programPath);
+    // TryExec makes a runner skip the entry once the program is gone (the
+    // package removed, the portable folder deleted) instead of failing at
+    // every login. It is a plain string: the command's name or the path.
+    const QString tryExec = command == QLatin1String("kirimo") ? command : programPath;
     const QStringList lines{
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
@@ -77,7 +82,8 @@ QByteArray autostartEntry(const QString &programPath, const QString &icon)
         QStringLiteral("Name[ja]=キリモ"),
         QStringLiteral("Comment=Schedule book, ToDo memo and alarm clock in the notification area"),
         QStringLiteral("Comment[ja]=通知領域のスケジュール帳・ToDo メモ・アラーム時計"),
-        QStringLiteral("Exec=") + escapedValue(autostartCommand(programPath)),
+        QStringLiteral("TryExec=") + escapedValue(tryExec),
+        QStringLiteral("Exec=") + escapedValue(command),
         QStringLiteral("Icon=") + escapedValue(icon),
         QStringLiteral("Terminal=false"),
         QStringLiteral("Categories=Office;Calendar;"),

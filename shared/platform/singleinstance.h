@@ -5,10 +5,12 @@
 // The lock is the system's own (the implementation says where it lies and
 // why nobody else can take it), so it goes with the process however that ends.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace kirimo {
 
@@ -22,7 +24,9 @@ public:
     // True when this process is the one that runs. Otherwise the running one
     // has been asked to come to the front, and this process should exit.
     // When no lock can be made this process runs; problem() then says why.
-    bool claim();
+    // `message`: what the running one is to do besides coming to the front
+    // (trySkinMessage); empty for nothing else.
+    bool claim(const QByteArray &message = {});
     QString problem() const { return m_problem; }
     // Where the lock is (empty without a lock).
     QString folder() const { return m_folder; }
@@ -30,11 +34,23 @@ public:
     // The lock's name for a data folder, the same for every path to it.
     static QString keyFor(const QString &dataFolder);
 
+    // The message that asks the running Kirimo to show a skin for this run,
+    // and its strict reading: one line naming a folder of the skin root (no
+    // folder part, not "." or "..", no control character, valid UTF-8, at
+    // most 255 bytes). Anything else reads as nothing.
+    static QByteArray trySkinMessage(const QString &folderName);
+    static std::optional<QString> readTrySkinMessage(const QByteArray &message);
+    static constexpr int kMaxMessageBytes = 512;
+
 signals:
     // A later start on the same data folder asked for this one.
     void raiseRequested();
+    // It also sent a message (at most kMaxMessageBytes; longer ones are dropped).
+    void messageReceived(const QByteArray &message);
 
 private:
+    void readConnection(int fd);
+
     struct Lock; // the system's lock and the channel beside it
     QString m_key;
     QString m_folder;

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -78,7 +79,7 @@ int listenAt(const QString &path)
     return fd;
 }
 
-bool askRunningToRaise(const QString &path)
+bool askRunningToRaise(const QString &path, const QByteArray &message)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
@@ -86,7 +87,14 @@ bool askRunningToRaise(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
+    for (qsizetype sent = 0; ok && sent < message.size();) {
+        const ssize_t n = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        sent += n > 0 ? n : 0;
+    }
     ::close(fd);
     return ok;
 }
@@ -136,7 +144,53 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim()
+void SingleInstance::readConnection(int fd)
+{
+    // Read as it comes, without waiting in the event loop; a peer that sends
+    // too much, or nothing and never closes, is dropped.
+    struct Connection {
+        int fd;
+        QByteArray received;
+        bool done = false;
+    };
+    auto c = std::make_shared<Connection>(Connection{fd, {}});
+    auto *notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto finish = [this, notifier, c](bool deliver) {
+        if (c->done)
+            return;
+        c->done = true;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        ::close(c->fd);
+        if (!deliver)
+            return;
+        emit raiseRequested();
+        if (!c->received.isEmpty())
+            emit messageReceived(c->received);
+    };
+    QTimer::singleShot(2000, notifier, [finish] { finish(false); });
+    auto readSome = [finish, c] {
+        char buffer[256];
+        while (!c->done) {
+            const ssize_t n = ::recv(c->fd, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                c->received.append(buffer, n);
+                if (c->received.size() > kMaxMessageBytes)
+                    finish(false);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                return; // more to come
+            } else {
+                finish(n == 0); // closed: the message is whole
+            }
+        }
+    };
+    connect(notifier, &QSocketNotifier::activated, notifier, readSome);
+    readSome();
+}
+
+bool SingleInstance::claim(const QByteArray &message)
 {
     // The lock lives outside the data folder, which may be missing or read-only.
     m_folder = lockFolder(m_key);
@@ -167,18 +221,14 @@ bool SingleInstance::claim()
             m_lock->socketPath = sock;
             auto *notifier = new QSocketNotifier(m_lock->listenFd, QSocketNotifier::Read, this);
             connect(notifier, &QSocketNotifier::activated, this, [this] {
-                // A connection is the request itself; nothing needs to be read.
-                bool asked = false;
-                for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-                    ::close(c);
-                    asked = true;
-                }
-                if (asked)
-                    emit raiseRequested();
+                // A connection is the request; what it sends before closing
+                // is a message besides.
+                for (int c; (c = ::accept4(m_lock->listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+                    readConnection(c);
             });
             return true;
         }
-        if (askRunningToRaise(sock))
+        if (askRunningToRaise(sock, message))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);

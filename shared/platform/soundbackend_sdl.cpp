@@ -19,14 +19,21 @@
 #include <type_traits>
 
 #include <dlfcn.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
 // SDL and SDL_mixer, with the many libraries they bring, are loaded on the first
 // sound only: most runs never make one, and start-up neither waits for them nor
-// keeps them in memory.
+// keeps them in memory. SDL_mixer brings the MIDI synthesizer and its
+// libraries (some 60); it is unloaded again once the output closes and
+// loaded by the next sound. SDL itself stays: it keeps thread-local data
+// whose clean-up must still be there when a thread ends.
 struct SdlApi {
     bool ok = false;
+    void *mixer = nullptr;
     decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
     decltype(&::Mix_ChannelFinished) Mix_ChannelFinished = nullptr;
     decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
@@ -59,10 +66,15 @@ struct SdlApi {
 SdlApi loadSdl()
 {
     SdlApi a;
-    void *mixer = ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    void *core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!mixer || !core)
+    static void *const core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound: it is loaded again for the first sound after each close.
+    void *mixer = core ? ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+    if (!mixer || !core) {
+        if (mixer)
+            ::dlclose(mixer);
         return a;
+    }
+    a.mixer = mixer;
     auto resolve = [&](auto &fn, const char *name) {
         void *sym = ::dlsym(name[0] == 'M' ? mixer : core, name);
         fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
@@ -101,10 +113,27 @@ SdlApi loadSdl()
 }
 
 // Only ever used on the sound worker thread.
+SdlApi &sdlState()
+{
+    static SdlApi api;
+    return api;
+}
+
 const SdlApi &sdl()
 {
-    static const SdlApi api = loadSdl();
+    SdlApi &api = sdlState();
+    if (!api.mixer)
+        api = loadSdl();
     return api;
+}
+
+// After Mix_Quit, with the output closed: nothing of SDL_mixer is in use.
+void unloadMixer()
+{
+    SdlApi &api = sdlState();
+    if (api.mixer)
+        ::dlclose(api.mixer);
+    api = SdlApi();
 }
 
 } // namespace
@@ -263,8 +292,6 @@ private:
         m_voices.clear();
         if (m_audioOpen)
             closeAudio();
-        if (m_mixerInitialised)
-            sdl().Mix_Quit();
     }
 
     bool anySounding() const
@@ -280,7 +307,9 @@ private:
 
     // Closes the output and frees the decoded sounds (they are decoded again
     // for the next sound); the voices keep their files. A voice that was
-    // paused starts from the beginning when it plays again.
+    // paused starts from the beginning when it plays again. SDL_mixer goes
+    // too, with the MIDI synthesizer, its libraries and what a tune loaded
+    // (the soundfont): several MiB, loaded again by the next sound.
     void closeAudio()
     {
         for (auto &[id, v] : m_voices) {
@@ -295,6 +324,14 @@ private:
         }
         sdl().Mix_CloseAudio();
         sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl().Mix_Quit();
+        m_musicDecodersLoaded = false;
+        unloadMixer();
+#if defined(__GLIBC__)
+        // What was freed here stays with the process (this thread's heap
+        // most of all) until it is handed back.
+        ::malloc_trim(0);
+#endif
         g_musicOwner = 0;
         g_musicSounding = false;
         for (auto &c : g_channelSounding)
@@ -328,12 +365,6 @@ private:
         if (sdl().Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
             sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
-        }
-        // Once per run: the decoders stay loaded while the output is closed
-        // in between, so that opening it again is quick.
-        if (!m_mixerInitialised) {
-            sdl().Mix_Init(MIX_INIT_MID);
-            m_mixerInitialised = true;
         }
         // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
         if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
@@ -376,10 +407,17 @@ private:
             return false;
         v.loadTried = true;
         const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
-        if (v.kind == SoundKind::Wave)
+        if (v.kind == SoundKind::Wave) {
             v.chunk = sdl().Mix_LoadWAV_RW(sdl().SDL_RWFromFile(path.constData(), "rb"), 1);
-        else
+        } else {
+            // The synthesizer is loaded by the first tune after the output
+            // opened, not with the output: WAV sounds do without it.
+            if (!m_musicDecodersLoaded) {
+                sdl().Mix_Init(MIX_INIT_MID);
+                m_musicDecodersLoaded = true;
+            }
             v.music = sdl().Mix_LoadMUS(path.constData());
+        }
         return v.chunk || v.music;
     }
 
@@ -532,7 +570,7 @@ private:
     std::map<int, Voice> m_voices;
     bool m_audioOpen = false;
     bool m_audioTried = false;
-    bool m_mixerInitialised = false;
+    bool m_musicDecodersLoaded = false;
     std::chrono::steady_clock::time_point m_lastAttempt;
     std::chrono::steady_clock::time_point m_lastSound;
     int m_channelsAllocated = 0;

@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "qttranslations.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QIcon>
@@ -10,7 +12,33 @@ namespace kirimo {
 
 namespace {
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+QStringList standIns()
+{
+    return {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAexGothic"),
+            QStringLiteral("Noto Sans CJK JP")};
 }
+
+// The family the layouts' font is drawn in here, looked up once. A font that
+// names an absent family sends Qt through fontconfig's whole fallback search
+// (before it even tries the substitutes) for every size and weight made from
+// it; naming the installed family skips that.
+const QString &uiFamily()
+{
+    static const QString family = [] {
+        // One list for all the names: each hasFamily() would build it anew.
+        const QStringList installed = QFontDatabase::families();
+        if (installed.contains(kPGothic, Qt::CaseInsensitive))
+            return kPGothic;
+        for (const QString &f : standIns()) {
+            if (installed.contains(f, Qt::CaseInsensitive))
+                return f;
+        }
+        return kPGothic;
+    }();
+    return family;
+}
+} // namespace
 
 void installFontSubstitutions()
 {
@@ -18,16 +46,14 @@ void installFontSubstitutions()
     if (done)
         return;
     done = true;
-    if (QFontDatabase::hasFamily(kPGothic))
-        return;
-    QFont::insertSubstitutions(kPGothic, {QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic"),
-                                          QStringLiteral("IPAexGothic"), QStringLiteral("Noto Sans CJK JP")});
+    if (uiFamily() != kPGothic)
+        QFont::insertSubstitutions(kPGothic, standIns());
 }
 
 QFont pGothic(qreal pointSize, bool bold)
 {
     installFontSubstitutions();
-    QFont f(kPGothic);
+    QFont f(uiFamily());
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
@@ -38,6 +64,7 @@ void setUpApplication(const QString &name, const QString &desktopFileName, const
     QApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(desktopFileName);
     QApplication::setWindowIcon(icon);
+    installQtTranslations();
     installFontSubstitutions();
     QApplication::setFont(pGothic(9));
     QThreadPool::globalInstance()->setMaxThreadCount(1);

@@ -143,6 +143,8 @@ void Authoring::skinSaved()
 {
     if (m_restoring)
         return;
+    // A field may have moved or sized the selected element: its outline follows.
+    m_overlay->update();
     if (m_editor->model().skinName() != m_skinName) {
         // A skin was created without being shown through showPackage().
         startHistory();

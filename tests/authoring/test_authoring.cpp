@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QToolButton>
@@ -120,8 +121,8 @@ class TestAuthoring : public QObject
     Q_OBJECT
 
 private slots:
-    // The drag: the day list by (+30, +12) gives slots 0 and 1 the new
-    // numbers, the fields show them, and set.ini is written once, at the drop.
+    // Dragging the day list by (+30, +12) gives slots 0 and 1 the new numbers,
+    // the fields show them, and set.ini is written once, at the drop.
     void dragOfTheDayList()
     {
         Editor e;
@@ -444,6 +445,48 @@ private slots:
         auto *toggle = e.window->findChild<QToolButton *>(QStringLiteral("ComCheck"));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!e.authoring->checkPane()->isVisible());
+    }
+
+    // A size typed into the side panel: the selection outline is drawn anew
+    // at once (read from what the window shows, not from a fresh paint).
+    void outlineFollowsATypedSize()
+    {
+        Editor e;
+        e.showArrangement(1, kContentsTab);
+        QWidget *days = e.control("Listhiniti");
+        e.authoring->select(ReplicaItem::DayList);
+        QVERIFY(QTest::qWaitForWindowExposed(e.window.get()));
+        QCoreApplication::processEvents();
+        const QPoint rightEdge = days->geometry().topRight() + QPoint(1, days->height() / 2);
+        e.field(2)->setFocus();
+        e.field(2)->selectAll();
+        QTest::keyClicks(e.field(2), QString::number(days->width() - 40));
+        QCOMPARE(days->width(), 256 - 40);
+        QCoreApplication::processEvents();
+        const QImage shown = e.window->screen()->grabWindow(e.window->winId()).toImage();
+        const QPoint origin = e.window->preview()->mapTo(e.window.get(), QPoint());
+        const QColor ink = e.overlay()->palette().color(QPalette::Highlight);
+        QCOMPARE(shown.pixelColor(origin + rightEdge - QPoint(40, 0)), ink);
+        QVERIFY(shown.pixelColor(origin + rightEdge) != ink);
+    }
+
+    // A word where a number belongs is told as such, with its line, not only
+    // as the zero that Kirimo then takes.
+    void checkTellsALineThatIsNoNumber()
+    {
+        Editor e([](const QString &folder) {
+            QStringList lines = readLines(folder + QStringLiteral("set.ini")).value();
+            lines[skinXYLine(3) - 1] = QStringLiteral("abc"); // the day list's height
+            writeLines(folder + QStringLiteral("set.ini"), lines);
+        });
+        QListWidget *list = e.authoring->checkPane()->list();
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        const QString joined = texts.join(QLatin1Char('\n'));
+        QVERIFY2(joined.contains(QStringLiteral("%1 行目").arg(skinXYLine(3)))
+                     && joined.contains(QStringLiteral("数字ではありません")),
+                 qPrintable(joined));
     }
 };
 

@@ -1,5 +1,5 @@
 // The skin check on a copy of an installed skin with faults put in one by
-// one, the issue's four-fault package, and the installed skins themselves.
+// one, a package with four faults at once, and the installed skins themselves.
 
 #include "edithistory.h"
 #include "skincheck.h"
@@ -126,7 +126,7 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(describe(problems)));
     }
 
-    // The package of the issue: one missing picture, one element outside the
+    // Four faults in one package: one missing picture, one element outside the
     // background, two overlapping panel buttons and one bad number line.
     void fourFaults()
     {

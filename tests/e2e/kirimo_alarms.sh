@@ -136,14 +136,14 @@ check_notice()
     fi
     # The tune plays (a soundfont renders it into the disk output).
     e2e_wait_for "the tune" "test -e '$audio'" 5
-    sleep 1.0
+    e2e_audio_wait "$audio" 1.0
     e2e_check "$skin/hidden=$hidden: the tune is heard" e2e_audible "$audio" 0 1.0
     # Longer than any alarm sound: the tune, not the bell's sound.
     e2e_check "$skin/hidden=$hidden: the tune still sounds after half a second" e2e_audible "$audio" 0.5 0.4
     e2e_click $notice 20 20
     size_click=$(stat -c %s "$audio")
     e2e_wait_hidden $pid $notice
-    sleep 1.2
+    e2e_audio_wait "$audio" "$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { print s / b + 1.15 }')"
     at_click=$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { printf "%.3f", s / b }')
     e2e_log "$skin: tune clicked away at ${at_click}s of $(e2e_audio_seconds "$audio")s"
     e2e_check "$skin/hidden=$hidden: the tune stops with the click" \
@@ -205,13 +205,13 @@ for skin in $skins; do
     # gets no taskbar button.
     e2e_check "$skin: no taskbar entry for the bell" no_taskbar $bell
 
-    # Let it ring a little, then click it away.
-    sleep 1.2
+    # Let it ring a little (four sounds), then click it away.
+    e2e_audio_wait "$audio" 1.8
     size_before=$(stat -c %s "$audio")
     e2e_click $bell 20 20
     size_click=$(stat -c %s "$audio")
     e2e_wait_hidden $pid $bell
-    sleep 1.3
+    e2e_audio_wait "$audio" "$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { print s / b + 1.15 }')"
     at_click=$(awk -v s="$size_click" -v b=$bytes_per_second 'BEGIN { printf "%.3f", s / b }')
     mapfile -t onsets < <(sound_onsets "$audio")
     e2e_log "$skin: bell sound onsets (s): ${onsets[*]}; click at ${at_click}s of $(e2e_audio_seconds "$audio")s"
@@ -227,8 +227,16 @@ for skin in $skins; do
     done
     e2e_log "$skin: intervals ${intervals[*]}"
     e2e_check "$skin: at least 4 sounds before the click (${#onsets[@]})" test ${#onsets[@]} -ge 4
+    # The disk output's time begins when the first sound has opened the
+    # output, while the next sound follows its command by half a second: the
+    # first interval is short by the time the opening took (up to 0.15 s on
+    # a loaded machine).
     ok=1
-    for iv in "${intervals[@]}"; do fcmp "$iv" ">=" 0.4 && fcmp "$iv" "<=" 0.6 || ok=0; done
+    for i in "${!intervals[@]}"; do
+        lo=0.4
+        [ "$i" = 0 ] && lo=0.25
+        fcmp "${intervals[$i]}" ">=" $lo && fcmp "${intervals[$i]}" "<=" 0.6 || ok=0
+    done
     e2e_check "$skin: the sound restarts every half second (${intervals[*]})" test $ok = 1
     e2e_check "$skin: no sound starts after the click" \
         eval 'fcmp "${onsets[${#onsets[@]}-1]}" "<" "$at_click"'

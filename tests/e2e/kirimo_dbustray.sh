@@ -64,7 +64,7 @@ e2e_wait_for "the autostart entry to go" '[ ! -e "$AUTOSTART" ]'
 # Type an entry, hide the window, end through the menu's "終了".
 read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
 e2e_click $MAIN $((ex + 6)) $((ey + 6))
-e2e_type $MAIN "D-Busから終了"
+e2e_paste $MAIN "D-Busから終了"
 e2e_click_button $MAIN "$SKIN" 16 0
 e2e_wait_hidden $E2E_PID $MAIN
 $SNI click "$ITEM" 終了

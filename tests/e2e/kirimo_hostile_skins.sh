@@ -1,8 +1,9 @@
 # Skin packages come from other people. Each hostile package is started for
 # real: a window within 2 s, memory within 1.2 times that of a normal skin,
-# and SIGTERM ends the program. (A FIFO used to block start-up in open(), a
-# link to /dev/zero grew set.ini until allocation failed, a pixel bomb cost
-# hundreds of megabytes and a window too large to use.)
+# and SIGTERM ends the program. (A FIFO opened plainly blocks start-up in
+# open(), a link to /dev/zero read whole grows set.ini until allocation
+# fails, a pixel bomb decoded costs hundreds of megabytes and a window too
+# large to use.)
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_start_x

@@ -44,7 +44,7 @@ type_entry() # TEXT
     local ex ey
     read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
     e2e_click $MAIN $((ex + 6)) $((ey + 6))
-    e2e_type $MAIN "$1"
+    e2e_paste $MAIN "$1"
 }
 
 close_kirimo()

@@ -15,7 +15,7 @@ e2e_shot start >/dev/null
 # With a window manager the move goes through it.
 e2e_check_drag $E2E_PID "$SKIN"
 e2e_click_button $E2E_WID "$SKIN" 16 0
-e2e_settle 1
+e2e_wait_for "the window to leave its normal state" '[ "$(e2e_wm_state $E2E_WID)" != Normal ]' 5
 state=$(e2e_wm_state $E2E_WID)
 e2e_check "minimised without a tray: iconified, not withdrawn (state $state)" test "$state" = Iconic
 e2e_check "still running" e2e_alive $E2E_PID

@@ -29,11 +29,11 @@ e2e_check "no memo file for an empty memo" test ! -e "$MEMO"
 read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
 read -r mx my < <(e2e_skin_pair "$SKIN" 4)
 e2e_click $E2E_WID $((ex + 6)) $((ey + 6))
-e2e_type $E2E_WID "会議 10時"
+e2e_paste $E2E_WID "会議 10時"
 e2e_click $E2E_WID $((mx + 6)) $((my + 6))
-e2e_type $E2E_WID "持ち物"
+e2e_paste $E2E_WID "持ち物"
 e2e_key $E2E_WID Return
-e2e_type $E2E_WID "資料～"
+e2e_paste $E2E_WID "資料～"
 e2e_shot typed "$E2E_WID" >/dev/null
 e2e_kirimo_close "$SKIN"
 e2e_check "Kirimo ended with status 0 (got $E2E_RC)" test "$E2E_RC" = 0
@@ -53,7 +53,7 @@ e2e_shot notice "$E2E_NOTICE" >/dev/null
 read -r nw nh < <(e2e_picture_size "$(e2e_skin_picture "$SKIN" 14)")
 e2e_geometry "$E2E_NOTICE"
 e2e_check "notice window ${GW}x$GH is its picture ${nw}x$nh + 2" test "$GW x $GH" = "$((nw + 2)) x $((nh + 2))"
-sleep 2
+e2e_audio_wait "$E2E_TMP/notice.raw" 2
 e2e_check "the notice tune is heard" e2e_audible "$E2E_TMP/notice.raw" 0 2
 e2e_dismiss_notice $E2E_PID $E2E_WID
 e2e_shot reloaded "$E2E_WID" >/dev/null
@@ -67,21 +67,21 @@ e2e_kirimo_start --faketime '2001-05-23 18:00:00'
 e2e_dismiss_notice $E2E_PID $E2E_WID
 e2e_click $E2E_WID $((mx + 6)) $((my + 6))
 e2e_key $E2E_WID ctrl+End Return
-e2e_type $E2E_WID "追記"
+e2e_paste $E2E_WID "追記"
 kill -TERM $E2E_PID
 e2e_wait_exit $E2E_PID || e2e_fail "Kirimo did not end on SIGTERM"
 e2e_check "memo saved on SIGTERM" e2e_file_is "$MEMO" "持ち物" "資料～" "追記"
 e2e_check "month file kept on SIGTERM" e2e_file_is "$MONTH" "${E2E_ROWS[@]}"
 
 # A crash loses nothing typed more than a moment ago: edits are written about
-# two seconds after the last keystroke.
+# two seconds after the last keystroke, with no other event needed.
 e2e_kirimo_start --faketime '2001-05-23 18:00:00'
 e2e_dismiss_notice $E2E_PID $E2E_WID
 e2e_click $E2E_WID $((ex + 6)) $((ey + 6))
 e2e_key $E2E_WID ctrl+End
 e2e_type $E2E_WID "!"
-sleep 3.5
+e2e_month_rows 2001 5 31 23 "23日 会議 10時!"
+e2e_wait_for "the entry written after typing" 'e2e_file_is "$MONTH" "${E2E_ROWS[@]}" 2>/dev/null' 5
 kill -KILL $E2E_PID
 e2e_wait_exit $E2E_PID
-e2e_month_rows 2001 5 31 23 "23日 会議 10時!"
-e2e_check "entry written shortly after typing, before a kill" e2e_file_is "$MONTH" "${E2E_ROWS[@]}"
+e2e_check "the entry written shortly after typing stays after a kill" e2e_file_is "$MONTH" "${E2E_ROWS[@]}"

@@ -70,7 +70,7 @@ e2e_check "no other file in the user's config folder" test -z "$(find "$XDG_CONF
 # Type an entry, hide the window, end through the tray menu.
 read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
 e2e_click $MAIN $((ex + 6)) $((ey + 6))
-e2e_type $MAIN "トレイから終了"
+e2e_paste $MAIN "トレイから終了"
 e2e_click_button $MAIN "$SKIN" 16 0
 e2e_wait_hidden $FIRST $MAIN
 e2e_tray_menu $FIRST

@@ -144,9 +144,9 @@ e2e_cleanup()
 
 # e2e_wm_settled: openbox has announced itself; now wait until it really
 # manages windows. A window mapped in the first moments after openbox's
-# announcement was seen to stay unmapped for good (the window manager idle,
-# the program idle, no WM_STATE), so a probe window is shown first, and
-# again until one is managed (has its WM_STATE).
+# announcement can stay unmapped for good (the window manager idle, the
+# program idle, no WM_STATE), so a probe window is shown first, and again
+# until one is managed (has its WM_STATE).
 e2e_wm_settled()
 {
     local i pid end w
@@ -553,16 +553,32 @@ e2e_key()
     e2e_settle 0.2
 }
 
-# e2e_type WID TEXT: types into the focused widget of the window. xdotool
-# binds each character missing from the key map to a spare key code and
-# unbinds it right after; a program that fetches the new map too late sees
-# nothing, so the characters go slowly (E2E_TYPE_DELAY ms each, 200: no loss
-# seen with fifteen tests at once).
+# e2e_type WID TEXT: types ASCII text into the focused widget of the window,
+# key by key. Every ASCII character has a key of its own in the server's key
+# map; for any other character xdotool would bind a spare key code and unbind
+# it right after, and a program that fetches the changed map too late sees
+# nothing or another character: such text is pasted (e2e_paste).
 e2e_type()
 {
+    LC_ALL=C grep -q '[^ -~]' <<<"$2" && e2e_fail "e2e_type: '$2' is not plain ASCII (use e2e_paste)"
     xdotool windowfocus --sync "$1" 2>/dev/null
-    xdotool type --delay "${E2E_TYPE_DELAY:-200}" -- "$2"
+    xdotool type --delay 40 -- "$2"
     e2e_settle 0.3
+}
+
+# e2e_paste WID TEXT: puts TEXT on the clipboard and pastes it with ctrl+v
+# into the focused widget of the window, as one edit. xclip serves the
+# clipboard until the next paste takes it over, or until the test ends.
+e2e_paste()
+{
+    local w=$1 text=$2
+    e2e_require_tools xclip
+    printf '%s' "$text" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+    e2e_own_pid $!
+    # ctrl+v before xclip owns the selection would paste the previous text.
+    e2e_wait_for "the clipboard to hold '$text'" \
+        '[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$text" ]'
+    e2e_key "$w" ctrl+v
 }
 
 # --- pictures ----------------------------------------------------------------
@@ -647,6 +663,29 @@ e2e_audio_closed()
     done
     echo "  the audio output still grows ($b bytes)" >&2
     return 1
+}
+
+# e2e_audio_wait FILE SECONDS [TIMEOUT]: waits until the disk output holds
+# SECONDS of sound, or has closed before that (it stopped growing for a
+# second and a half). Waiting so, rather than for a fixed time, keeps the stretch to
+# look at whole on a machine that runs the program slowly.
+e2e_audio_wait()
+{
+    local f=$1 want end last=-1 size still=0
+    want=$(awk -v s="$2" -v r="$E2E_AUDIO_RATE" -v c="$E2E_AUDIO_CHANNELS" 'BEGIN { printf "%d", s * 2 * r * c }')
+    end=$(($(date +%s) + ${3:-$E2E_TIMEOUT}))
+    while :; do
+        size=$(stat -c %s "$f" 2>/dev/null || echo 0)
+        [ "$size" -ge "$want" ] && return 0
+        if [ "$size" = "$last" ]; then
+            still=$((still + 1))
+            [ "$size" -gt 0 ] && [ $still -ge 30 ] && return 0
+        else
+            still=0 last=$size
+        fi
+        [ "$(date +%s)" -lt $end ] || e2e_fail "timed out waiting for ${2}s of sound in $f ($size bytes)"
+        sleep 0.05
+    done
 }
 
 # e2e_sound_latency FILE T: seconds from T (date +%s.%N) until the first

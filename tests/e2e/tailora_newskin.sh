@@ -28,28 +28,17 @@ e2e_wait_named()
 }
 
 # choose_file BUTTON_X BUTTON_Y PATH [WINDOW]: a "参照" button, then the path
-# typed into the file dialog's name box and Return. Under load the first keys
-# can reach the dialog before its name box has the focus: then the path is
-# typed again.
+# pasted into the file dialog's name box (it has the focus as the dialog
+# opens) and Return.
 choose_file()
 {
     e2e_click "${4:-$MAIN}" "$1" "$2"
     e2e_wait_named $TAILORA Open
-    local fd=$E2E_W i end
-    for i in 1 2 3; do
-        e2e_settle 0.3
-        e2e_key "$fd" ctrl+a
-        e2e_type "$fd" "$3"
-        e2e_settle 0.3
-        e2e_key "$fd" Return
-        end=$(($(date +%s) + 5))
-        while [ "$(date +%s)" -lt $end ]; do
-            e2e_windows $TAILORA | grep -qx "$fd" || return 0
-            sleep 0.05
-        done
-        e2e_log "the file dialog is still open: the path typed again"
-    done
-    e2e_fail "the file dialog did not take $3"
+    local fd=$E2E_W
+    e2e_key "$fd" ctrl+a
+    e2e_paste "$fd" "$3"
+    e2e_key "$fd" Return
+    e2e_wait_hidden $TAILORA "$fd"
 }
 
 # set_field Y VALUE: the number field at that top + 9 gets VALUE.
@@ -83,7 +72,7 @@ e2e_shot 1-missing-input >/dev/null
 e2e_key "$E2E_W" Return
 e2e_check "nothing made without a name and a picture" test -z "$(ls -A "$E2E_PROG/skin" | grep -F "$SKIN")"
 e2e_click $NEW 150 22
-e2e_type $NEW "$SKIN"
+e2e_paste $NEW "$SKIN"
 choose_file 230 52 "$PICS/空の背景.bmp" $NEW
 e2e_shot 2-new-skin-dialog $NEW >/dev/null
 e2e_click $NEW 114 88

@@ -120,12 +120,12 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QStringList before = filesBelow(f.folder.path());
+        // The number fields are disabled like the tabs: they take nothing.
         auto *x = f.find<NumberField>("TextXY(0)");
-        x->setFocus();
-        x->selectAll();
+        QTRY_VERIFY(x->isVisible());
+        QVERIFY(!x->isEnabled());
         QTest::keyClicks(x, "42");
-        QCOMPARE(w.model().skin().skinXY[36], qint16(42));
-        QCOMPARE(f.find("Pic(0)")->x(), 42);
+        QCOMPARE(w.model().skin().skinXY[36], qint16(0));
         QCOMPARE(filesBelow(f.folder.path()), before);
         QVERIFY(f.told.isEmpty());
     }
@@ -180,18 +180,28 @@ private slots:
         QCOMPARE(f.find("Listhiniti")->x(), shown.toInt());
     }
 
+    void emptiedFieldIsZero_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::newRow("positive") << 93;
+        QTest::newRow("negative") << -3;
+    }
     void emptiedFieldIsZero()
     {
+        QFETCH(int, value);
         EditorFixture f;
-        QVERIFY(f.startOn(QStringLiteral("A"), distinctModel()));
+        SkinModel m = distinctModel();
+        m.skinXY[18] = qint16(value);
+        QVERIFY(f.startOn(QStringLiteral("A"), m));
         Formmein &w = *f.window;
         choose(w, 2, 2);
         auto *x = f.find<NumberField>("TextXY(2)"); // 未 大きさ Ｘ, slot 18
         x->setFocus();
-        x->setCursorPosition(x->text().size());
-        QCOMPARE(x->text(), QStringLiteral("93"));
-        QTest::keyClick(x, Qt::Key_Backspace);
-        QTest::keyClick(x, Qt::Key_Backspace);
+        QTest::keyClick(x, Qt::Key_End);
+        QCOMPARE(x->text(), QString::number(value));
+        // Backspace to the start: a lone "-" is no refusal but the emptied field.
+        for (int i = 0; i < 2; ++i)
+            QTest::keyClick(x, Qt::Key_Backspace);
         QCOMPARE(x->text(), QStringLiteral("0"));
         QCOMPARE(w.model().skin().skinXY[18], qint16(0));
         QCOMPARE(f.find("ListToDomi")->width(), 0);
@@ -310,9 +320,13 @@ private slots:
         visible.sort();
         shown.sort();
         QCOMPARE(visible, shown);
-        // Every button picture shows on every page.
-        for (int i = 0; i < Preview::kPictures; ++i)
-            QVERIFY(!f.find(QStringLiteral("Pic(%1)").arg(i))->isHidden());
+        // The pictures Kirimo shows on that panel: every normal one, the
+        // panel's own selected one (page 6: the schedule book's), no pressed one.
+        const int panel = page <= 5 ? page - 1 : 0;
+        for (int i = 0; i < Preview::kPictures; ++i) {
+            const bool expected = i < 10 ? i % 2 == 0 || i / 2 == panel : i % 2 == 0;
+            QCOMPARE(!f.find(QStringLiteral("Pic(%1)").arg(i))->isHidden(), expected);
+        }
         if (page == 3)
             QCOMPARE(f.find("Labtokei")->pos(), QPoint(73 + 33, 78));
     }
@@ -417,6 +431,85 @@ private slots:
         QCOMPARE(f.told.size(), 1);
         QCOMPARE(fileBytes(f.setIni(QStringLiteral("A"))), skinFileBytes(w.model().skin()));
         QCOMPARE(slotLine(f.setIni(QStringLiteral("A")), 0), QByteArray("9"));
+    }
+
+    // Keyboard only: Ctrl+O, Ctrl+N and F1 do what the toolbar does; the
+    // title names the open skin; the fields then take four digits and a sign.
+    void keyboardAndTitle()
+    {
+        FakeTextViewer viewer;
+        EditorFixture f;
+        const QString help = QDir(f.folder.path()).filePath(QStringLiteral("スキンヘルプ.txt"));
+        QVERIFY(writeBytes(help, QByteArray("help\n")).ok);
+        Formmein &w = f.start();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_O, Qt::ControlModifier);
+        QTRY_VERIFY(w.openDialog() && w.openDialog()->isVisible());
+        w.openDialog()->close();
+        QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(w.findChild<QWidget *>(QStringLiteral("FormNew")));
+        w.findChild<QWidget *>(QStringLiteral("FormNew"))->close();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_F1);
+        QCOMPARE(viewer.paths(), QStringList{help});
+
+        // "Kirimoで試す" (Ctrl+T) starts the program folder's Kirimo on the open
+        // skin; before a skin is open it is disabled.
+        QStringList started;
+        w.setKirimoLauncher([&](const QString &program, const QStringList &arguments) {
+            started << program << arguments;
+            return true;
+        });
+        auto *tryButton = w.findChild<QToolButton *>(QStringLiteral("ComTry"));
+        QVERIFY(tryButton && !tryButton->isEnabled());
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(started.isEmpty());
+
+        writePackage(f.folder, QStringLiteral("Night"), distinctModel());
+        QVERIFY(w.openSkin(QStringLiteral("Night")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - Night"));
+        QVERIFY(tryButton->isEnabled());
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(started, (QStringList{QDir(f.folder.path()).filePath(QStringLiteral("Kirimo")),
+                                       QStringLiteral("--try-skin"), QStringLiteral("Night")}));
+        w.setKirimoLauncher([](const QString &, const QStringList &) { return false; });
+        QVERIFY(!w.tryInKirimo());
+        QCOMPARE(f.told.size(), 1);
+        choose(w, 1, 2);
+        auto *x = f.find<NumberField>("TextXY(0)");
+        QVERIFY(x->isEnabled());
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, "9999");
+        QCOMPARE(x->text(), QStringLiteral("9999"));
+        x->setText(QStringLiteral("-9999"));
+        // Shown whole: from the first character to the last, no scrolling.
+        x->setCursorPosition(0);
+        const int start = x->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        x->setCursorPosition(5);
+        QCOMPARE(x->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - start,
+                 x->fontMetrics().horizontalAdvance(QStringLiteral("-9999")));
+    }
+
+    // A skin shared as a .zip file: exported, imported under the file's
+    // name and opened; a second import of the same name is refused.
+    void exportAndImportFromTheWindow()
+    {
+        EditorFixture f;
+        QVERIFY(f.startOn(QStringLiteral("A"), fullModel()));
+        Formmein &w = *f.window;
+        const QString zip = f.folder.path() + QStringLiteral("/共有.zip");
+        QVERIFY(w.exportArchive(zip));
+        QVERIFY(w.importArchive(zip));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - 共有"));
+        SkinModel expected = fullModel();
+        expected.backPicture = QStringLiteral("back.bmp"); // as the fixture writes it
+        QCOMPARE(w.model().skin(), expected);
+        QVERIFY(f.told.isEmpty());
+        QVERIFY(!w.importArchive(zip));
+        QCOMPARE(f.told.size(), 1);
     }
 
     void helpOpensTheSkinHelp()

@@ -99,6 +99,8 @@ private slots:
         Formmein &w = f.start();
         w.show();
         QVERIFY(w.openSkin(QStringLiteral("A")));
+        // The ToDo page, where Kirimo shows that button's selected picture.
+        clickTab(w.pageTabs(), 1);
         QVERIFY(!f.find("Pic(3)")->isHidden());
         QCOMPARE(f.find<QLabel>("Picabo")->pixmap().size(), QSize(40 + TrayIconPicture, 18));
         QVERIFY(w.openSkin(QStringLiteral("B")));

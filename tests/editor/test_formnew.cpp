@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 using namespace kirimo;
@@ -135,6 +137,30 @@ private slots:
         QVERIFY(fd->testOption(QFileDialog::DontUseNativeDialog));
         QCOMPARE(fd->nameFilters(), QStringList{QStringLiteral("画像ファイル (*.bmp *.gif *.jpg)")});
         fd->reject();
+    }
+
+    // The dialog opens where the last picture was chosen, also after a new
+    // start (the folder is kept in the config folder, not in memory), and
+    // offers the skin folder in its side bar.
+    void fileDialogRemembersItsFolder()
+    {
+        QTemporaryDir config;
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        Fixture f;
+        offerSkinFolderForPictures(f.host.root);
+        QFileDialog *fd = f.openFileDialog();
+        QVERIFY(fd);
+        QCOMPARE(QDir(fd->directory()).canonicalPath(), QDir::home().canonicalPath());
+        QVERIFY(fd->sidebarUrls().contains(QUrl::fromLocalFile(QDir::cleanPath(f.host.root))));
+        fd->reject();
+        f.choose(f.picture);
+        QVERIFY(QFileInfo::exists(config.path() + QStringLiteral("/kirimo/tailora.ini")));
+        fd = f.openFileDialog();
+        QVERIFY(fd);
+        QCOMPARE(QDir(fd->directory()).canonicalPath(), QFileInfo(f.picture).dir().canonicalPath());
+        fd->reject();
+        qputenv("XDG_CONFIG_HOME", oldConfig);
     }
 
     // The file dialog lists the three kinds of picture, whatever the case of

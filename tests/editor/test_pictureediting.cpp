@@ -182,7 +182,9 @@ private slots:
         if (!label.isEmpty())
             QCOMPARE(f.side()->findChild<QLabel *>(label)->text(), name);
         if (boxWidget) {
-            QVERIFY(boxWidget->isVisible());
+            // A pressed picture shows in Kirimo only while its button is held.
+            const bool pressed = box == QLatin1String("Pic(11)") || box == QLatin1String("Pic(13)");
+            QCOMPARE(boxWidget->isVisible(), !pressed);
             QCOMPARE(boxWidget->size(), QSize(17, 9));
             // Pic boxes of the panel buttons stand at their own pair; a new
             // picture keeps that place.
@@ -387,6 +389,33 @@ private slots:
         QCOMPARE(f.lines().value(75), QStringLiteral("An"));
     }
 
+    // A character set.ini cannot hold is refused as it is typed or pasted:
+    // the box, the About replica and the file keep what they had, and a hint
+    // says why. Japanese and the yen sign are kept.
+    void authorOutsideTheCodePage()
+    {
+        Fixture f;
+        f.show(6, 1);
+        QLineEdit *author = f.side()->author();
+        auto *about = static_cast<QLabel *>(f.replica(QStringLiteral("LabAbo")));
+        author->setFocus();
+        author->selectAll();
+        QTest::keyClicks(author, QStringLiteral("Jos"));
+        for (const QString &c : {QStringLiteral("é"), QStringLiteral("€")}) {
+            author->insert(c); // as an input method types it
+            QCOMPARE(author->text(), QStringLiteral("Jos"));
+        }
+        QVERIFY(about->text().endsWith(QStringLiteral("Skin/Jos")));
+        QCOMPARE(f.lines().value(75), QStringLiteral("Jos"));
+        QVERIFY(!author->toolTip().isEmpty());
+        author->insert(QStringLiteral("é作者"));
+        QCOMPARE(author->text(), QStringLiteral("Jos"));
+        QCOMPARE(author->cursorPosition(), 3);
+        author->insert(QStringLiteral("作者"));
+        QCOMPARE(f.lines().value(75), QStringLiteral("Jos作者"));
+        QVERIFY(author->toolTip().isEmpty());
+    }
+
     // No skin open: the model and the replica change, nothing is written;
     // a new skin then takes the picture from where it was chosen.
     void pictureBeforeAnySkin()
@@ -458,6 +487,7 @@ private slots:
             // The pictures it names are in the new package.
             for (const char *name : {"alarm.bmp", "tray.bmp"})
                 QCOMPARE(fileBytes(folder + QLatin1String(name)), fileBytes(f.package + QLatin1String(name)));
+            f.show(3, 1);
             QVERIFY(f.replica(QStringLiteral("Pic(5)"))->isVisible());
         }
         QCOMPARE(f.window->preview()->background().size(), QSize(120, 80));

@@ -53,6 +53,8 @@ private slots:
         const QByteArray entry = autostartEntry(QStringLiteral("/a\\b c/Kirimo"), QStringLiteral("/a\\b c/kirimo.png"));
         // Exec's own quoting, then the string escape of every value.
         QVERIFY(entry.contains("\nExec=\"/a\\\\\\\\b c/Kirimo\"\n"));
+        // Skipped at login once the program is gone: TryExec names the path itself.
+        QVERIFY(entry.contains("\nTryExec=/a\\\\b c/Kirimo\n"));
         QVERIFY(entry.contains("\nIcon=/a\\\\b c/kirimo.png\n"));
         QVERIFY(entry.startsWith("[Desktop Entry]\nType=Application\n"));
     }
@@ -73,8 +75,11 @@ private slots:
         qputenv("PATH", QFile::encodeName(dir.path() + QStringLiteral("/bin:")) + oldPath);
         const QString installed = autostartCommand(program);
         const QString other = autostartCommand(dir.path() + QStringLiteral("/elsewhere/Kirimo"));
+        const QByteArray entry = autostartEntry(program, QStringLiteral("org.example.kirimo.Kirimo"));
         qputenv("PATH", oldPath);
         QCOMPARE(installed, QStringLiteral("kirimo"));
+        // Removing the package leaves an entry that runners skip.
+        QVERIFY(entry.contains("\nTryExec=kirimo\nExec=kirimo\n"));
         QCOMPARE(other, dir.path() + QStringLiteral("/elsewhere/Kirimo"));
     }
 

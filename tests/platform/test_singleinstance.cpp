@@ -1,14 +1,15 @@
 // The single-instance lock against another local user. Without
-// XDG_RUNTIME_DIR the lock used to fall back to the shared temporary folder
-// under a predictable name: a lock file made there by someone else made
-// Kirimo run unlocked without a word, and someone holding the lock and the
-// socket made it exit at once. Kirimo is started here as an unprivileged
-// user while this test (root) plays the other user.
+// XDG_RUNTIME_DIR a lock in the shared temporary folder under a predictable
+// name would let someone else's lock file make Kirimo run unlocked without a
+// word, and someone holding the lock and the socket make it exit at once.
+// Kirimo is started here as an unprivileged user while this test (root)
+// plays the other user.
 
 #include "singleinstance.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +113,74 @@ class TestSingleInstance : public QObject
 {
     Q_OBJECT
 private slots:
+    // "Kirimoで試す" sends a folder name; anything but one clean line naming
+    // a folder (no folder part, not "." or "..", valid UTF-8) reads as nothing.
+    void trySkinMessageIsReadStrictly_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("name"); // empty: refused
+        // clang-format off
+        QTest::newRow("a name") << SingleInstance::trySkinMessage(QStringLiteral("夜 Night")) << QStringLiteral("夜 Night");
+        QTest::newRow("no line end") << QByteArray("try-skin Night") << QString();
+        QTest::newRow("two lines") << QByteArray("try-skin Night\nOther\n") << QString();
+        QTest::newRow("other word") << QByteArray("show-skin Night\n") << QString();
+        QTest::newRow("empty name") << QByteArray("try-skin \n") << QString();
+        QTest::newRow("parent") << QByteArray("try-skin ..\n") << QString();
+        QTest::newRow("dot") << QByteArray("try-skin .\n") << QString();
+        QTest::newRow("folder part") << QByteArray("try-skin ../x\n") << QString();
+        QTest::newRow("absolute") << QByteArray("try-skin /etc\n") << QString();
+        QTest::newRow("backslash") << QByteArray("try-skin a\\b\n") << QString();
+        QTest::newRow("NUL") << QByteArray("try-skin a\0b\n", 13) << QString();
+        QTest::newRow("CR") << QByteArray("try-skin a\r\n") << QString();
+        QTest::newRow("bad UTF-8") << QByteArray("try-skin \xff\xfe\n") << QString();
+        QTest::newRow("256 bytes") << QByteArray("try-skin ") + QByteArray(256, 'a') + '\n' << QString();
+        // clang-format on
+    }
+    void trySkinMessageIsReadStrictly()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, name);
+        const std::optional<QString> read = SingleInstance::readTrySkinMessage(message);
+        QCOMPARE(read.value_or(QString()), name);
+    }
+
+    // The message crosses the socket to the running one; a peer that sends
+    // more than a message may hold is dropped, one that sends nothing only
+    // asks it to come forward.
+    void messageReachesTheRunningOne()
+    {
+        QTemporaryDir runtime;
+        QVERIFY(::chmod(path8(runtime.path()).constData(), 0700) == 0);
+        const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", path8(runtime.path()));
+        auto restore = qScopeGuard([&] {
+            if (before.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", before);
+        });
+        QTemporaryDir data;
+        SingleInstance running(data.path());
+        QVERIFY(running.claim());
+        QSignalSpy messages(&running, &SingleInstance::messageReceived);
+        QSignalSpy raises(&running, &SingleInstance::raiseRequested);
+
+        SingleInstance later(data.path());
+        QVERIFY(!later.claim(SingleInstance::trySkinMessage(QStringLiteral("Night"))));
+        QTRY_COMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().first().toByteArray(), QByteArray("try-skin Night\n"));
+        QCOMPARE(raises.size(), 1);
+
+        SingleInstance flood(data.path());
+        QVERIFY(!flood.claim(QByteArray(SingleInstance::kMaxMessageBytes + 1, 'x')));
+        SingleInstance plain(data.path());
+        QVERIFY(!plain.claim());
+        QTRY_COMPARE(raises.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(raises.size(), 2);
+        QCOMPARE(messages.size(), 1);
+    }
+
     void anotherUserCannotTakeTheLock_data()
     {
         // clang-format off

@@ -67,7 +67,7 @@ struct Installed {
     DataFolders start() const
     {
         DataFolders f = chooseDataFolders(program, false, home);
-        prepareDataFolders(f, program);
+        prepareDataFolders(f);
         return f;
     }
     QString userData(const QString &name) const { return home + QStringLiteral("/kirimo/データファイル/") + name; }
@@ -135,7 +135,7 @@ private slots:
         Installed inst;
         const auto before = tree(inst.program);
         DataFolders f = chooseDataFolders(inst.program, false, inst.home);
-        const SeedReport report = prepareDataFolders(f, inst.program);
+        const SeedReport report = prepareDataFolders(f);
         QVERIFY2(report.error.isEmpty(), qPrintable(report.error));
         QVERIFY(f.writable);
         QCOMPARE(report.copiedFiles, seedFileNames());
@@ -169,7 +169,7 @@ private slots:
         inst.addSkin(QStringLiteral("Own"));
 
         DataFolders f = chooseDataFolders(inst.program, false, inst.home);
-        const SeedReport report = prepareDataFolders(f, inst.program);
+        const SeedReport report = prepareDataFolders(f);
         QCOMPARE(report.addedSkins, QStringList{QStringLiteral("Later")});
         QCOMPARE(report.copiedFiles, QStringList{alarmSoundFileNames()[1]});
         QCOMPARE(readFile(inst.userData(kSettingsFileName)), QByteArray("mine"));
@@ -182,7 +182,7 @@ private slots:
 
         // A third start has nothing more to add.
         DataFolders again = chooseDataFolders(inst.program, false, inst.home);
-        const SeedReport third = prepareDataFolders(again, inst.program);
+        const SeedReport third = prepareDataFolders(again);
         QVERIFY(third.addedSkins.isEmpty());
         QVERIFY(third.copiedFiles.isEmpty());
     }
@@ -192,11 +192,68 @@ private slots:
         Installed inst;
         DataFolders f = chooseDataFolders(inst.program, true, inst.home);
         const auto before = tree(inst.program);
-        const SeedReport report = prepareDataFolders(f, inst.program);
+        const SeedReport report = prepareDataFolders(f);
         QVERIFY(report.copiedFiles.isEmpty() && report.addedSkins.isEmpty() && report.error.isEmpty());
         QCOMPARE(f.dataFolder, folderBeside(inst.program, kDataFolderName));
         QCOMPARE(tree(inst.program), before);
         QVERIFY(!QFileInfo::exists(inst.home));
+    }
+
+    // PREFIX/lib/kirimo/ with its shipped files in PREFIX/share/kirimo/: the
+    // share folder is found only where the data folder is there and not
+    // beside the programs (a portable folder keeps everything beside them).
+    void installed_share_folder_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("program");   // below the temporary prefix
+        QTest::addColumn<QStringList>("folders"); // made below the prefix
+        QTest::addColumn<QString>("share");     // expected, below the prefix; empty: none
+        QTest::newRow("installed") << "lib/kirimo" << QStringList{"lib/kirimo", "share/kirimo/データファイル"} << "share/kirimo/";
+        QTest::newRow("portable under lib") << "lib/kirimo" << QStringList{"lib/kirimo/データファイル", "share/kirimo/データファイル"} << "";
+        QTest::newRow("nothing shipped") << "lib/kirimo" << QStringList{"lib/kirimo", "share/kirimo"} << "";
+        QTest::newRow("another folder name") << "lib/きりも" << QStringList{"lib/きりも", "share/kirimo/データファイル"} << "";
+        QTest::newRow("not under lib") << "opt/kirimo" << QStringList{"opt/kirimo", "share/kirimo/データファイル"} << "";
+        // clang-format on
+    }
+    void installed_share_folder()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, share);
+        QTemporaryDir prefix;
+        for (const QString &folder : folders)
+            QVERIFY(QDir().mkpath(prefix.filePath(folder)));
+        QCOMPARE(installedShareFolder(prefix.filePath(program)), share.isEmpty() ? QString() : prefix.filePath(share));
+    }
+
+    // Whoever runs it, root too: the installed program folder and what it
+    // ships stay as installed, the data live per user.
+    void an_installed_program_folder_is_never_a_data_folder()
+    {
+        QTemporaryDir prefix;
+        const QString program = prefix.filePath(QStringLiteral("lib/kirimo"));
+        const QString share = prefix.filePath(QStringLiteral("share/kirimo/"));
+        QVERIFY(writeFile(program + QStringLiteral("/Kirimo"), "program"));
+        for (const QString &name : seedFileNames())
+            QVERIFY(writeFile(folderBeside(share, kDataFolderName) + name, "shipped " + name.toUtf8()));
+        QVERIFY(writeFile(skinRoot(share) + QStringLiteral("Standard/set.ini"), "set"));
+        QVERIFY(folderWritable(program)); // as for root
+        const QMap<QString, QByteArray> before = tree(prefix.path());
+
+        QTemporaryDir home;
+        const QByteArray old = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+        DataFolders f = chooseDataFolders(program);
+        qputenv("XDG_DATA_HOME", old);
+        prepareDataFolders(f);
+
+        QVERIFY(f.perUser);
+        QVERIFY(f.writable);
+        QCOMPARE(f.shipped, share);
+        QCOMPARE(f.dataFolder, home.path() + QStringLiteral("/kirimo/データファイル/"));
+        QCOMPARE(readFile(f.dataFolder + kSettingsFileName), "shipped " + kSettingsFileName.toUtf8());
+        QCOMPARE(readFile(f.skinRoot + QStringLiteral("Standard/set.ini")), QByteArray("set"));
+        QCOMPARE(tree(prefix.path()), before);
     }
 
     void neither_place_writable_reads_the_program_folder()
@@ -205,7 +262,7 @@ private slots:
         // A data home that is a file cannot hold folders, for root too.
         QVERIFY(writeFile(inst.home, "not a folder"));
         DataFolders f = chooseDataFolders(inst.program, false, inst.home);
-        const SeedReport report = prepareDataFolders(f, inst.program);
+        const SeedReport report = prepareDataFolders(f);
         QVERIFY(!f.writable);
         QVERIFY(!report.error.isEmpty());
         QCOMPARE(f.dataFolder, folderBeside(inst.program, kDataFolderName));

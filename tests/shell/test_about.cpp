@@ -73,13 +73,49 @@ private slots:
             QVERIFY(label->fontMetrics().horizontalAdvance(l) <= label->width());
     }
 
+    // At start-up the panel is filled once it is first shown, by whichever of
+    // its two controls shows first, before either paints.
+    void filledWhenFirstShown_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("text first") << "LabAbo";
+        QTest::newRow("icon first") << "Picabo";
+    }
+
+    void filledWhenFirstShown()
+    {
+        QFETCH(QString, first);
+        AppContext ctx;
+        ctx.skin.skinS[Author] = QStringLiteral("作者");
+        QWidget window;
+        AboutPanel panel(&window, ctx);
+        QPixmap icon(32, 32);
+        icon.fill(Qt::red);
+        panel.setIcon(QIcon(icon));
+        panel.fillWhenShown();
+        window.show();
+        auto *picture = window.findChild<QLabel *>("Picabo");
+        auto *text = window.findChild<QLabel *>("LabAbo");
+        QVERIFY(text->text().isEmpty());
+        QVERIFY(picture->pixmap().isNull());
+
+        window.findChild<QLabel *>(first)->show();
+        QVERIFY(text->text().endsWith(QStringLiteral("Skin/作者")));
+        QCOMPARE(picture->size(), QSize(32, 32));
+        // Shown again later, nothing is laid out anew.
+        text->setText(QStringLiteral("x"));
+        text->hide();
+        text->show();
+        QCOMPARE(text->text(), QStringLiteral("x"));
+    }
+
     void iconOpensHelpWithTheWholePath()
     {
         FakeTextViewer viewer;
         StagedFolder folder(QStringLiteral("Kirimo program  folder"));
         writeHelp(folder.path() + "/ヘルプ.txt", "help\n");
         AppContext ctx;
-        ctx.programFolder = folder.path();
+        ctx.shippedFolder = folder.path();
         QWidget window;
         AboutPanel panel(&window, ctx);
         QPixmap icon(32, 32);
