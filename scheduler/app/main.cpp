@@ -70,14 +70,11 @@ int main(int argc, char *argv[])
     kirimo::onEndRequested(&window, [&window] { window.shutDown(true); });
 
     window.startUp(programFolder, folders);
-<<<<<<< HEAD
+    if (trialSkin)
+        window.trySkin(*trialSkin);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.start();
-=======
-    if (trialSkin)
-        window.trySkin(*trialSkin);
->>>>>>> main
     if (!instance->problem().isEmpty())
         kirimo::notifyUser(instance->problem());
     const int status = app.exec();
