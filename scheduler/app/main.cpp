@@ -3,6 +3,7 @@
 #include "appicon.h"
 #include "commandline.h"
 #include "datafolder.h"
+#include "dataplace.h"
 #include "datasync.h"
 #include "endrequest.h"
 #include "fonts.h"
@@ -51,18 +52,25 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders);
-    std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
+    // A folder the user chose on the settings panel, in place of this one;
+    // the lock is the chosen folder's.
+    const QString ownDataFolder = folders.dataFolder;
+    kirimo::useChosenDataFolder(folders);
+    auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
     kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
-    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
-                     &kirimo::Formsukejyuru::restoreFromTray);
-    // Whatever the peer sends is read strictly; Kirimo checks the name too.
-    QObject::connect(&*instance, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
-        if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
-            window.trySkin(*skin);
-    });
+    auto answer = [&window](kirimo::SingleInstance *lock) {
+        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
+                         &kirimo::Formsukejyuru::restoreFromTray);
+        // Whatever the peer sends is read strictly; Kirimo checks the name too.
+        QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
+            if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
+                window.trySkin(*skin);
+        });
+    };
+    answer(instance.get());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
@@ -74,6 +82,27 @@ int main(int argc, char *argv[])
         window.trySkin(*trialSkin);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
+    sync.setOwnDataFolder(ownDataFolder);
+    // Moving the data folder: the new folder's lock is taken first (and the
+    // old kept) until the move is done or given up.
+    std::unique_ptr<kirimo::SingleInstance> previous;
+    sync.setRelock([&](const QString &folder) {
+        if (folder.isEmpty()) { // done: the old folder is free
+            previous.reset();
+            return true;
+        }
+        if (previous && kirimo::SingleInstance::keyFor(folder) == previous->key()) {
+            instance = std::move(previous); // given up: back to the old one
+            return true;
+        }
+        auto next = std::make_unique<kirimo::SingleInstance>(folder);
+        if (!next->claim())
+            return false;
+        answer(next.get());
+        previous = std::move(instance);
+        instance = std::move(next);
+        return true;
+    });
     sync.start();
     if (!instance->problem().isEmpty())
         kirimo::notifyUser(instance->problem());

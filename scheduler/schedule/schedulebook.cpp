@@ -165,6 +165,17 @@ void ScheduleBook::loadMonth()
     emit shownFilesChanged();
 }
 
+void ScheduleBook::changeDataFolder(const QString &dataFolder)
+{
+    m_autosave->stop();
+    const int day = m_shownDay;
+    m_shownDay = 0; // nothing of the old folder is saved into the new one
+    m_book.setDataFolder(dataFolder);
+    loadMonth();
+    if (day > 0)
+        m_list->setCurrentRow(qMin(day, int(m_list->count())) - 1);
+}
+
 QString ScheduleBook::shownMonthFile() const
 {
     return m_book.isShown() ? monthFileName(m_book.year(), m_book.month()) : QString();

@@ -75,6 +75,10 @@ public:
     void reloadMonth();
     void reloadMemo();
 
+    // The data folder moved (its files copied there): the shown month and
+    // day read from the new one. Save first.
+    void changeDataFolder(const QString &dataFolder);
+
     // Entries and memos are also written this long after the last keystroke.
     void setAutosaveDelay(int ms);
     int autosaveDelay() const;

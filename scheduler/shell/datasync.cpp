@@ -3,6 +3,7 @@
 #include "alarmpanel.h"
 #include "clock.h"
 #include "conflictnames.h"
+#include "dataplace.h"
 #include "datawatch.h"
 #include "mainwindow.h"
 #include "notify.h"
@@ -11,7 +12,10 @@
 #include "todopanel.h"
 
 #include <QDir>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QTimer>
 
 namespace kirimo {
@@ -20,10 +24,123 @@ DataSync::DataSync(Formsukejyuru *window, QObject *parent)
     : QObject(parent)
     , m_window(window)
     , m_watch(new DataWatch(this))
+    , m_ownFolder(window->context().dataFolder)
 {
     connect(m_watch, &DataWatch::fileChanged, this, &DataSync::fileChanged);
     connect(m_watch, &DataWatch::conflictCopiesFound, this, &DataSync::conflictCopiesFound);
     connect(window->scheduleBook(), &ScheduleBook::shownFilesChanged, this, &DataSync::holdShown);
+    addPlaceButton();
+}
+
+void DataSync::addPlaceButton()
+{
+    // Below the start-minimised box, shown and hidden with it (and so with
+    // the settings panel).
+    m_placeAnchor = m_window->findChild<QWidget *>(QStringLiteral("Check(0)"), Qt::FindDirectChildrenOnly);
+    m_placeButton = new QPushButton(QStringLiteral("データの場所…"), m_window);
+    m_placeButton->setObjectName(QStringLiteral("ComDataFolder"));
+    m_placeButton->setToolTip(QStringLiteral("データを別のフォルダー（同期ツールのフォルダーなど）へ移します"));
+    m_placeButton->setFont(m_window->findChild<QWidget *>(QStringLiteral("Comoto"))
+                               ? m_window->findChild<QWidget *>(QStringLiteral("Comoto"))->font()
+                               : m_placeButton->font());
+    m_placeButton->setVisible(m_placeAnchor && m_placeAnchor->isVisible());
+    connect(m_placeButton, &QPushButton::clicked, this, &DataSync::chooseDataFolder);
+    if (m_placeAnchor)
+        m_placeAnchor->installEventFilter(this);
+}
+
+bool DataSync::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_placeAnchor) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+            m_placeButton->adjustSize();
+            m_placeButton->move(m_placeAnchor->x(), m_placeAnchor->y() + m_placeAnchor->height() + 8);
+            m_placeButton->setVisible(m_placeAnchor->isVisible());
+            m_placeButton->raise();
+            break;
+        case QEvent::Hide:
+            m_placeButton->hide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void DataSync::chooseDataFolder()
+{
+    const QString current = m_window->context().dataFolder;
+    const QString chosen =
+        m_choose ? m_choose()
+                 : QFileDialog::getExistingDirectory(m_window, QStringLiteral("データの場所"), current,
+                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (!chosen.isEmpty())
+        moveDataFolder(chosen);
+}
+
+bool DataSync::moveDataFolder(const QString &folder)
+{
+    AppContext &ctx = m_window->context();
+    const QString from = ctx.dataFolder;
+    QString to = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!to.endsWith(QLatin1Char('/')))
+        to += QLatin1Char('/');
+    auto refuse = [&](const QString &why) {
+        notifyUser(QStringLiteral("データの場所を「%1」に移せませんでした。データは今の場所（%2）のままです。\n%3")
+                       .arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from), why));
+        return false;
+    };
+    if (!QFileInfo(to).isDir())
+        return refuse(QStringLiteral("フォルダーがありません。"));
+    if (QFileInfo(to).canonicalFilePath() == QFileInfo(from).canonicalFilePath())
+        return refuse(QStringLiteral("今のデータの場所と同じフォルダーです。"));
+    if (!folderWritable(to))
+        return refuse(QStringLiteral("フォルダーに書き込めません。"));
+    // What is typed goes to the old folder first, so that the copy has it.
+    if (!m_window->scheduleBook()->shutDownSave())
+        return refuse(QStringLiteral("入力中の内容を今の場所に保存できませんでした。"));
+    if (m_relock && !m_relock(to))
+        return refuse(QStringLiteral("そのフォルダーは、別の Kirimo が使っています。"));
+    const DataCopy copy = copyDataFolder(from, to, currentDateTime());
+    if (!copy.ok) {
+        if (m_relock)
+            m_relock(from);
+        return refuse(copy.error);
+    }
+    const WriteResult remembered = rememberDataFolder(m_ownFolder, to);
+    if (!remembered) {
+        if (m_relock)
+            m_relock(from);
+        return refuse(remembered.error);
+    }
+
+    // From here on every file is the new folder's.
+    ctx.dataFolder = to;
+    m_window->scheduleBook()->changeDataFolder(to);
+    m_window->todoPanel()->load();
+    m_window->alarmPanel()->load();
+    m_window->alarmPanel()->start();
+    m_window->settingsPanel()->reloadSettings();
+    start(0);
+    for (const QString &kept : copy.keptBeside)
+        m_watch->markReported(kept);
+    if (m_relock)
+        m_relock(QString());
+
+    QString message =
+        QStringLiteral("データの場所を「%1」に移しました。これまでのフォルダー「%2」はそのまま残してあります"
+                       "（要らなくなったら消してください）。")
+            .arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from));
+    if (!copy.keptBeside.isEmpty()) {
+        message +=
+            QStringLiteral("\n新しい場所にすでにあったファイルはそのまま使い、こちらの内容は次の名前で残しました: %1")
+                .arg(copy.keptBeside.join(QStringLiteral("、")));
+    }
+    notifyUser(message);
+    return true;
 }
 
 DataSync::~DataSync() = default;
@@ -136,9 +253,10 @@ void DataSync::conflictCopiesFound(const QStringList &names)
     QStringList lines;
     for (const QString &name : names)
         lines << QStringLiteral("・%1（%2）").arg(name, describeDataFile(conflictOriginalName(name)));
-    notifyUser(QStringLiteral("データフォルダー（%1）に、同期ツールが残した競合ファイルがあります。"
-                              "Kirimo はこれらを読まず、消しもしません。中身を確かめて、要らなくなったら消してください。\n%2")
-                   .arg(QDir::toNativeSeparators(m_watch->folder()), lines.join(QLatin1Char('\n'))));
+    notifyUser(
+        QStringLiteral("データフォルダー（%1）に、同期ツールが残した競合ファイルがあります。"
+                       "Kirimo はこれらを読まず、消しもしません。中身を確かめて、要らなくなったら消してください。\n%2")
+            .arg(QDir::toNativeSeparators(m_watch->folder()), lines.join(QLatin1Char('\n'))));
 }
 
 } // namespace kirimo

@@ -13,6 +13,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
+class QPushButton;
+
 namespace kirimo {
 
 class DataWatch;
@@ -31,7 +35,28 @@ public:
     void start(int scanDelayMs = 1000);
     DataWatch &watch() { return *m_watch; }
 
+    // "データの場所…" on the settings panel: the data are copied into the
+    // chosen folder and checked, then Kirimo works there (and at every later
+    // start); the old folder stays as it is and is named to the user.
+    // `relock` takes the single-instance lock of a folder (false when another
+    // Kirimo holds it) and, once the move is done, gives up the old one.
+    using Relock = std::function<bool(const QString &folder)>;
+    // The data folder the installation has by itself, under which the
+    // choice is remembered; the window's folder at construction unless set.
+    void setOwnDataFolder(const QString &folder) { m_ownFolder = folder; }
+    void setRelock(Relock relock) { m_relock = std::move(relock); }
+    // Asks for the folder (tests answer in its place).
+    void setFolderChooser(std::function<QString()> choose) { m_choose = std::move(choose); }
+    void chooseDataFolder();
+    // False (and the user told) when the data stay where they are.
+    bool moveDataFolder(const QString &folder);
+    QPushButton *placeButton() const { return m_placeButton; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void addPlaceButton();
     void holdShown();
     void fileChanged(const QString &name, const QByteArray &bytes, bool exists);
     // Writes the other version beside `name`; false (and the user told) when it could not be kept.
@@ -40,6 +65,11 @@ private:
 
     Formsukejyuru *m_window;
     DataWatch *m_watch;
+    QPushButton *m_placeButton = nullptr;
+    QWidget *m_placeAnchor = nullptr;
+    Relock m_relock;
+    QString m_ownFolder;
+    std::function<QString()> m_choose;
     QString m_month;
     QString m_memo;
 };

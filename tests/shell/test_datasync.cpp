@@ -98,7 +98,8 @@ private slots:
         writeOutside(s.folder.dataFolder() + kMonth, monthWith(23, QStringLiteral("外から")));
         writeOutside(s.folder.dataFolder() + kMemo, encodeCp932(QStringLiteral("向こうのメモ\r\n")));
         writeOutside(s.folder.dataFolder() + QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\n卵\r\n")));
-        writeOutside(s.folder.dataFolder() + QStringLiteral("Ala.dat"), encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
+        writeOutside(s.folder.dataFolder() + QStringLiteral("Ala.dat"),
+                     encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QTRY_COMPARE(days->item(22)->text(), QStringLiteral("23日 外から"));
         QCOMPARE(box(w, "Textsukejyuru")->toPlainText(), QStringLiteral("外から"));
