@@ -5,6 +5,7 @@
 
 #include "conflictnames.h"
 #include "datasync.h"
+#include "dataplace.h"
 #include "datawatch.h"
 #include "fakeclock.h"
 #include "mainwindow.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdio>
@@ -69,6 +72,7 @@ class TestDataSync : public QObject
     Q_OBJECT
     test::FakeClock clock{QDateTime(QDate(2001, 5, 23), QTime(11, 0))};
     QStringList told;
+    QTemporaryDir config;
 
     // Started without a skin: that message is not what these cases look at.
     Formsukejyuru &start(Synced &s)
@@ -82,6 +86,9 @@ class TestDataSync : public QObject
 private slots:
     void initTestCase()
     {
+        // The chosen data folder is remembered in the configuration folder.
+        QVERIFY(config.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
         setNotifySink([this](const QString &m) { told << m; });
     }
     void init() { told.clear(); }
@@ -182,6 +189,110 @@ private slots:
         QVERIFY(box(w, "Textmemo")->toPlainText().isEmpty());
         w.shutDown(false);
         QVERIFY(s.folder.hasData(copy));
+    }
+
+    void movedDataAreCopiedAndUsed()
+    {
+        Synced s;
+        s.folder.writeData(kMonth, monthWith(23, QStringLiteral("会議")));
+        s.folder.writeData(kMemo, encodeCp932(QStringLiteral("資料\r\n")));
+        s.folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\n")));
+        s.folder.writeData(QStringLiteral("ピッ.wav"), QByteArray("RIFF....", 8));
+        Formsukejyuru &w = start(s);
+        QTemporaryDir synced;
+        const QString to = synced.path() + QLatin1Char('/');
+        QStringList lockedFolders;
+        s.sync->setRelock([&](const QString &folder) {
+            lockedFolders << folder;
+            return true;
+        });
+        s.sync->setFolderChooser([&] { return synced.path(); });
+        w.switchPanel(Formsukejyuru::Settings);
+        auto *button = w.findChild<QPushButton *>("ComDataFolder");
+        QVERIFY(button && button->isVisible());
+        button->click();
+
+        for (const QString &name : {kMonth, kMemo, QStringLiteral("ToDo.dat"), QStringLiteral("ピッ.wav")}) {
+            QFile f(to + name);
+            QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(name));
+            QCOMPARE(f.readAll(), s.folder.readData(name));
+        }
+        QCOMPARE(w.context().dataFolder, to);
+        QCOMPARE(chosenDataFolder(s.folder.dataFolder()), to);
+        QCOMPARE(lockedFolders, (QStringList{to, QString()}));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.constFirst().contains(QDir::toNativeSeparators(s.folder.dataFolder())));
+
+        // From now on everything is written into the new folder only.
+        w.switchPanel(Formsukejyuru::Schedule);
+        w.scheduleBook()->setAutosaveDelay(60000);
+        QTest::keyClicks(box(w, "Textmemo"), QStringLiteral("+"));
+        QVERIFY(w.scheduleBook()->shutDownSave());
+        QFile memo(to + kMemo);
+        QVERIFY(memo.open(QIODevice::ReadOnly));
+        QCOMPARE(memo.readAll(), encodeCp932(QStringLiteral("+資料\r\n")));
+        QCOMPARE(s.folder.readData(kMemo), encodeCp932(QStringLiteral("資料\r\n")));
+        // And another computer's change there shows.
+        writeOutside(to + kMonth, monthWith(23, QStringLiteral("向こう")));
+        QTRY_COMPARE(w.findChild<QListWidget *>("Listhiniti")->item(22)->text(), QStringLiteral("23日 向こう"));
+        QVERIFY(rememberDataFolder(s.folder.dataFolder(), s.folder.dataFolder()));
+    }
+
+    // The chosen folder may hold another computer's data already: none of
+    // it is replaced, and ours is kept beside what differs.
+    void filesThereAlreadyAreKept()
+    {
+        Synced s;
+        s.folder.writeData(kMonth, monthWith(23, QStringLiteral("こちら")));
+        s.folder.writeData(QStringLiteral("ToDo.dat"), QByteArray("same\r\n"));
+        Formsukejyuru &w = start(s);
+        QTemporaryDir synced;
+        const QString to = synced.path() + QLatin1Char('/');
+        writeOutside(to + kMonth, monthWith(23, QStringLiteral("あちら")));
+        writeOutside(to + QStringLiteral("ToDo.dat"), QByteArray("same\r\n"));
+        QVERIFY(s.sync->moveDataFolder(to));
+        QFile theirs(to + kMonth);
+        QVERIFY(theirs.open(QIODevice::ReadOnly));
+        QCOMPARE(theirs.readAll(), monthWith(23, QStringLiteral("あちら")));
+        const QString beside = ownConflictName(kMonth, clock.now());
+        QFile ours(to + beside);
+        QVERIFY(ours.open(QIODevice::ReadOnly));
+        QCOMPARE(ours.readAll(), monthWith(23, QStringLiteral("こちら")));
+        QCOMPARE(QDir(to).entryList(QDir::Files).size(), 3);
+        QCOMPARE(w.findChild<QListWidget *>("Listhiniti")->item(22)->text(), QStringLiteral("23日 あちら"));
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.constFirst().contains(beside));
+        s.sync->watch().checkNow();
+        QCOMPARE(told.size(), 1);
+        QVERIFY(rememberDataFolder(s.folder.dataFolder(), s.folder.dataFolder()));
+    }
+
+    void refusedMovesLeaveEverything_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("lockHeld");
+        QTest::newRow("no such folder") << "missing" << false;
+        QTest::newRow("the folder in use") << "same" << false;
+        QTest::newRow("another Kirimo's folder") << "other" << true;
+    }
+    void refusedMovesLeaveEverything()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, lockHeld);
+        Synced s;
+        s.folder.writeData(kMonth, monthWith(23, QStringLiteral("会議")));
+        Formsukejyuru &w = start(s);
+        QTemporaryDir other;
+        const QString to = target == QLatin1String("missing") ? other.path() + QStringLiteral("/none/")
+                           : target == QLatin1String("same")  ? s.folder.dataFolder()
+                                                              : other.path() + QLatin1Char('/');
+        s.sync->setRelock([&](const QString &) { return !lockHeld; });
+        QVERIFY(!s.sync->moveDataFolder(to));
+        QCOMPARE(w.context().dataFolder, s.folder.dataFolder());
+        QCOMPARE(chosenDataFolder(s.folder.dataFolder()), QString());
+        QCOMPARE(told.size(), 1);
+        if (target == QLatin1String("other"))
+            QVERIFY(QDir(to).isEmpty());
     }
 };
 
