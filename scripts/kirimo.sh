@@ -36,6 +36,8 @@ packages=(
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
+  # a real sync tool for the data folder kept on two computers
+  syncthing curl
   # source layout
   clang-format
   # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
