@@ -32,6 +32,12 @@ const QRegularExpression &ownPattern()
 
 QString conflictOriginalName(const QString &fileName)
 {
+    // A folder of years holds thousands of names, looked at after every
+    // change of it: most are ruled out without a pattern.
+    if (!fileName.contains(QLatin1String("sync-conflict-"))
+        && !fileName.contains(QLatin1String("conflicted copy"), Qt::CaseInsensitive)
+        && !fileName.contains(QStringLiteral("(競合 ")))
+        return {};
     for (const QRegularExpression *re : {&syncthingPattern(), &conflictedCopyPattern(), &ownPattern()}) {
         const QRegularExpressionMatch m = re->match(fileName);
         if (m.hasMatch())

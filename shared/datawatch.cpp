@@ -198,7 +198,7 @@ void DataWatch::scanConflictCopies()
     if (m_folder.isEmpty())
         return;
     QStringList found;
-    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot);
+    const QStringList names = QDir(m_folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &name : names) {
         if (!m_reported.contains(name) && isConflictCopyName(name)) {
             m_reported.insert(name);
