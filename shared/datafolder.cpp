@@ -1,5 +1,6 @@
 #include "datafolder.h"
 
+#include "packagebuild.h"
 #include "skin.h"
 #include "textfile.h"
 
@@ -7,10 +8,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace kirimo {
@@ -21,6 +22,11 @@ namespace {
 // user, so that a skin the user removed is not brought back at every start.
 const QString kOfferedSkinsFile = QStringLiteral(".offered-skins");
 
+// Nothing the program folder installs comes near this (sounds, pictures).
+constexpr qint64 kInstalledFileMaxBytes = 256 * 1024 * 1024;
+// The record names installed skins, one a line.
+constexpr qint64 kOfferedSkinsMaxBytes = 1024 * 1024;
+
 // Copies `from` to `to` unless something is at `to` already; the copy
 // appears whole or not at all, and a file that turns up meanwhile (the other
 // program seeding at the same time) is never replaced.
@@ -29,21 +35,8 @@ bool copyNew(const QString &from, const QString &to)
     const QFileInfo target(to);
     if (target.exists() || target.isSymLink())
         return false;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return false;
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.seed-XXXXXX"));
-    if (!out.open() || out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
-        return false;
-    // Renaming never replaces an existing file; once renamed, the file is no
-    // longer a temporary one to remove.
-    if (!out.rename(to))
-        return false;
-    out.setAutoRemove(false);
-    return true;
+    const FileRead in = readDataFile(from, kInstalledFileMaxBytes);
+    return in.status == FileRead::Status::Read && replaceFile(to, in.bytes, Replace::IfMissing);
 }
 
 bool copyTreeInto(const QString &from, const QString &to)
@@ -72,25 +65,42 @@ bool copySkin(const QString &installedRoot, const QString &userRoot, const QStri
     const QString target = userRoot + name;
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
         return false;
-    QTemporaryDir tmp(userRoot + QStringLiteral(".seed-XXXXXX"));
-    if (!tmp.isValid() || !copyTreeInto(installedRoot + name, tmp.path()))
+    PackageBuild build(userRoot);
+    if (!build.isValid() || !copyTreeInto(installedRoot + name, build.path()))
         return false;
-    if (QFileInfo::exists(target))
-        return false;
-    // rename() would also replace an empty folder; an empty folder holds nothing to keep.
-    if (std::rename(QFile::encodeName(tmp.path()).constData(), QFile::encodeName(target).constData()) != 0)
-        return false;
-    tmp.setAutoRemove(false);
-    return true;
+    return build.publish(name) == PackageBuild::Published::Done;
 }
 
 QStringList readOfferedSkins(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const FileRead f = readDataFile(path, kOfferedSkinsMaxBytes);
+    return QString::fromUtf8(f.bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
+
+// An advisory lock on the per-user folder itself (no file of its own to
+// leave behind); the kernel drops it however the process ends.
+class SeedLock
+{
+public:
+    explicit SeedLock(const QString &folder)
+        : m_fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW))
+    {
+        if (m_fd >= 0) {
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~SeedLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    SeedLock(const SeedLock &) = delete;
+    SeedLock &operator=(const SeedLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 bool makeWritableFolder(const QString &path) { return QDir().mkpath(path) && folderWritable(path); }
 
@@ -209,6 +219,10 @@ SeedReport prepareDataFolders(DataFolders &folders)
             report.copiedFiles << name;
     }
 
+    // Both programs may seed at once: reading, copying and writing the record
+    // one after the other, each would write back a record without the other's
+    // skins, which would then come back after the user removed them.
+    const SeedLock lock(folders.userFolder);
     const QString recordPath = folders.userFolder + kOfferedSkinsFile;
     QStringList offered = readOfferedSkins(recordPath);
     bool recordChanged = false;

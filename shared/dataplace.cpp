@@ -1,6 +1,7 @@
 #include "dataplace.h"
 
 #include "conflictnames.h"
+#include "safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,11 +38,9 @@ QList<Record> readRecords()
 
 bool readAll(const QString &path, QByteArray &bytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    FileRead r = readDataFile(path, kListFileMaxBytes);
+    bytes = std::move(r.bytes);
+    return r.status == FileRead::Status::Read;
 }
 
 } // namespace
@@ -118,7 +117,7 @@ DataCopy copyDataFolder(const QString &from, const QString &to, const QDateTime 
             for (int n = 1; target == name || QFileInfo::exists(to + target) || QFileInfo(to + target).isSymLink(); ++n)
                 target = ownConflictName(name, when, n);
         }
-        if (const WriteResult w = writeBytes(to + target, ours); !w)
+        if (const WriteResult w = replaceFile(to + target, ours, Replace::IfMissing); !w)
             return fail(name, w.reason);
         made << target;
         QByteArray check;

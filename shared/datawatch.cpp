@@ -1,6 +1,7 @@
 #include "datawatch.h"
 
 #include "conflictnames.h"
+#include "safefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,16 +22,12 @@ QList<DataWatch *> &watches()
     return all;
 }
 
-// A data file read for comparison is never larger than what the models read.
-constexpr qint64 kCompareMaxBytes = 64 * 1024 * 1024;
-
+// Read as the models read: only a regular file, never waiting on a FIFO.
 bool readForCompare(const QString &path, QByteArray &bytes)
 {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || f.size() > kCompareMaxBytes)
-        return false;
-    bytes = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    FileRead r = readDataFile(path, kListFileMaxBytes);
+    bytes = std::move(r.bytes);
+    return r.status == FileRead::Status::Read;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "packagefile.h"
 
+#include "safefile.h"
+
 #include <QFileInfo>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kirimo {
@@ -17,15 +18,12 @@ bool openPackageFile(const QString &path, QFile &file)
     const QString real = info.canonicalFilePath(); // resolves links; opens nothing
     if (folder.isEmpty() || real.isEmpty() || !real.startsWith(folder + QLatin1Char('/')))
         return false;
-    // Not blocking: opening a FIFO would wait for a writer. The resolved path
-    // holds no link, so O_NOFOLLOW keeps a link swapped in meanwhile out.
-    const int fd =
-        ::open(QFile::encodeName(real).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    // The resolved path holds no link, so O_NOFOLLOW keeps a link swapped in
+    // meanwhile out; the rest are the rules of every file (safefile.h).
+    const int fd = openRegularFile(real, O_NOFOLLOW);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }

@@ -6,9 +6,13 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QLocale>
 #include <QPalette>
+#include <QScreen>
+
+#include <mutex>
 
 #include <cmath>
 
@@ -52,15 +56,56 @@ QString skinFilePath(const QString &skinRoot, const QString &skinName, const QSt
 }
 
 namespace {
-// A picture over the size cap is not decoded: its header gives its size.
-QImage readCapped(QImageReader &reader)
+// What the pictures of each package folder take once decoded, by file name:
+// a picture read again (a button's pressed picture, the editor's every
+// preview) counts once, at its latest size.
+struct PictureBudgets {
+    std::mutex mutex;
+    QHash<QString, QHash<QString, qint64>> byFolder;
+};
+
+PictureBudgets &budgets()
+{
+    static PictureBudgets b;
+    return b;
+}
+
+qint64 decodedBytes(QSize size) { return qint64(qMax(0, size.width())) * qMax(0, size.height()) * 4; }
+
+// Takes `bytes` for `path` out of its package's budget; false (and nothing
+// taken) when the package's pictures would then exceed it.
+bool charge(const QString &path, qint64 bytes)
+{
+    const QFileInfo info(path);
+    PictureBudgets &b = budgets();
+    const std::lock_guard<std::mutex> lock(b.mutex);
+    QHash<QString, qint64> &files = b.byFolder[info.absolutePath()];
+    qint64 others = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key() != info.fileName())
+            others += it.value();
+    }
+    if (others + bytes > kPackagePictureBudget)
+        return false;
+    files.insert(info.fileName(), bytes);
+    return true;
+}
+
+// A picture over the size cap, or over what its package may still take, is
+// not decoded: its header gives its size.
+QImage readCapped(QImageReader &reader, const QString &path)
 {
     reader.setAllocationLimit(int(qint64(kPictureMaxSide) * kPictureMaxSide * 4 / (1024 * 1024)));
     const QSize size = reader.size();
     if (size.width() > kPictureMaxSide || size.height() > kPictureMaxSide)
         return {};
+    if (size.isValid() && !charge(path, decodedBytes(size)))
+        return {};
     QImage image = reader.read();
     if (image.width() > kPictureMaxSide || image.height() > kPictureMaxSide)
+        return {};
+    // A header that gave no size, or another one than the picture has.
+    if (!image.isNull() && image.size() != size && !charge(path, decodedBytes(image.size())))
         return {};
     return image;
 }
@@ -76,13 +121,31 @@ QImage readPicture(const QString &path)
         // Without this Qt asks every installed image plugin about the file.
         QImageReader byName(&file, suffix);
         byName.setAutoDetectImageFormat(false);
-        QImage image = readCapped(byName);
+        QImage image = readCapped(byName, path);
         if (!image.isNull())
             return image;
         file.seek(0);
     }
     QImageReader byContent(&file);
-    return readCapped(byContent);
+    return readCapped(byContent, path);
+}
+
+QString oversizeBackground(const QString &fileName, QSize size)
+{
+    const QScreen *screen =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
+    if (!screen)
+        return {};
+    const QSize room = screen->size();
+    // The window is the background plus a 2-pixel strip.
+    if (size.width() + 2 <= room.width() && size.height() + 2 <= room.height())
+        return {};
+    return QStringLiteral("背景画像「%1」（%2×%3）は画面（%4×%5）より大きいため、使えません。")
+        .arg(fileName)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(room.width())
+        .arg(room.height());
 }
 
 std::optional<qint16> parseSkinNumber(const QString &line)

@@ -63,7 +63,16 @@ bool isBarePictureName(const QString &fileName);
 // when it cannot be read: also when the package rules refuse the file
 // (packagefile.h) or the picture is over the size cap (kPictureMaxSide pixels
 // on a side, kPictureMaxBytes), which is known from its header.
+// The pictures of one package folder together take at most
+// kPackagePictureBudget bytes once decoded, judged from the sizes their
+// headers declare before anything is decoded (a tiny file may declare a huge
+// picture); a picture that would go beyond it reads as null.
 QImage readPicture(const QString &path);
+constexpr qint64 kPackagePictureBudget = 64 * 1024 * 1024;
+
+// The sentence telling that a background picture of `size` makes a window
+// larger than the screen; empty when it fits (or there is no screen).
+QString oversizeBackground(const QString &fileName, QSize size);
 
 // One number line of set.ini: blanks around it ignored, nearest whole number
 // with an exact half going to the even neighbour, signed 16-bit range.

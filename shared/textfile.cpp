@@ -1,11 +1,5 @@
 #include "textfile.h"
 
-#include "datawatch.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
@@ -268,15 +262,21 @@ QStringList splitLines(const QString &text)
 
 QStringList linesFromBytes(const QByteArray &bytes) { return splitLines(decodeCp932(bytes)); }
 
+LinesRead readDataLines(const QString &path, qint64 maxBytes)
+{
+    FileRead f = readDataFile(path, maxBytes);
+    LinesRead r{f.status, {}, std::move(f.error)};
+    if (f.status == FileRead::Status::Read)
+        r.lines = linesFromBytes(f.bytes);
+    return r;
+}
+
 std::optional<QStringList> readLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    LinesRead r = readDataLines(path, kListFileMaxBytes);
+    if (r.status != FileRead::Status::Read)
         return std::nullopt;
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return linesFromBytes(bytes);
+    return std::move(r.lines);
 }
 
 QByteArray encodeLines(const QStringList &lines)
@@ -293,53 +293,8 @@ QByteArray encodeLines(const QStringList &lines)
     return encodeCp932(joined);
 }
 
-WriteResult writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    // Never fall back to writing in place: a failed write must leave the old file whole.
-    f.setDirectWriteFallback(false);
-    auto failed = [&](const QString &why) {
-        return WriteResult{
-            false, QStringLiteral("「%1」を保存できませんでした。\n%2").arg(QDir::toNativeSeparators(path), why), why};
-    };
-    auto fail = [&] {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return failed(why);
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail();
-    // A full disk first takes part of the bytes; the next write then fails
-    // with the system's reason, which the user gets to read.
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail();
-        done += n;
-    }
-    if (!f.commit())
-        return failed(f.errorString());
-    noteOwnWrite(path, &bytes);
-    return {};
-}
+WriteResult writeBytes(const QString &path, const QByteArray &bytes) { return replaceFile(path, bytes); }
 
 WriteResult writeLines(const QString &path, const QStringList &lines) { return writeBytes(path, encodeLines(lines)); }
-
-WriteResult removeFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.exists() && !QFileInfo(path).isSymLink()) {
-        noteOwnWrite(path, nullptr);
-        return {};
-    }
-    if (f.remove()) {
-        noteOwnWrite(path, nullptr);
-        return {};
-    }
-    return WriteResult{
-        false,
-        QStringLiteral("「%1」を削除できませんでした。\n%2").arg(QDir::toNativeSeparators(path), f.errorString()),
-        f.errorString()};
-}
 
 } // namespace kirimo

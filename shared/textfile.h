@@ -19,6 +19,8 @@
 // separate encoded texts by a line end (which never joins) or join the texts
 // before encoding them.
 
+#include "safefile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,17 +28,6 @@
 #include <optional>
 
 namespace kirimo {
-
-// Outcome of a write or delete. `error` is what a user reads: a sentence
-// naming the file, then on a second line `reason`, the system's own words.
-struct WriteResult {
-    bool ok = true;
-    QString error;
-    QString reason;
-    explicit operator bool() const { return ok; }
-    // The first line of `error`, for a caller that adds to it.
-    QString sentence() const { return error.section(QLatin1Char('\n'), 0, 0); }
-};
 
 // Outcome of a change to a data file's model. `changed` is false when there
 // was nothing to change (and nothing was written). `failed` holds each write
@@ -58,17 +49,24 @@ QStringList splitLines(const QString &text);
 
 // The lines of a file's bytes, as readLines gives them.
 QStringList linesFromBytes(const QByteArray &bytes);
-// std::nullopt when the file cannot be opened (missing, unreadable).
+// A data file read under the rules of safefile.h: `lines` are empty unless
+// the status is Read.
+struct LinesRead {
+    FileRead::Status status = FileRead::Status::Missing;
+    QStringList lines;
+    QString error; // Refused: what the user is told (see FileRead)
+    bool refused() const { return status == FileRead::Status::Refused; }
+};
+LinesRead readDataLines(const QString &path, qint64 maxBytes);
+// The lines, or std::nullopt when the file is missing or refused (capped as
+// a list).
 std::optional<QStringList> readLines(const QString &path);
 
-// Replaces the file atomically; every line, the last one included, gets CR LF.
-// On failure the old file is left whole.
+// Replaces the file atomically (replaceFile); every line, the last one
+// included, gets CR LF. On failure the old file is left whole.
 WriteResult writeLines(const QString &path, const QStringList &lines);
 // Same, with bytes prepared by the caller.
 WriteResult writeBytes(const QString &path, const QByteArray &bytes);
 QByteArray encodeLines(const QStringList &lines);
-
-// Deleting a file that does not exist is not an error.
-WriteResult removeFile(const QString &path);
 
 } // namespace kirimo

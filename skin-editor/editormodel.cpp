@@ -47,6 +47,8 @@ WriteResult EditorModel::openSkin(const QString &folderName)
     }
     m_skin = read;
     m_skinName = name;
+    // Saves cut short by a kill left their temporary files in the package.
+    removeLeftovers(skinFolder(m_skinRoot, name));
     return {};
 }
 

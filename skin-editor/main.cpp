@@ -7,6 +7,8 @@
 #include "fonts.h"
 #include "formmein.h"
 #include "notify.h"
+#include "packagebuild.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,7 +21,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
 
@@ -28,6 +32,9 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders);
+    // A skin whose building was cut short by a kill left its hidden folder.
+    if (folders.writable)
+        kirimo::removePackageLeftovers(folders.skinRoot);
     if (!folders.writable)
         kirimo::notifyNothingKept(QStringLiteral("スキンを保存できる場所がありません（%1 に書き込めません）。\n"
                                                  "スキンを開いて見ることはできますが、変更は保存されません。")

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "crlabel.h"
 #include "fonts.h"
+#include "notify.h"
 #include "picturebutton.h"
 #include "plainbuttons.h"
 #include "sidewidgets.h"
@@ -11,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
@@ -383,6 +385,13 @@ void Preview::setTextColour(const QColor &colour)
 bool Preview::setBackground(const QString &path)
 {
     m_background = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
+    // Kirimo refuses such a skin; the replica would outgrow the screen.
+    if (const QString tooLarge =
+            m_background.isNull() ? QString() : oversizeBackground(QFileInfo(path).fileName(), m_background.size());
+        !tooLarge.isEmpty()) {
+        notifyUser(tooLarge);
+        m_background = QPixmap();
+    }
     updatePlainButtons();
     return !m_background.isNull();
 }

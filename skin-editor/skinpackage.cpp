@@ -1,13 +1,16 @@
 #include "skinpackage.h"
 
+#include "packagebuild.h"
+#include "packagefile.h"
+#include "safefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryFile>
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -17,15 +20,6 @@
 namespace kirimo {
 
 namespace {
-
-std::filesystem::path fsPath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
@@ -132,7 +126,18 @@ bool isLoadablePicture(const QString &path)
     const QByteArray format = reader.format();
     if (format != "bmp" && format != "gif" && format != "jpeg" && format != "jpg")
         return false;
+    // A tiny file may declare a huge picture: its header is read first.
+    const QSize size = reader.size();
+    if (size.width() > kPictureMaxSide || size.height() > kPictureMaxSide)
+        return false;
     return !reader.read().isNull();
+}
+
+QString backgroundProblem(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return oversizeBackground(QFileInfo(path).fileName(), reader.size());
 }
 
 bool isStorableName(const QString &name)
@@ -147,34 +152,13 @@ bool isStorableName(const QString &name)
 WriteResult copyFileAtomically(const QString &from, const QString &to)
 {
     const QString why = QStringLiteral("「%1」をスキンのフォルダへ写せませんでした").arg(QFileInfo(to).fileName());
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), in.errorString()));
-    const QFileInfo target(to);
-    QTemporaryFile out(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    if (!out.open())
-        return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), in.errorString()));
-        if (out.write(chunk) != chunk.size())
-            return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
+    const FileRead in = readDataFile(from, kPictureMaxBytes);
+    if (in.status != FileRead::Status::Read) {
+        const QString reason = in.refused() ? in.reason : QString::fromLocal8Bit(std::strerror(ENOENT));
+        return failure(QStringLiteral("%1 (%2: %3)").arg(why, native(from), reason));
     }
-    if (!out.flush())
-        return failure(QStringLiteral("%1 (%2)").arg(why, out.errorString()));
-#ifndef Q_OS_WIN
-    // The data must be on the disk before the name points at it.
-    if (::fsync(out.handle()) != 0)
-        return failure(QStringLiteral("%1 (fsync)").arg(why));
-#endif
-    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    out.close();
-    std::error_code ec;
-    std::filesystem::rename(fsPath(out.fileName()), fsPath(to), ec);
-    if (ec)
-        return failure(QStringLiteral("%1 (%2)").arg(why, QString::fromLocal8Bit(ec.message().c_str())));
-    out.setAutoRemove(false);
+    if (const WriteResult r = replaceFile(to, in.bytes); !r)
+        return failure(QStringLiteral("%1 (%2)").arg(why, r.reason));
     return {};
 }
 
@@ -188,6 +172,12 @@ PicturePlan planPicture(const QString &source, const SkinModel &model, int slot,
         plan.message =
             QStringLiteral("「%1」はBMP、GIF、JPEGの画像として読み込めないため、使えません。").arg(plan.name);
         return plan;
+    }
+    if (slot == kBackPictureSlot) {
+        if (const QString tooLarge = backgroundProblem(source); !tooLarge.isEmpty()) {
+            plan.message = tooLarge;
+            return plan;
+        }
     }
     if (!isStorableName(plan.name)) {
         plan.message = QStringLiteral("ファイル名「%1」はスキンに書けないため、使えません。"
@@ -270,6 +260,8 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!isLoadablePicture(request.backgroundSource))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象「%1」はBMP、GIF、JPEGの画像として読み込めません。").arg(backName));
+    if (const QString tooLarge = backgroundProblem(request.backgroundSource); !tooLarge.isEmpty())
+        return stop(NewSkinResult::Refused, tooLarge);
     if (!isStorableName(backName))
         return stop(NewSkinResult::Refused,
                     QStringLiteral("背景画象のファイル名「%1」はスキンに書けません。名前を変えてから選んでください。")
@@ -283,18 +275,18 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
     if (!QDir().mkpath(request.skinRoot))
         return stop(NewSkinResult::Failed,
                     QStringLiteral("スキンのフォルダ「%1」を作れませんでした。").arg(native(request.skinRoot)));
-    // mkdir itself refuses a folder that appeared meanwhile.
-    if (!QDir(request.skinRoot).mkdir(request.name)) {
-        if (QFileInfo(folder).exists())
-            return stop(NewSkinResult::Exists, exists);
+    // Built out of sight and renamed into place: a creation that is killed
+    // half way leaves no half package under the name (the hidden folder is
+    // removed at the next start).
+    PackageBuild build(request.skinRoot);
+    if (!build.isValid())
         return stop(NewSkinResult::Failed, QStringLiteral("フォルダ「%1」を作れませんでした。").arg(native(folder)));
-    }
-    auto undo = [&](const QString &message) {
-        QDir(folder).removeRecursively();
-        return stop(NewSkinResult::Failed, message);
+    const QString into = build.path();
+    // A failure names the file by where it was to go.
+    auto undo = [&](QString message) {
+        return stop(NewSkinResult::Failed, message.replace(native(into), native(folder + QLatin1Char('/'))));
     };
 
-    const QString into = folder + QLatin1Char('/');
     SkinModel model = request.model;
     model.backPicture = backName;
     if (const WriteResult r = copyFileAtomically(request.backgroundSource, into + backName); !r)
@@ -319,6 +311,15 @@ NewSkinResult createSkinPackage(const NewSkinRequest &request)
 
     if (const WriteResult r = saveSkin(into + kSetIniFileName, model); !r)
         return undo(r.error);
+    QString why;
+    switch (build.publish(request.name, &why)) {
+    case PackageBuild::Published::Done:
+        break;
+    case PackageBuild::Published::Exists:
+        return stop(NewSkinResult::Exists, exists);
+    case PackageBuild::Published::Failed:
+        return undo(QStringLiteral("フォルダ「%1」を作れませんでした。\n%2").arg(native(folder), why));
+    }
     result.outcome = NewSkinResult::Created;
     result.model = model;
     result.carried = carried;

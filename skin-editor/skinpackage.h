@@ -26,8 +26,12 @@ bool isSameFile(const QString &a, const QString &b);
 bool haveSameContent(const QString &a, const QString &b);
 
 // A BMP, GIF or JPEG file (judged by its content, whatever its name) that
-// decodes into a picture.
+// decodes into a picture of at most kPictureMaxSide pixels a side.
 bool isLoadablePicture(const QString &path);
+
+// Why the picture at `path` cannot be a background (it would make a window
+// larger than the screen); empty when it can.
+QString backgroundProblem(const QString &path);
 
 // Whether code page 932, the code page of set.ini, can hold every character.
 bool isAllowedInCp932(const QString &text);

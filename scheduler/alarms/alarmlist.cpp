@@ -10,7 +10,9 @@ AlarmList::AlarmList(QString path)
 
 void AlarmList::load()
 {
-    m_rows = readLines(m_path).value_or(QStringList());
+    LinesRead read = readDataLines(m_path, kListFileMaxBytes);
+    m_refusal = read.error;
+    m_rows = std::move(read.lines);
     m_schedule.setRows(m_rows);
     m_pending = false;
 }
@@ -45,6 +47,8 @@ ChangeResult AlarmList::removeRows(QList<int> indices)
 ChangeResult AlarmList::saveAla()
 {
     ChangeResult result{true, {}};
+    if (!m_refusal.isEmpty())
+        return result; // the user was told at load that nothing is saved here
     WriteResult r = writeLines(m_path, m_rows);
     m_pending = !r.ok;
     if (!r)

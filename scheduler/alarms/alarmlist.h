@@ -19,9 +19,12 @@ class AlarmList
 public:
     explicit AlarmList(QString path = QString());
 
-    // Fills the rows from the file. A file that cannot be read gives no rows
-    // and is not created (the first change creates it).
+    // Fills the rows from the file. A missing file gives no rows and is not
+    // created (the first change creates it); one that is refused (safefile.h)
+    // gives no rows and is never saved over.
     void load();
+    // Why the file was refused at load, for the user; empty when it was not.
+    QString refusal() const { return m_refusal; }
 
     QString path() const { return m_path; }
     const QStringList &rows() const { return m_rows; }
@@ -46,6 +49,7 @@ private:
     QStringList m_rows;
     AlarmSchedule m_schedule;
     bool m_pending = false;
+    QString m_refusal;
 };
 
 } // namespace kirimo

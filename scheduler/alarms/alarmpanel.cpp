@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "clock.h"
 #include "crlabel.h"
+#include "desktopnotification.h"
 #include "fonts.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -15,9 +16,11 @@
 #include "windowplace.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 
@@ -58,6 +61,7 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_list->setUniformItemSizes(true);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
 
     m_clock->setObjectName(QLatin1String(kTaima));
     m_clock->setFixedSize(89, 41);
@@ -109,6 +113,8 @@ void AlarmPanel::load()
     // folder, after this panel was made: take the path now.
     m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
     m_alarms.load();
+    if (!m_alarms.refusal().isEmpty())
+        notifyUser(m_alarms.refusal());
     m_list->clear();
     m_list->addItems(m_alarms.rows());
 }
@@ -152,11 +158,13 @@ void AlarmPanel::tick()
     if (m_running && !m_timer->isActive())
         scheduleTick(now);
     writeClock(now);
+    ringSnoozes(now);
     const QList<int> due = m_alarms.schedule().tick(now);
     if (due.isEmpty())
         return;
     const QStringList &rows = m_alarms.rows();
-    const QString message = alarmMessage(rows.at(due.last()));
+    const QString message =
+        lateAlarmMessage(alarmMessage(rows.at(due.last())), m_alarms.schedule().lastLateMs() / 60000);
     QList<int> oneTime;
     for (int i : due) {
         if (isOneTimeRow(rows.at(i)))
@@ -177,9 +185,73 @@ void AlarmPanel::ring(const QString &message)
 {
     if (!m_bell) {
         m_bell = new Formberu(m_ctx);
+        connect(m_bell, &Formberu::snoozeRequested, this, [this](const QString &text) {
+            Snooze s{currentDateTime().addSecs(60 * Formberu::kSnoozeMinutes), text};
+            const auto later =
+                std::find_if(m_snoozes.begin(), m_snoozes.end(), [&](const Snooze &other) { return other.at > s.at; });
+            m_snoozes.insert(later, s);
+        });
         m_bell->load();
+        // However the bell stops (a click, "止める", the end of the program),
+        // its notification goes with it.
+        connect(m_bell, &QObject::destroyed, this, [this] {
+            if (m_bellNotice)
+                m_bellNotice->withdraw();
+        });
     }
     m_bell->ring(message);
+    keepClearOfNotice();
+    notifyBell(message);
+}
+
+void AlarmPanel::notifyBell(const QString &message)
+{
+    if (!m_bellNotice) {
+        m_bellNotice = new DesktopNotification(this);
+        connect(m_bellNotice, &DesktopNotification::actionInvoked, this, &AlarmPanel::bellAction);
+    }
+    // The bell's lines: the heading first, then the memo after the empty line.
+    const QStringList lines = message.split(QLatin1Char('\r'));
+    const QString body = lines.mid(1).join(QLatin1Char('\n')).trimmed();
+    // The bell's own ways to stop, in the order the buttons show.
+    const QList<DesktopNotification::Action> actions{
+        {QStringLiteral("stop"), QStringLiteral("止める")},
+        {QStringLiteral("snooze"), QStringLiteral("%1分後にもう一度").arg(Formberu::kSnoozeMinutes)}};
+    m_bellNotice->show(lines.value(0), body, actions);
+}
+
+void AlarmPanel::bellAction(const QString &key)
+{
+    if (!m_bell)
+        return;
+    if (key == QLatin1String("stop"))
+        m_bell->stop(); // as a click on the bell
+    else if (key == QLatin1String("snooze"))
+        m_bell->snooze();
+}
+
+void AlarmPanel::ringSnoozes(const QDateTime &now)
+{
+    while (!m_snoozes.isEmpty() && m_snoozes.first().at <= now)
+        ring(m_snoozes.takeFirst().message);
+}
+
+void AlarmPanel::keepClearOfNotice()
+{
+    if (!m_notice || !m_notice->isVisible() || !m_bell)
+        return;
+    const QRect notice = m_notice->frameGeometry();
+    QRect bell = m_bell->frameGeometry();
+    if (!bell.intersects(notice))
+        return;
+    const QScreen *screen = m_notice->screen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    constexpr int kGap = 8;
+    // Below the notice where it fits, else above it.
+    bell.moveTop(notice.bottom() + 1 + kGap);
+    if (area.isValid() && bell.bottom() > area.bottom())
+        bell.moveBottom(notice.top() - 1 - kGap);
+    m_bell->move(bell.topLeft());
 }
 
 void AlarmPanel::showNotice(const QString &entryText)
@@ -250,10 +322,24 @@ void AlarmPanel::closeWindow(QWidget *window)
 void AlarmPanel::closeHourglass() { closeWindow(m_hourglass); }
 void AlarmPanel::closeNotice() { closeWindow(m_notice); }
 void AlarmPanel::closeAlarmDialog() { closeWindow(m_dialog); }
-void AlarmPanel::closeBell() { closeWindow(m_bell); }
+void AlarmPanel::closeBell()
+{
+    closeWindow(m_bell);
+    // The program ends now: a notification left behind would offer to stop
+    // a bell that is gone.
+    if (m_bellNotice)
+        m_bellNotice->withdraw(true);
+}
 
 bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The menu key (or Shift+F10) opens the alarm menu at the current row.
+    if (watched == m_list && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        const QRect row = m_list->currentItem() ? m_list->visualItemRect(m_list->currentItem()) : QRect();
+        m_menu->popup(m_list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        return true;
+    }
     if (watched == m_list->viewport()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick

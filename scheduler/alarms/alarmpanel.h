@@ -6,6 +6,8 @@
 
 #include "alarmlist.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +19,7 @@ class QWidget;
 namespace kirimo {
 
 class CrLabel;
+class DesktopNotification;
 class Formberu;
 class Formosi;
 class Formsunadokei;
@@ -63,7 +66,14 @@ public:
     void openAlarmDialog(const QString &kindWord);
     void openHourglass();
     void deleteSelected();
+    // Rings the bell with `message` and tells the desktop (a notification
+    // whose "止める" stops the bell as a click on it does).
     void ring(const QString &message);
+    // The bell's notification, once a bell has rung.
+    DesktopNotification *bellNotification() const { return m_bellNotice; }
+    // Snoozed rings waiting for their time, soonest first (only in memory:
+    // a snooze lasts while the program runs).
+    int snoozeCount() const { return int(m_snoozes.size()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -75,6 +85,11 @@ private:
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
+    void notifyBell(const QString &message);
+    void bellAction(const QString &key);
+    void ringSnoozes(const QDateTime &now);
+    // The bell beside today's notice, not on it, so both can be read.
+    void keepClearOfNotice();
 
     QWidget *m_mainWindow;
     AppContext &m_ctx;
@@ -85,11 +100,17 @@ private:
     AlarmList m_alarms;
     qint64 m_clockSecond = -1;
     bool m_running = false;
+    struct Snooze {
+        QDateTime at;
+        QString message;
+    };
+    QList<Snooze> m_snoozes;
 
     QPointer<Formtokei> m_dialog;
     QPointer<Formberu> m_bell;
     QPointer<Formsunadokei> m_hourglass;
     QPointer<Formosi> m_notice;
+    DesktopNotification *m_bellNotice = nullptr;
 };
 
 } // namespace kirimo

@@ -106,6 +106,16 @@ QString alarmMessage(const QString &row)
     return QStringLiteral("★") + row.left(9) + QStringLiteral("★") + kCr + kCr + row.mid(9);
 }
 
+QString lateAlarmMessage(const QString &message, qint64 lateMinutes)
+{
+    if (lateMinutes < 1)
+        return message;
+    const QString late = QStringLiteral("（%1分遅れ）").arg(lateMinutes);
+    const qsizetype lineEnd = message.indexOf(kCr);
+    QString out = message;
+    return lineEnd < 0 ? out + late : out.insert(lineEnd, late);
+}
+
 QString hourglassMessage(const QString &memo) { return QStringLiteral("★砂時計★") + kCr + kCr + memo; }
 
 QString noticeMessage(const QString &entryText)

@@ -42,6 +42,9 @@ QString buildAlarmRow(const QString &kindWord, const QString &hourField, const Q
 
 // "★" + the first nine characters + "★" + CR CR + the rest from character 10.
 QString alarmMessage(const QString &row);
+// The bell message of an alarm that rings `lateMinutes` late (caught up after
+// a suspend): "（12分遅れ）" at the end of its first line; unchanged under a minute.
+QString lateAlarmMessage(const QString &message, qint64 lateMinutes);
 // The hourglass's bell message.
 QString hourglassMessage(const QString &memo);
 // The start-up notice; empty when the entry holds nothing but leading blanks.

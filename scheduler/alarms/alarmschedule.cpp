@@ -133,6 +133,7 @@ QList<int> AlarmSchedule::tick(const QDateTime &now)
     rows.reserve(qsizetype(due.size()));
     for (const Due &d : due)
         rows.append(d.row);
+    m_lastLateMs = due.empty() ? 0 : wall - due.back().at;
     return rows;
 }
 

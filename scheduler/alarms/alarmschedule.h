@@ -38,6 +38,9 @@ public:
     // they fell due (rows due at the same moment in list order). A row with
     // several occurrences in the span (a long sleep) is named once, at its last.
     QList<int> tick(const QDateTime &now);
+    // How long after its time the last row named by the latest tick fell due
+    // (more than a second only when ticks were missed: a suspend, a block).
+    qint64 lastLateMs() const { return m_lastLateMs; }
 
 private:
     struct Row {
@@ -49,6 +52,7 @@ private:
     std::vector<Row> m_rows;
     qint64 m_previousWall = 0; // wall-clock milliseconds, high-water mark
     qint64 m_lastUtc = 0;
+    qint64 m_lastLateMs = 0;
     bool m_started = false;
 };
 

@@ -6,6 +6,7 @@
 #include "windowplace.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace kirimo {
@@ -21,6 +22,7 @@ Formberu::Formberu(const AppContext &ctx, QWidget *parent)
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(kRingIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &Formberu::ringAgain);
+    setHint(QStringLiteral("クリック・Enter で止める　S：5分後にもう一度"));
 }
 
 void Formberu::load()
@@ -38,6 +40,33 @@ void Formberu::ring(const QString &message)
         centreOnScreen(this);
         show();
     }
+    // The keys reach the bell without a click first.
+    activateWindow();
+}
+
+void Formberu::stop() { close(); }
+
+void Formberu::snooze()
+{
+    m_snoozing = true;
+    emit snoozeRequested(message());
+    close();
+}
+
+void Formberu::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        stop();
+        return;
+    case Qt::Key_S:
+        snooze();
+        return;
+    default:
+        MessageWindow::keyPressEvent(event);
+    }
 }
 
 void Formberu::ringAgain()
@@ -51,6 +80,8 @@ void Formberu::closeEvent(QCloseEvent *event)
 {
     m_timer->stop();
     m_device->command(SoundCommand::Stop);
+    if (!m_snoozing)
+        emit stopped();
     event->accept();
 }
 

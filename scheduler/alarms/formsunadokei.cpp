@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 namespace kirimo {
 
@@ -81,8 +82,14 @@ Formsunadokei::Formsunadokei(const AppContext &ctx, QWidget *parent)
 
 void Formsunadokei::startCount()
 {
-    if (m_minutes->text() == QLatin1String("0") || m_count.isRunning())
+    if (m_count.isRunning())
         return;
+    if (m_minutes->text() == QLatin1String("0")) {
+        // Nothing to count: say so where the minutes are set.
+        QToolTip::showText(m_minutes->mapToGlobal(QPoint(0, m_minutes->height())),
+                           QStringLiteral("分を 1 以上にしてから ＯＫ を押してください"), m_minutes);
+        return;
+    }
     if (!m_count.start(m_minutes->text().toInt(), m_time()))
         return;
     showCountingState();

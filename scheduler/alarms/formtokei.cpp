@@ -7,6 +7,7 @@
 #include "skinneddialog.h"
 #include "updowncontrol.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +75,77 @@ Formtokei::Formtokei(const AppContext &ctx, QWidget *parent)
     connect(m_minuteSpin, &UpDownControl::valueChanged, this, [this](int v) { m_minute->setText(QString::number(v)); });
     connect(ok, &QPushButton::clicked, this, &Formtokei::accept);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    m_memo->setFocus();
+
+    // The time is typed first: hour, minute, memo, then Enter.
+    for (QLabel *l : {m_hour, m_minute}) {
+        l->setFocusPolicy(Qt::StrongFocus);
+        l->installEventFilter(this);
+    }
+    setTabOrder(m_hour, m_minute);
+    setTabOrder(m_minute, m_memo);
+    setTabOrder(m_memo, ok);
+    setTabOrder(ok, cancel);
+    m_hour->setFocus();
+}
+
+bool Formtokei::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLabel *>(watched);
+    if (box != m_hour && box != m_minute)
+        return QWidget::eventFilter(watched, event);
+    UpDownControl *spin = box == m_hour ? m_hourSpin : m_minuteSpin;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        // The box that takes the keys is framed.
+        box->setFrameShape(event->type() == QEvent::FocusIn ? QFrame::Box : QFrame::NoFrame);
+        m_typed = 0;
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+            key->key() == Qt::Key_Up ? spin->stepUp() : spin->stepDown();
+            m_typed = 0;
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() == 1 && text.at(0).isDigit()) {
+            typeDigit(spin, text.at(0).digitValue());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Formtokei::typeDigit(UpDownControl *spin, int digit)
+{
+    bool full = false;
+    if (m_typed == 1 && spin->value() * 10 + digit <= spin->maximum()) {
+        spin->setValue(spin->value() * 10 + digit);
+        full = true;
+    } else {
+        // A first digit, or one that cannot follow the first: it starts afresh.
+        spin->setValue(digit);
+        m_typed = 1;
+        // No second digit can follow (7 hours, 8 minutes): the box is full.
+        full = digit * 10 > spin->maximum();
+    }
+    if (full) {
+        m_typed = 0;
+        focusNextChild();
+    }
 }
 
 void Formtokei::setKind(const QString &kindWord) { m_kind->setText(kindWord); }

@@ -1,6 +1,7 @@
 #pragma once
-// The alarm-time dialog: an hour and a minute set with spinners and a memo;
-// OK hands the finished alarm row to whoever opened it and closes.
+// The alarm-time dialog: an hour and a minute set with spinners, the wheel or
+// typed digits, and a memo; OK hands the finished alarm row to whoever opened
+// it and closes.
 
 #include <QWidget>
 
@@ -29,8 +30,13 @@ public:
 signals:
     void rowAccepted(const QString &row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void accept();
+    // A digit typed into the hour or minute box: two fill the box and move on.
+    void typeDigit(UpDownControl *spin, int digit);
 
     QLabel *m_kind;
     QLabel *m_hour;
@@ -38,6 +44,8 @@ private:
     UpDownControl *m_hourSpin;
     UpDownControl *m_minuteSpin;
     QLineEdit *m_memo;
+    // Digits typed into the focused box since it took the focus.
+    int m_typed = 0;
 };
 
 } // namespace kirimo

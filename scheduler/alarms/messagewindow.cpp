@@ -3,8 +3,10 @@
 #include "appcontext.h"
 #include "crlabel.h"
 #include "fonts.h"
+#include "taskbar.h"
 #include "windowplace.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +18,8 @@ MessageWindow::MessageWindow(const AppContext &ctx, QWidget *parent)
     , m_label(new CrLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The tool window type alone leaves a taskbar button on some panels (XFCE).
+    setSkipTaskbar(this, true);
     m_label->setObjectName(QStringLiteral("Lab"));
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setAttribute(Qt::WA_TranslucentBackground);
@@ -31,6 +35,8 @@ void MessageWindow::loadPicture()
     if (m_picture.isNull()) {
         // The plain window keeps the standard colours so the text stays readable.
         m_label->setPalette(QPalette());
+        if (m_hint)
+            m_hint->setPalette(QPalette());
         return;
     }
     setFixedSize(m_picture.width() + 2 * kFrame, m_picture.height() + 2 * kFrame);
@@ -38,6 +44,8 @@ void MessageWindow::loadPicture()
         QPalette p = m_label->palette();
         p.setColor(QPalette::WindowText, *text);
         m_label->setPalette(p);
+        if (m_hint)
+            m_hint->setPalette(p);
     }
 }
 
@@ -49,15 +57,36 @@ void MessageWindow::setMessage(const QString &message)
 
 QString MessageWindow::message() const { return m_label->crText(); }
 
+void MessageWindow::setHint(const QString &hint)
+{
+    if (!m_hint) {
+        m_hint = new QLabel(this);
+        m_hint->setObjectName(QStringLiteral("Labhint"));
+        m_hint->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        m_hint->setAttribute(Qt::WA_TranslucentBackground);
+        m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_hint->setFont(pGothic(9));
+        m_hint->setPalette(m_label->palette());
+    }
+    m_hint->setText(hint);
+    layoutMessage();
+}
+
+QString MessageWindow::hint() const { return m_hint ? m_hint->text() : QString(); }
+
 void MessageWindow::layoutMessage()
 {
     m_label->adjustSize();
+    const QSize hint = m_hint ? m_hint->sizeHint() : QSize();
     if (m_picture.isNull()) {
-        setFixedSize(m_label->width() + 2 * kPlainMargin, m_label->height() + 2 * kPlainMargin);
+        setFixedSize(qMax(m_label->width(), hint.width()) + 2 * kPlainMargin,
+                     m_label->height() + 2 * kPlainMargin + hint.height());
         if (isVisible())
             centreOnScreen(this);
     }
     m_label->move((width() - m_label->width()) / 2, (height() - m_label->height()) / 3);
+    if (m_hint)
+        m_hint->setGeometry(0, height() - hint.height() - 4, width(), hint.height());
     update();
 }
 

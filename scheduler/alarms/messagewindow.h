@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QLabel;
+
 namespace kirimo {
 
 class CrLabel;
@@ -26,6 +28,9 @@ public:
 
     void setMessage(const QString &message);
     QString message() const;
+    // A small line at the bottom that says what the window takes (clicks, keys).
+    void setHint(const QString &hint);
+    QString hint() const;
     bool hasPicture() const { return !m_picture.isNull(); }
 
 protected:
@@ -38,6 +43,7 @@ protected:
 
     const AppContext &m_ctx;
     CrLabel *m_label;
+    QLabel *m_hint = nullptr;
 
 private:
     void layoutMessage();

@@ -9,11 +9,12 @@
 #include "fonts.h"
 #include "mainwindow.h"
 #include "notify.h"
+#include "packagebuild.h"
 #include "singleinstance.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -31,7 +32,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
     // root shown for this run (by the running Kirimo, if there is one).
     QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -56,11 +59,14 @@ int main(int argc, char *argv[])
     // the lock is the chosen folder's.
     const QString ownDataFolder = folders.dataFolder;
     kirimo::useChosenDataFolder(folders);
+    // A skin whose building was cut short by a kill left its hidden folder.
+    if (folders.writable)
+        kirimo::removePackageLeftovers(folders.skinRoot);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
-    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
         QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
                          &kirimo::Formsukejyuru::restoreFromTray);

@@ -12,11 +12,26 @@ std::optional<QStringList> DayFiles::read(const QString &path) const
             return std::nullopt;
         return it->lines;
     }
-    return readLines(path);
+    if (m_refused.contains(path))
+        return std::nullopt;
+    LinesRead r = readDataLines(path, kDayFileMaxBytes);
+    if (r.refused()) {
+        m_refused.insert(path, r.error);
+        m_untold.append(r.error);
+    }
+    if (r.status != FileRead::Status::Read)
+        return std::nullopt;
+    return std::move(r.lines);
 }
+
+QStringList DayFiles::takeRefusals() { return std::exchange(m_untold, {}); }
 
 WriteResult DayFiles::write(const QString &path, const Pending &content)
 {
+    if (m_refused.contains(path)) {
+        m_pending.remove(path);
+        return {};
+    }
     WriteResult r = content.remove ? removeFile(path) : writeLines(path, content.lines);
     if (r)
         m_pending.remove(path);

@@ -45,6 +45,11 @@ public:
     // Tries the waiting writes again; false when any still fails.
     bool retryPending();
 
+    // A file that is refused (safefile.h) reads as missing and is never
+    // written (its saves succeed without writing). Each refusal is given
+    // once, for the user.
+    QStringList takeRefusals();
+
 private:
     struct Pending {
         bool remove = false;
@@ -54,7 +59,9 @@ private:
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;
-    QHash<QString, Pending> m_pending; // by path
+    QHash<QString, Pending> m_pending;         // by path
+    mutable QHash<QString, QString> m_refused; // path -> why
+    mutable QStringList m_untold;
 };
 
 } // namespace kirimo

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -108,6 +109,9 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
     m_close->setGeometry(112, 288, 97, 17);
     m_close->setFont(pGothic(9));
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Esc closes it as the close button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // The calendar's own navigation buttons take the skin's button colours
     // as the close button does.

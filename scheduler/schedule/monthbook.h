@@ -52,6 +52,8 @@ public:
     WriteResult saveMemo(int day, const QString &memo);
     // Writes that failed wait for the next save of any file.
     bool hasPendingWrites() const { return m_files.hasPendingWrites(); }
+    // Files refused while reading, each once, for the user.
+    QStringList takeRefusals() { return m_files.takeRefusals(); }
 
 private:
     DayFiles m_files;

@@ -2,10 +2,12 @@
 
 #include "appcontext.h"
 #include "clock.h"
+#include "daykeys.h"
 #include "dayrows.h"
 #include "entrybox.h"
 #include "fonts.h"
 #include "formkarenda.h"
+#include "longlines.h"
 #include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "skinlayout.h"
@@ -13,6 +15,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -77,8 +80,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
 
     m_entry->setObjectName(QLatin1String(kTextsukejyuru));
     connect(m_entry, &QPlainTextEdit::textChanged, this, &ScheduleBook::entryChanged);
+    m_entry->installEventFilter(this);
 
     m_memo->setObjectName(QLatin1String(kTextmemo));
+    m_memo->installEventFilter(this);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_memo->setTabChangesFocus(true);
@@ -159,6 +164,8 @@ void ScheduleBook::loadMonth()
     m_list->clear();
     m_book.load();
     m_monthEdited = false;
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_book.shownRows());
@@ -199,7 +206,7 @@ namespace {
 void refill(QPlainTextEdit *box, const QString &text)
 {
     const int at = box->textCursor().position();
-    box->setPlainText(text);
+    setWrappedText(box, text);
     QTextCursor c = box->textCursor();
     c.setPosition(qMin(at, int(text.size())));
     box->setTextCursor(c);
@@ -265,8 +272,10 @@ bool ScheduleBook::saveMemo()
 void ScheduleBook::loadMemo()
 {
     const QString memo = m_book.memo(m_shownDay);
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     m_settingText = true;
-    m_memo->setPlainText(memo);
+    setWrappedText(m_memo, memo);
     m_settingText = false;
     m_memoEdited = false;
     emit shownFilesChanged();
@@ -287,7 +296,7 @@ void ScheduleBook::showEntry()
     m_settingText = true;
     {
         const QSignalBlocker block(m_entry);
-        m_entry->setPlainText(toBoxText(entryOfRow(dayRow(m_shownDay))));
+        setWrappedText(m_entry, toBoxText(entryOfRow(dayRow(m_shownDay))));
     }
     // Putting the entry into the box is a change of its text, even when the
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
@@ -342,6 +351,20 @@ void ScheduleBook::switchMonth(int step)
     m_list->setCurrentRow(0);
 }
 
+void ScheduleBook::goToToday()
+{
+    const QDate today = currentDateTime().date();
+    if (today.year() != shownYear() || today.month() != shownMonth()) {
+        m_autosave->stop();
+        saveMonth();
+        saveMemo();
+        m_shownDay = 0;
+        showCurrentMonth();
+        loadMonth();
+    }
+    selectToday();
+}
+
 bool ScheduleBook::shutDownSave()
 {
     m_autosave->stop();
@@ -366,10 +389,78 @@ void ScheduleBook::closeCalendar()
 {
     if (m_calendar)
         delete m_calendar.data();
+    closeSearch();
+}
+
+void ScheduleBook::openSearch()
+{
+    if (!m_search) {
+        m_search = new Formkensaku(m_ctx.skin);
+        connect(m_search, &Formkensaku::dayChosen, this, [this](const QDate &day) {
+            showDay(day);
+            emit dayShownFromSearch();
+        });
+    }
+    // Read again at every opening: other days may have changed meanwhile.
+    BookSearch &search = m_search->search();
+    search.load(m_ctx.dataFolder);
+    search.setMonthRows(shownYear(), shownMonth(), m_book.shownRows());
+    if (m_shownDay > 0)
+        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), m_memo->toPlainText());
+    m_search->load();
+}
+
+void ScheduleBook::closeSearch()
+{
+    if (m_search)
+        delete m_search.data();
+}
+
+void ScheduleBook::showDay(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    if (day.year() != shownYear() || day.month() != shownMonth()) {
+        m_autosave->stop();
+        saveMonth();
+        saveMemo();
+        m_shownDay = 0;
+        m_book.setMonth(day.year(), day.month());
+        setYearLabel();
+        m_upDown->setValue(day.month());
+        setMonthLabel(day.month());
+        loadMonth();
+    }
+    m_list->setCurrentRow(qMin(day.day() - 1, m_list->count() - 1));
+    if (QListWidgetItem *item = m_list->currentItem())
+        m_list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == m_entry || watched == m_memo) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const DayMove move = dayMoveForKey(key->key(), key->modifiers());
+        switch (move) {
+        case DayMove::None:
+            break;
+        case DayMove::PreviousMonth:
+            m_upDown->stepDown();
+            return true;
+        case DayMove::NextMonth:
+            m_upDown->stepUp();
+            return true;
+        case DayMove::Today:
+            goToToday();
+            return true;
+        case DayMove::Search:
+            openSearch();
+            return true;
+        default:
+            m_list->setCurrentRow(dayRowAfter(move, m_list->currentRow(), m_list->count()));
+            return true;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::FocusIn) {
         // The list never keeps the focus: typing always goes into the entry.
         m_entry->setFocus(Qt::OtherFocusReason);

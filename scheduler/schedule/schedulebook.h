@@ -4,6 +4,7 @@
 // all children of the main window. It shows the month its MonthBook holds.
 
 #include "formkarenda.h"
+#include "formkensaku.h"
 #include "monthbook.h"
 
 #include <QObject>
@@ -49,7 +50,15 @@ public:
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
+    // Back to the current month with today selected, from any month.
+    void goToToday();
     void openCalendar();
+    // The search window (one at a time), over what is on disk and what this
+    // book holds but has not written yet.
+    void openSearch();
+    void closeSearch();
+    // Shows `day`: its month (the shown one saved first) and its row.
+    void showDay(const QDate &day);
 
     int shownYear() const { return m_book.year(); }
     int shownMonth() const { return m_book.month(); }
@@ -85,6 +94,9 @@ public:
 
 signals:
     void shownFilesChanged();
+    // A day was chosen in the search window and is shown now: the main
+    // window brings the schedule book to the front.
+    void dayShownFromSearch();
 
 private:
     void selectDay(int row);
@@ -109,6 +121,7 @@ private:
     UpDownControl *m_upDown;
     QTimer *m_autosave;
     QPointer<Formkarenda> m_calendar;
+    QPointer<Formkensaku> m_search;
 
     int m_shownDay = 0;         // 0 until a row is selected
     bool m_settingText = false; // the program, not the user, is filling a box

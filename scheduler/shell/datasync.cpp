@@ -182,7 +182,7 @@ bool DataSync::keepOther(const QString &name, const QByteArray &bytes, const QSt
     for (int n = 1; copy.isEmpty() || QFileInfo::exists(folder + copy) || QFileInfo(folder + copy).isSymLink(); ++n)
         copy = ownConflictName(name, now, n);
     m_watch->markReported(copy);
-    const WriteResult kept = writeBytes(folder + copy, bytes);
+    const WriteResult kept = replaceFile(folder + copy, bytes, Replace::IfMissing);
     const QString what = describeDataFile(name);
     if (!kept) {
         notifyUser(QStringLiteral("%1は Kirimo の外（同期など）でも変更されましたが、もう一方の内容を残せませんでした。"

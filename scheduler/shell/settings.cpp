@@ -35,7 +35,9 @@ SettingsFile::SettingsFile(QString path)
 
 void SettingsFile::load()
 {
-    setLines(readLines(m_path).value_or(QStringList()));
+    const LinesRead read = readDataLines(m_path, kSettingsFileMaxBytes);
+    m_refusal = read.error;
+    setLines(read.lines);
     m_pending = false;
 }
 
@@ -54,6 +56,8 @@ QStringList SettingsFile::lines() const
 
 WriteResult SettingsFile::save()
 {
+    if (!m_refusal.isEmpty())
+        return {}; // the user was told at load that nothing is saved here
     WriteResult r = writeLines(m_path, lines());
     m_pending = !r.ok;
     return r;

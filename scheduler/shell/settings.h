@@ -34,8 +34,11 @@ class SettingsFile
 public:
     explicit SettingsFile(QString path = QString());
 
-    // A file that cannot be read gives empty names and the options off.
+    // A missing file gives empty names and the options off; so does one that
+    // is refused (safefile.h), which is then never saved over.
     void load();
+    // Why the file was refused at load, for the user; empty when it was not.
+    QString refusal() const { return m_refusal; }
     // The settings from a file's lines, as load reads them: line 3 is the
     // start-minimised option; lines 4 and 5 belong to check boxes that are
     // never shown, which start off.
@@ -64,6 +67,7 @@ private:
     QString m_skinName;
     std::array<int, 3> m_checks{};
     bool m_pending = false;
+    QString m_refusal;
 };
 
 } // namespace kirimo

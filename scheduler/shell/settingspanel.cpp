@@ -78,6 +78,8 @@ bool SettingsPanel::readSettings()
 {
     m_file = SettingsFile(settingsFilePath());
     m_file.load();
+    if (!m_file.refusal().isEmpty())
+        notifyUser(m_file.refusal());
     m_ctx.soundFile = m_file.soundFile();
     m_ctx.skinName = m_file.skinName();
     m_checks[0]->setChecked(m_file.startMinimised());

@@ -33,6 +33,10 @@ QString skinProblem(const QString &skinRoot, const QString &skinName, SkinModel 
     if (picture.isNull())
         return QStringLiteral("背景の画像「%1」を読み込めません。")
             .arg(skin.backPicture.isEmpty() ? QStringLiteral("（なし）") : skin.backPicture);
+    // The window takes the background's size: one beyond the screen could be
+    // neither seen whole nor closed.
+    if (const QString tooLarge = oversizeBackground(skin.backPicture, picture.size()); !tooLarge.isEmpty())
+        return tooLarge;
     if (model)
         *model = skin;
     if (background)

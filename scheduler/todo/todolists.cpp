@@ -50,11 +50,25 @@ TodoLists::TodoLists(QString openPath, QString donePath)
 
 void TodoLists::load()
 {
-    m_open = readLines(m_openPath).value_or(QStringList());
-    m_done = readLines(m_donePath).value_or(QStringList());
+    LinesRead open = readDataLines(m_openPath, kListFileMaxBytes);
+    LinesRead done = readDataLines(m_donePath, kListFileMaxBytes);
+    m_openRefusal = open.error;
+    m_doneRefusal = done.error;
+    m_open = std::move(open.lines);
+    m_done = std::move(done.lines);
     m_openBytes = {};
     m_doneBytes = {};
     m_openPending = m_donePending = m_completionUnsaved = false;
+}
+
+QStringList TodoLists::refusals() const
+{
+    QStringList told;
+    for (const QString &r : {m_openRefusal, m_doneRefusal}) {
+        if (!r.isEmpty())
+            told.append(r);
+    }
+    return told;
 }
 
 QString TodoLists::completionStamp(const QDateTime &when)
@@ -130,6 +144,10 @@ ChangeResult TodoLists::save(bool openChanged, bool doneChanged)
 
 WriteResult TodoLists::saveDone()
 {
+    if (!m_doneRefusal.isEmpty()) {
+        m_donePending = false;
+        return {};
+    }
     WriteResult r = writeBytes(m_donePath, m_doneBytes.file(m_done));
     m_donePending = !r.ok;
     if (r.ok)
@@ -139,6 +157,10 @@ WriteResult TodoLists::saveDone()
 
 WriteResult TodoLists::saveOpen()
 {
+    if (!m_openRefusal.isEmpty()) {
+        m_openPending = false;
+        return {};
+    }
     WriteResult r = (m_open.isEmpty() && m_emptyOpen == EmptyOpenFile::Remove)
                         ? removeFile(m_openPath)
                         : writeBytes(m_openPath, m_openBytes.file(m_open));

@@ -20,9 +20,13 @@ public:
     TodoLists() = default;
     TodoLists(QString openPath, QString donePath);
 
-    // Fills both lists from their files. A file that cannot be read gives an
-    // empty list and is not created.
+    // Fills both lists from their files. A missing file gives an empty list
+    // and is not created; one that is refused (safefile.h) gives an empty
+    // list and is never saved over. While ToDo2.dat is refused, a completion
+    // also holds ToDo.dat back (the item stays open on disk).
     void load();
+    // Why files were refused at load, for the user.
+    QStringList refusals() const;
 
     const QStringList &openItems() const { return m_open; }
     const QStringList &doneItems() const { return m_done; }
@@ -75,6 +79,8 @@ private:
     bool m_openPending = false;
     bool m_donePending = false;
     bool m_completionUnsaved = false;
+    QString m_openRefusal;
+    QString m_doneRefusal;
 };
 
 } // namespace kirimo

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QListWidget>
@@ -115,6 +116,8 @@ void TodoPanel::showRows()
     m_rowsShown = true;
     // Read only now: decoding 100,000 rows is most of what they cost.
     m_lists.load();
+    for (const QString &refused : m_lists.refusals())
+        notifyUser(refused);
     // One call per list: the model inserts all rows at once.
     m_open->addItems(m_lists.openItems());
     m_done->addItems(m_lists.doneItems());
@@ -170,6 +173,14 @@ void TodoPanel::deleteSelected()
 
 bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // The menu key (or Shift+F10) on a list opens its menu at the current row.
+    if ((watched == m_open || watched == m_done) && event->type() == QEvent::ContextMenu
+        && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
+        auto *list = static_cast<QListWidget *>(watched);
+        const QRect row = list->currentItem() ? list->visualItemRect(list->currentItem()) : QRect();
+        popUpMenu(list == m_open, list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        return true;
+    }
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::Show)
         showRows();
     if (watched == m_open)

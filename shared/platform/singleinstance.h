@@ -28,8 +28,11 @@ public:
     // (trySkinMessage); empty for nothing else.
     bool claim(const QByteArray &message = {});
     QString problem() const { return m_problem; }
-    // Where the lock is (empty without a lock).
+    // The private folder of the channel (empty without one).
     QString folder() const { return m_folder; }
+    // The lock file: in the data folder when it can be written, else in
+    // folder() (empty without a lock).
+    QString lockFile() const { return m_lockFile; }
 
     // The lock's name for a data folder, the same for every path to it.
     static QString keyFor(const QString &dataFolder);
@@ -53,8 +56,10 @@ private:
     void readConnection(int fd);
 
     struct Lock; // the system's lock and the channel beside it
+    QString m_dataFolder;
     QString m_key;
     QString m_folder;
+    QString m_lockFile;
     QString m_problem;
     std::unique_ptr<Lock> m_lock;
 };

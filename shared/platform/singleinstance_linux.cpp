@@ -1,9 +1,11 @@
-// The lock is an advisory lock on a file, the channel a local socket beside
-// it. Both lie only in a folder of this user's that nobody else may write in
-// (mode 0700, not a link): anywhere else another local user could take the
-// lock or answer in our place.
+// The lock is an advisory lock on a file in the data folder, the channel a
+// local socket in a folder of this user's that nobody else may write in
+// (mode 0700, not a link): anywhere else another local user could answer in
+// our place.
 
 #include "singleinstance.h"
+
+#include "datafolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +140,7 @@ QString lockFolder(const QString &key)
 
 SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
     : QObject(parent)
+    , m_dataFolder(dataFolder)
     , m_key(keyFor(dataFolder))
     , m_lock(std::make_unique<Lock>())
 {}
@@ -192,29 +195,48 @@ void SingleInstance::readConnection(int fd)
 
 bool SingleInstance::claim(const QByteArray &message)
 {
-    // The lock lives outside the data folder, which may be missing or read-only.
+    // The channel lives outside the data folder, in a folder only this user
+    // may write in (anyone else could answer in our place).
     m_folder = lockFolder(m_key);
-    if (m_folder.isEmpty()) {
+    // The lock belongs where the files it guards are: in the data folder
+    // itself it holds for every start on that folder, whatever runtime folder
+    // each has (or none, for a user without a home). Only someone who may
+    // write the data anyway can take it. A data folder that cannot be
+    // written is never written to; the private folder then holds the lock.
+    const bool inData = folderWritable(m_dataFolder);
+    if (!inData && m_folder.isEmpty()) {
         m_problem =
             QStringLiteral("二重起動を防ぐロックを作れませんでした（自分だけが書き込めるフォルダーがありません）。"
                            "Kirimo を同時に二つ起動しないでください。");
         return true; // run rather than not at all, but say so
     }
+    m_lockFile = inData ? QDir(m_dataFolder).filePath(QStringLiteral(".kirimo.lock"))
+                        : m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
     // An advisory lock held by the open file: the kernel drops it when the
-    // process ends in any way, so no lock is ever left stale.
-    const QByteArray lockPath = QFile::encodeName(m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
-    m_lock->lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // process ends in any way, so no lock is ever left stale. Opened for
+    // writing, mode 0600: a user who may only read the folder cannot take
+    // it. A FIFO or device there is refused without waiting.
+    const QByteArray lockPath = QFile::encodeName(m_lockFile);
+    m_lock->lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat st;
+    if (m_lock->lockFd >= 0 && (::fstat(m_lock->lockFd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(m_lock->lockFd);
+        m_lock->lockFd = -1;
+        errno = EINVAL;
+    }
     if (m_lock->lockFd < 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         m_problem = QStringLiteral(
                         "二重起動を防ぐロックを作れませんでした（%1: %2）。Kirimo を同時に二つ起動しないでください。")
-                        .arg(QDir::toNativeSeparators(QFile::decodeName(lockPath)), why);
-        m_folder.clear();
+                        .arg(QDir::toNativeSeparators(m_lockFile), why);
+        m_lockFile.clear();
         return true;
     }
     const QString sock = socketPath(m_folder, m_key);
     for (int attempt = 0; attempt < 20; ++attempt) {
         if (::flock(m_lock->lockFd, LOCK_EX | LOCK_NB) == 0) {
+            if (m_folder.isEmpty())
+                return true; // locked, only without a way to be asked forward
             m_lock->listenFd = listenAt(sock);
             if (m_lock->listenFd < 0)
                 return true;
@@ -228,7 +250,7 @@ bool SingleInstance::claim(const QByteArray &message)
             });
             return true;
         }
-        if (askRunningToRaise(sock, message))
+        if (!m_folder.isEmpty() && askRunningToRaise(sock, message))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);

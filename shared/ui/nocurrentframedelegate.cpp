@@ -6,11 +6,23 @@
 
 namespace kirimo {
 
+QString shownPart(const QString &text, qsizetype longest)
+{
+    if (text.size() <= longest)
+        return text;
+    // Never half of a surrogate pair.
+    const qsizetype cut = text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest;
+    return text.left(cut);
+}
+
 void NoCurrentFrameDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (!(option->state & QStyle::State_Selected))
         option->state &= ~QStyle::State_HasFocus;
+    // The style shapes a row's whole text to elide it, at every paint: a row
+    // of a megabyte froze the list. No row shows more than this anyway.
+    option->text = shownPart(option->text, kLongestShownRow);
 }
 
 bool NoCurrentFrameDelegate::isCutOff(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -40,7 +52,10 @@ bool NoCurrentFrameDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *vie
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (isCutOff(option, index)) {
-        QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view->viewport(), option.rect);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QString shown = shownPart(text, kLongestToolTip);
+        QToolTip::showText(event->globalPos(), shown.size() < text.size() ? shown + QChar(0x2026) : shown,
+                           view->viewport(), option.rect);
     } else {
         QToolTip::hideText();
     }

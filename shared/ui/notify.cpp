@@ -1,10 +1,12 @@
 #include "notify.h"
 
+#include "longlines.h"
 #include "topmost.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace kirimo {
@@ -47,6 +49,57 @@ protected:
     }
 };
 
+// A message's text as the box shows it: a CR alone (a file's line end, say)
+// breaks the line, and a word too long for the box may break anywhere.
+QString wrappable(const QString &message)
+{
+    constexpr int kWord = 40;
+    QString out;
+    out.reserve(message.size() + message.size() / kWord);
+    int run = 0;
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        QChar c = message.at(i);
+        if (c == QLatin1Char('\r')) {
+            if (i + 1 < message.size() && message.at(i + 1) == QLatin1Char('\n'))
+                continue;
+            c = QLatin1Char('\n');
+        }
+        run = isWrapPoint(c) ? 0 : run + 1;
+        if (run > kWord && !c.isLowSurrogate()) {
+            out.append(QChar(0x200B)); // a break opportunity, drawn as nothing
+            run = 1;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+// Sets the box's text, cut short with "…" where the whole would not fit on
+// the screen (its OK button would lie beyond it).
+void setFittingText(QMessageBox *box, const QString &text)
+{
+    const QScreen *screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : QSize(640, 480);
+    // More than a screen can show is never laid out.
+    constexpr qsizetype kLongest = 4096;
+    QString shown = wrappable(text.size() > kLongest ? text.left(kLongest) + QChar(0x2026) : text);
+    for (;;) {
+        box->setText(shown);
+        const QSize want = box->sizeHint();
+        if ((want.height() <= room.height() && want.width() <= room.width()) || shown.size() < 16)
+            break;
+        shown = shown.left(shown.size() * 3 / 4) + QChar(0x2026);
+    }
+    box->adjustSize();
+}
+
+// The messages the open box holds, whole (the box may show them cut short).
+QStringList &shownMessages()
+{
+    static QStringList messages;
+    return messages;
+}
+
 void showMessage(const QString &message)
 {
     QPointer<QMessageBox> &box = messageBox();
@@ -64,11 +117,13 @@ void showMessage(const QString &message)
         }
     }
     // Messages that come while one is open are added to it, not lost.
-    const QString shown = box->isVisible() ? box->text() : QString();
-    if (shown.isEmpty())
-        box->setText(message);
-    else if (!shown.split(QStringLiteral("\n\n")).contains(message))
-        box->setText(shown + QStringLiteral("\n\n") + message);
+    QStringList &shown = shownMessages();
+    if (!box->isVisible())
+        shown.clear();
+    if (!shown.contains(message)) {
+        shown.append(message);
+        setFittingText(box, shown.join(QStringLiteral("\n\n")));
+    }
     box->show();
     box->raise();
     // Also above what the running handler shows after this.

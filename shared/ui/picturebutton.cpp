@@ -2,7 +2,9 @@
 
 #include "skin.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace kirimo {
@@ -38,6 +40,56 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (click)
         emit clicked();
+}
+
+void PictureBox::setKeyboardReachable() { setFocusPolicy(Qt::TabFocus); }
+
+void PictureBox::shareFocusMark(PictureBox *over)
+{
+    over->setFocusPolicy(Qt::NoFocus);
+    over->setFocusProxy(this);
+    m_sharers.append(over);
+}
+
+void PictureBox::keyPressEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        event->accept();
+        activateByKey();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PictureBox::focusInEvent(QFocusEvent *event)
+{
+    QLabel::focusInEvent(event);
+    update();
+    for (PictureBox *b : std::as_const(m_sharers))
+        b->update();
+}
+
+void PictureBox::focusOutEvent(QFocusEvent *event)
+{
+    QLabel::focusOutEvent(event);
+    update();
+    for (PictureBox *b : std::as_const(m_sharers))
+        b->update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    // Dark dashes on a light line: seen on a light skin and a dark one.
+    QPainter p(this);
+    const QRect r = rect().adjusted(1, 1, -2, -2);
+    p.setPen(QPen(Qt::white, 1));
+    p.drawRect(r);
+    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    p.drawRect(r);
 }
 
 PictureButton::PictureButton(QWidget *parent)

@@ -2,6 +2,7 @@
 // Borderless picture boxes of the skinned main window.
 
 #include <QLabel>
+#include <QList>
 #include <QString>
 
 namespace kirimo {
@@ -17,15 +18,29 @@ public:
     // without picture (and without size). Returns whether it loaded.
     bool loadPicture(const QString &path);
 
+    // Reached by Tab (a click leaves the focus where it was); Enter or Space
+    // then acts as a click does, and a focus mark is drawn over the picture.
+    void setKeyboardReachable();
+    // `over`, a picture placed over this one (a panel button's selected
+    // picture), shows this box's focus mark while this box has the focus.
+    void shareFocusMark(PictureBox *over);
+
 signals:
     void clicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    // What Enter or Space does.
+    virtual void activateByKey() { emit clicked(); }
 
 private:
     bool m_pressed = false;
+    QList<PictureBox *> m_sharers;
 };
 
 // The minimise and close buttons: the pressed picture shows while the left
@@ -50,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void activateByKey() override { emit activated(); }
 
 private:
     void showPicture(bool pressed);

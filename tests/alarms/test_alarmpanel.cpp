@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolTip>
 #include <QWheelEvent>
 
 using namespace kirimo;
@@ -150,6 +151,14 @@ private slots:
     void notice();
     void hourglassRingsAfterItsMinutes();
     void hourglassStopAndClose();
+    void bellStopsOrSnoozes_data();
+    void bellStopsOrSnoozes();
+    void snoozedOneTimeAlarmRingsOnce();
+    void lateRingSaysHowLate_data();
+    void lateRingSaysHowLate();
+    void typedTime_data();
+    void typedTime();
+    void bellStandsClearOfNotice();
 };
 
 void TestAlarmPanel::dueRowsRingAndOneTimeRowsGo()
@@ -481,13 +490,20 @@ void TestAlarmPanel::messageLayout()
     Formberu *bell = f.panel->bell();
     auto *lab = bell->findChild<QLabel *>("Lab");
     const QColor red(255, 0, 0);
+    auto *hint = bell->findChild<QLabel *>("Labhint");
+    QVERIFY(hint && hint->text().contains(QStringLiteral("5分後にもう一度")));
     auto checkPlacement = [&] {
         QCOMPARE(lab->pos(), QPoint((bell->width() - lab->width()) / 2, (bell->height() - lab->height()) / 3));
         if (onPicture) {
             QCOMPARE(bell->size(), QSize(122, 82));
         } else {
-            QCOMPARE(bell->size(), lab->size() + QSize(2, 2) * MessageWindow::kPlainMargin);
+            const QSize h = hint->sizeHint();
+            QCOMPARE(bell->size(), QSize(qMax(lab->width(), h.width()), lab->height() + h.height())
+                                       + QSize(2, 2) * MessageWindow::kPlainMargin);
         }
+        // The hint line lies below the message, inside the window.
+        QVERIFY(hint->geometry().top() > lab->geometry().bottom());
+        QVERIFY(bell->rect().contains(hint->geometry()));
     };
     checkPlacement();
     // The skin's text colour goes with its picture; the plain window keeps the standard one.
@@ -684,6 +700,8 @@ void TestAlarmPanel::hourglassRingsAfterItsMinutes()
     h.start(0, QString());
     QVERIFY(!h.w->isCounting());
     QVERIFY(h.visible("Check2"));
+    // Nothing to count is said where the minutes are set.
+    QVERIFY(QToolTip::text().contains(QStringLiteral("1 以上")));
 
     h.start(1, QStringLiteral("麺"));
     QCOMPARE(h.shown(), QStringLiteral("0:59"));
@@ -729,6 +747,156 @@ void TestAlarmPanel::hourglassStopAndClose()
     Formsunadokei *again = f.panel->hourglass();
     QCOMPARE(labelText(again, "Textsuna(0)"), QStringLiteral("0"));
     QVERIFY(again->findChild<QLineEdit *>("Text1")->text().isEmpty());
+}
+
+// Enter, Esc and a click stop the bell as designed; S stops it too and has
+// the same message ring once more five minutes later. Ala.dat is never written.
+void TestAlarmPanel::bellStopsOrSnoozes_data()
+{
+    // clang-format off
+    QTest::addColumn<int>("key"); // 0: a click
+    QTest::addColumn<bool>("snoozes");
+    QTest::newRow("click") << 0 << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << false;
+    QTest::newRow("S") << int(Qt::Key_S) << true;
+    // clang-format on
+}
+
+void TestAlarmPanel::bellStopsOrSnoozes()
+{
+    QFETCH(int, key);
+    QFETCH(bool, snoozes);
+    const QStringList rows = {QStringLiteral("毎日　12:00　昼")};
+    Fixture f(rows);
+    const QByteArray before = f.alaDat();
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    QPointer<Formberu> bell = f.panel->bell();
+    QVERIFY(bell);
+    if (key)
+        QTest::keyClick(bell, Qt::Key(key));
+    else
+        QTest::mouseClick(bell, Qt::LeftButton);
+    QTRY_VERIFY(!bell);
+    QCOMPARE(f.panel->snoozeCount(), snoozes ? 1 : 0);
+    f.tickAt("12:04:59.950");
+    QVERIFY(!f.panel->bell());
+    f.tickAt("12:05:00.050");
+    QCOMPARE(f.panel->bell() != nullptr, snoozes);
+    if (snoozes)
+        QCOMPARE(f.panel->bell()->message(), QStringLiteral("★毎日　12:00　★\r\r昼"));
+    QCOMPARE(f.panel->snoozeCount(), 0);
+    QCOMPARE(f.alaDat(), before);
+}
+
+// A one-time alarm goes from the list when it rings; its snooze rings it
+// once more from memory, and once that ring is stopped nothing comes back.
+void TestAlarmPanel::snoozedOneTimeAlarmRingsOnce()
+{
+    Fixture f({{QStringLiteral("一回　12:00　会議"), QStringLiteral("毎日　 7:00　")}});
+    f.startAt("11:59:59.950");
+    f.tickAt("12:00:00.050");
+    const QByteArray afterRing = f.alaDat();
+    QCOMPARE(afterRing, fileOf({QStringLiteral("毎日　 7:00　")}));
+    f.panel->bell()->snooze();
+    QTRY_VERIFY(!f.panel->bell());
+    f.tickAt("12:05:00.050");
+    QPointer<Formberu> bell = f.panel->bell();
+    QVERIFY(bell);
+    QCOMPARE(bell->message(), QStringLiteral("★一回　12:00　★\r\r会議"));
+    bell->stop();
+    QTRY_VERIFY(!bell);
+    for (const char *t : {"12:10:00.050", "12:15:00.050", "12:30:00.050"}) {
+        f.tickAt(t);
+        QVERIFY(!f.panel->bell());
+    }
+    QCOMPARE(f.rows(), QStringList{QStringLiteral("毎日　 7:00　")});
+    QCOMPARE(f.alaDat(), afterRing);
+}
+
+// An alarm caught up after the clock came back (a suspend) says how late it rings.
+void TestAlarmPanel::lateRingSaysHowLate_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("tickAt");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("on time") << "12:00:00.050" << QStringLiteral("★毎日　12:00　★\r\r昼");
+    QTest::newRow("59 s late") << "12:00:59.900" << QStringLiteral("★毎日　12:00　★\r\r昼");
+    QTest::newRow("12 minutes late") << "12:12:30.000" << QStringLiteral("★毎日　12:00　★（12分遅れ）\r\r昼");
+    // clang-format on
+}
+
+void TestAlarmPanel::lateRingSaysHowLate()
+{
+    QFETCH(QString, tickAt);
+    QFETCH(QString, message);
+    Fixture f({{QStringLiteral("毎日　12:00　昼")}});
+    f.startAt("11:59:59.950");
+    f.tickAt(tickAt);
+    QVERIFY(f.panel->bell());
+    QCOMPARE(f.panel->bell()->message(), message);
+}
+
+// The dialog opens with the hour taking the keys: two digits fill a box and
+// move on, a digit that no second one can follow fills it alone; the arrow
+// keys step; Enter anywhere is OK.
+void TestAlarmPanel::typedTime_data()
+{
+    // clang-format off
+    QTest::addColumn<QString>("keys"); // u: Up, d: Down, t: Tab, digits and letters as typed
+    QTest::addColumn<QString>("row");
+    QTest::newRow("17:51 in five keys") << "1751" << QStringLiteral("一回　17:51　");
+    QTest::newRow("09:05") << "0905" << QStringLiteral("一回　 9:05　");
+    QTest::newRow("7 and 8 fill their boxes") << "78x" << QStringLiteral("一回　 7:08　x");
+    QTest::newRow("25: 5 starts afresh") << "2508" << QStringLiteral("一回　 5:08　");
+    QTest::newRow("arrows wrap") << "udd" "t" "d" << QStringLiteral("一回　23:59　");
+    QTest::newRow("retyped after Tab back") << "1230" "\x01" "08" << QStringLiteral("一回　12:08　");
+    // clang-format on
+}
+
+void TestAlarmPanel::typedTime()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, row);
+    Fixture f;
+    f.menu("ala1");
+    QPointer<Formtokei> d = f.panel->alarmDialog();
+    for (const QChar c : keys) {
+        QWidget *focus = d->focusWidget();
+        QVERIFY(focus);
+        if (c == u'u')
+            QTest::keyClick(focus, Qt::Key_Up);
+        else if (c == u'd')
+            QTest::keyClick(focus, Qt::Key_Down);
+        else if (c == u't')
+            QTest::keyClick(focus, Qt::Key_Tab);
+        else if (c == QChar(1))
+            QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+        else
+            QTest::keyClicks(focus, QString(c));
+    }
+    QTest::keyClick(d->focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.rows(), QStringList{row});
+    QTRY_VERIFY(!d);
+}
+
+// A bell that rings while today's notice shows stands beside it, not on it.
+void TestAlarmPanel::bellStandsClearOfNotice()
+{
+    Fixture f;
+    f.useSkin(QStringLiteral("pic.png"));
+    f.panel->showNotice(QStringLiteral("会議"));
+    QVERIFY(f.panel->notice() && f.panel->notice()->isVisible());
+    f.panel->ring(QStringLiteral("★毎日　12:00　★\r\r昼"));
+    const QRect notice = f.panel->notice()->frameGeometry();
+    const QRect bell = f.panel->bell()->frameGeometry();
+    QVERIFY2(
+        !bell.intersects(notice),
+        qPrintable(
+            QStringLiteral("bell %1,%2 notice %3,%4").arg(bell.x()).arg(bell.y()).arg(notice.x()).arg(notice.y())));
+    QVERIFY(f.panel->bell()->screen()->availableGeometry().contains(bell));
 }
 
 QTEST_MAIN(TestAlarmPanel)

@@ -78,6 +78,8 @@ for skin in $skins; do
     spin $dialog 54 29 down 1
     spin $dialog 140 29 down 1
     spin $dialog 140 29 up 6
+    # The dialog opens with the hour taking the keys; the memo by a click.
+    e2e_click $dialog 120 78
     e2e_type $dialog "call Bob"
     e2e_shot "$skin/dialog" $dialog >/dev/null
     e2e_check "$skin: nothing written before OK" e2e_file_is "$E2E_DATA/Ala.dat" "水曜　18:00　英会話"

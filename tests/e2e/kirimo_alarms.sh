@@ -65,17 +65,18 @@ no_taskbar()
         xprop -id "$1" WM_TRANSIENT_FOR | grep -q 'window id'
 }
 
-# check_message_layout NAME SHOT SKIN: the text drawn over the notice
-# picture is centred across and stands a third of the free height down.
+# check_message_layout NAME SHOT SKIN [HINT]: the text drawn over the notice
+# picture is centred across and stands a third of the free height down;
+# HINT pixels at the bottom (the bell's hint line) are left out.
 check_message_layout()
 {
-    local name=$1 shot=$2 skin=$3 pic box w h x y
+    local name=$1 shot=$2 skin=$3 hint=${4:-0} pic box w h x y pw ph
     pic=$(e2e_skin_picture "$skin" 14)
+    read -r pw ph < <(e2e_picture_size "$pic")
     # The ink of the message: where the window differs from the bare picture.
-    box=$(convert "$shot" -crop "$(e2e_picture_size "$pic" | tr ' ' x)+0+0" +repage "$pic" \
+    box=$(convert "$shot" -crop "${pw}x$((ph - hint))+0+0" +repage "$pic" -crop "${pw}x$((ph - hint))+0+0" +repage \
         -compose difference -composite -colorspace gray -threshold 15% -format '%@' info: 2>/dev/null)
     read -r w h x y < <(echo "$box" | tr 'x+' '  ')
-    read -r pw ph < <(e2e_picture_size "$pic")
     e2e_log "$name: text ink ${w}x$h at $x,$y on ${pw}x$ph"
     e2e_check "$skin: $name text is drawn (ink ${w}x$h)" test "${w:-0}" -gt 40 -a "${h:-0}" -gt 20
     # Left and right margins equal; top margin a third of the free height
@@ -200,7 +201,7 @@ for skin in $skins; do
     sleep 0.7
     e2e_check "$skin: the bell comes back on top" on_top $bell
     shot=$(e2e_shot "$skin/bell" $bell)
-    check_message_layout bell "$shot" "$skin"
+    check_message_layout bell "$shot" "$skin" 24
     # A utility window tied to the program (or one that asks to be skipped)
     # gets no taskbar button.
     e2e_check "$skin: no taskbar entry for the bell" no_taskbar $bell

@@ -1,6 +1,7 @@
 # SIGKILL at random moments around the saves of every data file: after each
-# kill every file holds either its old or its new content, whole, and no
-# temporary file is left beside it. E2E_ROUNDS rounds (scripts/crash-test.sh
+# kill every file holds either its old or its new content, whole; nothing but
+# a save's own temporary file (.NAME.kirimo-save-PID-XXXXXX) is left beside
+# it, and the next start removes that. E2E_ROUNDS rounds (scripts/crash-test.sh
 # runs more; E2E_KINDS picks the saves); the files are large, so that a save
 # takes long enough to be hit.
 source "$(dirname "$0")/lib.sh"
@@ -92,13 +93,26 @@ trigger()
     esac
 }
 
+SAVE_TEMP='^\..+\.kirimo-save-[0-9]+-[A-Za-z0-9]{6}$'
 declare -A seen
+leftover_rounds=0 leftover_files=0 left_before=""
+# gone_at_start: the temporary files the last kill left are gone once
+# Kirimo's window is up.
+gone_at_start()
+{
+    local f
+    for f in $left_before; do
+        e2e_check "the start after round $((round - 1)) removed $f" test ! -e "$E2E_DATA/$f"
+    done
+    left_before=""
+}
 KINDS=(${E2E_KINDS:-month-memo todo-open todo-done alarms settings})
 for round in $(seq 1 "$ROUNDS"); do
     kind=${KINDS[$(((round - 1) % ${#KINDS[@]}))]}
     for f in "${FILES[@]}"; do cp "$OLD/$f" "$E2E_DATA/$f"; done
     E2E_QUIET=1 e2e_launch --faketime "$TODAY" "$E2E_PROG/Kirimo"
     E2E_QUIET=1 e2e_wait_window $E2E_PID
+    gone_at_start
     e2e_settle 0.1
     e2e_main_window $E2E_PID
     prepare $kind
@@ -120,7 +134,23 @@ for round in $(seq 1 "$ROUNDS"); do
             cp "$E2E_DATA/$f" "$E2E_TMP/damaged.$round.$f" 2>/dev/null
         fi
     done
-    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' || true)
-    e2e_check "round $round ($kind): no file left beside the data files${left:+: $left}" test -z "$left"
+    left=$(cd "$E2E_DATA" && ls -A | grep -vxFf "$E2E_TMP/names" | grep -v '\.wav$\|\.mid$' | grep -vxF .kirimo.lock || true)
+    own=$(grep -E "$SAVE_TEMP" <<<"$left" || true)
+    other=$(grep -vE "$SAVE_TEMP" <<<"$left" | grep . || true)
+    e2e_check "round $round ($kind): nothing but a save's temporary file left beside the data files${other:+: $other}" test -z "$other"
+    if [ -n "$own" ]; then
+        leftover_rounds=$((leftover_rounds + 1))
+        leftover_files=$((leftover_files + $(wc -l <<<"$own")))
+        left_before=$own
+    fi
 done
+if [ -n "$left_before" ]; then
+    round=$((ROUNDS + 1))
+    E2E_QUIET=1 e2e_launch --faketime "$TODAY" "$E2E_PROG/Kirimo"
+    E2E_QUIET=1 e2e_wait_window $E2E_PID
+    gone_at_start
+    kill -KILL $E2E_PID
+    wait $E2E_PID 2>/dev/null
+fi
+e2e_log "rounds: $ROUNDS; a save's temporary file left by the kill in $leftover_rounds ($leftover_files files), each removed at the next start"
 for k in "${!seen[@]}"; do echo "$k ${seen[$k]}"; done | sort | while read -r k n; do e2e_log "$k: $n"; done

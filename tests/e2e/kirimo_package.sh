@@ -126,6 +126,7 @@ mkdir -p "$OWN/home" "$OWN/config"
 e2e_launch "$(command -v env)" HOME="$OWN/home" XDG_DATA_HOME="$OWN/share" XDG_CONFIG_HOME="$OWN/config" "$ROOT/usr/bin/kirimo"
 e2e_wait_window $E2E_PID
 e2e_main_window $E2E_PID || e2e_fail "no main window"
+e2e_type $E2E_WID "x"
 e2e_click_button $E2E_WID $SKIN 17 2
 e2e_check "run by a user who may write the prefix: ended by its close button" e2e_wait_exit $E2E_PID
 e2e_check "its data went to its own data home" sh -c "ls '$OWN/share/kirimo/データファイル' | grep -q '年.*月\\.dat\$'"

@@ -51,19 +51,27 @@ e2e_wait_for "the first window raised by the second start" "e2e_main_window $FIR
 MAIN=$E2E_WID
 e2e_check "the first one still runs" e2e_alive $FIRST
 
+# "表示", the tray menu's first item, brings the hidden window back.
+e2e_click_button $MAIN "$SKIN" 16 0
+e2e_wait_hidden $FIRST $MAIN
+e2e_tray_menu $FIRST
+e2e_tray_menu_click FIRST
+e2e_check "表示 in the tray menu shows the window again" e2e_wait_for "the window back" "e2e_main_window $FIRST" 10
+MAIN=$E2E_WID
+
 # Start at login: ticked, the autostart entry starts this program folder's
 # Kirimo (its path holds a blank, so it is quoted); unticked, it is gone.
 AUTOSTART="$XDG_CONFIG_HOME/autostart/org.example.kirimo.Kirimo.desktop"
 e2e_tray_menu $FIRST
 e2e_shot tray-menu-unticked "$E2E_MENU" >/dev/null
-e2e_tray_menu_click FIRST
+e2e_tray_menu_click THIRD
 e2e_wait_for "the autostart entry" '[ -f "$AUTOSTART" ]'
 e2e_check "the autostart entry is a valid desktop entry" desktop-file-validate "$AUTOSTART"
 e2e_check "the autostart entry starts the program folder's Kirimo" \
     grep -qxF "Exec=\"$E2E_PROG/Kirimo\"" "$AUTOSTART"
 e2e_tray_menu $FIRST
 e2e_shot tray-menu-ticked "$E2E_MENU" >/dev/null
-e2e_tray_menu_click FIRST
+e2e_tray_menu_click THIRD
 e2e_wait_for "the autostart entry to go" '[ ! -e "$AUTOSTART" ]'
 e2e_check "no other file in the user's config folder" test -z "$(find "$XDG_CONFIG_HOME" -type f)"
 

@@ -121,3 +121,24 @@ tl_wait_dialog_closed()
     e2e_wait_for "the dialog to close" '! e2e_windows $E2E_PID | grep -qx "$TL_DIALOG"'
     e2e_settle 0.3
 }
+
+# e2e_wait_named PID TITLE: sets E2E_W to the visible window of PID with TITLE.
+e2e_wait_named()
+{
+    E2E_WANT_PID=$1 E2E_WANT_TITLE=$2
+    e2e_wait_for "window \"$2\"" 'E2E_W=$(xdotool search --all --onlyvisible --pid $E2E_WANT_PID --name "^$E2E_WANT_TITLE\$" 2>/dev/null | head -1); [ -n "$E2E_W" ]'
+}
+
+# choose_file BUTTON_X BUTTON_Y PATH [WINDOW]: a "参照" button (of WINDOW, else
+# $MAIN; the dialog belongs to $TAILORA), then the path pasted into the file
+# dialog's name box (it has the focus as the dialog opens) and Return.
+choose_file()
+{
+    e2e_click "${4:-$MAIN}" "$1" "$2"
+    e2e_wait_named $TAILORA Open
+    local fd=$E2E_W
+    e2e_key "$fd" ctrl+a
+    e2e_paste "$fd" "$3"
+    e2e_key "$fd" Return
+    e2e_wait_hidden $TAILORA "$fd"
+}

@@ -20,27 +20,6 @@ convert -size 64x24 xc:'#e03020' -fill '#ffe040' -draw 'rectangle 4,4 20,19' "BM
 PKG="$E2E_PROG/skin/$SKIN"
 
 
-# e2e_wait_named PID TITLE: sets E2E_W to the visible window of PID with TITLE.
-e2e_wait_named()
-{
-    E2E_WANT_PID=$1 E2E_WANT_TITLE=$2
-    e2e_wait_for "window \"$2\"" 'E2E_W=$(xdotool search --all --onlyvisible --pid $E2E_WANT_PID --name "^$E2E_WANT_TITLE\$" 2>/dev/null | head -1); [ -n "$E2E_W" ]'
-}
-
-# choose_file BUTTON_X BUTTON_Y PATH [WINDOW]: a "参照" button, then the path
-# pasted into the file dialog's name box (it has the focus as the dialog
-# opens) and Return.
-choose_file()
-{
-    e2e_click "${4:-$MAIN}" "$1" "$2"
-    e2e_wait_named $TAILORA Open
-    local fd=$E2E_W
-    e2e_key "$fd" ctrl+a
-    e2e_paste "$fd" "$3"
-    e2e_key "$fd" Return
-    e2e_wait_hidden $TAILORA "$fd"
-}
-
 # set_field Y VALUE: the number field at that top + 9 gets VALUE.
 set_field()
 {

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -121,6 +122,26 @@ class TestFormNew : public QObject
 {
     Q_OBJECT
 private slots:
+    // A 40-byte GIF of 4096 x 4096 gave a 4098 x 4098 window: a background
+    // larger than the screen is refused, with the reason, before anything
+    // is written.
+    void backgroundLargerThanTheScreenIsRefused()
+    {
+        StagedFolder program{QStringLiteral("big background")};
+        const QString root = program.skinRoot();
+        const QString bg = program.path() + QStringLiteral("/pictures/back.gif");
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        QVERIFY(writeFile(bg, gifDeclaring(screen.width(), screen.height() + 100)));
+        const NewSkinResult r = createSkinPackage({root, QStringLiteral("big"), bg, SkinModel{}, {}, {}});
+        QCOMPARE(r.outcome, NewSkinResult::Refused);
+        QVERIFY2(r.message.contains(QStringLiteral("画面")), qPrintable(r.message));
+        QVERIFY(!QFileInfo::exists(root + QStringLiteral("big")));
+        const PicturePlan plan = planPicture(bg, SkinModel{}, kBackPictureSlot, root, QString());
+        QCOMPARE(plan.kind, PicturePlan::Refused);
+        QVERIFY(plan.message.contains(QStringLiteral("画面")));
+        // As a button it is only a picture.
+        QCOMPARE(planPicture(bg, SkinModel{}, 4, root, QString()).kind, PicturePlan::Ready);
+    }
     void window()
     {
         Fixture f;

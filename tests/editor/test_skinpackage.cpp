@@ -1,6 +1,8 @@
 // Taking pictures into a skin package and creating new packages, on disk.
 #include "skinpackage.h"
 
+#include "packagebuild.h"
+
 #include "picturefixtures.h"
 #include "stagedfolder.h"
 
@@ -8,7 +10,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kirimo;
 using namespace kirimo::test;
@@ -511,6 +516,61 @@ private slots:
         const QString bg = f.put(f.outside + QStringLiteral("bg.bmp"), bmpBytes(Qt::red));
         QVERIFY(createSkinPackage({f.root, QStringLiteral("first"), bg, freshModel(), {}, {}}).ok());
         QCOMPARE(listSkins(f.root), QStringList{QStringLiteral("first")});
+    }
+    // A creation killed half way left a folder without set.ini under the
+    // name: listed by Kirimo, refused by Tailora as an existing name. The
+    // name may only ever appear by a rename of the finished package.
+    void newPackageAppearsWhole()
+    {
+        Fixture f;
+        const QString bg = f.put(f.outside + QStringLiteral("bg.bmp"), bmpBytes(Qt::red));
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(f.root).constData(), IN_CREATE | IN_MOVED_TO) >= 0);
+        QVERIFY(createSkinPackage({f.root, QStringLiteral("whole"), bg, freshModel(), {}, {}}).ok());
+        QStringList created, renamedTo;
+        alignas(inotify_event) char buf[8192];
+        for (ssize_t n; (n = ::read(watch, buf, sizeof buf)) > 0;) {
+            for (char *p = buf; p < buf + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                const QString name = e->len ? QFile::decodeName(e->name) : QString();
+                (e->mask & IN_MOVED_TO ? renamedTo : created).append(name);
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(renamedTo, QStringList{QStringLiteral("whole")});
+        QVERIFY2(!created.contains(QStringLiteral("whole")), qPrintable(created.join(',')));
+        QStringList skins = listSkins(f.root);
+        skins.sort();
+        QCOMPARE(skins, (QStringList{QStringLiteral("blue"), QStringLiteral("whole")}));
+        QVERIFY(QFileInfo(f.root + QStringLiteral("whole/set.ini")).isFile());
+        QCOMPARE(entriesUnder(f.root).filter(QStringLiteral(".kirimo-build-")), QStringList());
+    }
+    // What a killed build leaves is removed at the next start; nothing else is.
+    void killedBuildsAreRemoved()
+    {
+        Fixture f;
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        QVERIFY(gone > 0);
+        ::waitpid(gone, nullptr, 0);
+        const QString dead = QStringLiteral(".kirimo-build-%1-aB3xYz").arg(gone);
+        const QString ours = QStringLiteral(".kirimo-build-%1-Qw12er").arg(::getpid());
+        f.put(f.root + dead + QStringLiteral("/bg.bmp"), bmpBytes(Qt::red));
+        f.put(f.root + ours + QStringLiteral("/bg.bmp"), bmpBytes(Qt::red));
+        f.put(f.root + QStringLiteral(".kirimo-build-notes/keep"), "a user's own");
+        f.put(f.root + QStringLiteral(".hidden/keep"), "a user's own");
+        f.put(f.package + QStringLiteral("set.ini"), skinFileBytes(freshModel()));
+        QVERIFY(QFile::link(f.root + dead, f.root + QStringLiteral(".kirimo-build-1-linked")));
+        QCOMPARE(removePackageLeftovers(f.root), 1);
+        QVERIFY(!QFileInfo::exists(f.root + dead));
+        for (const QString &kept :
+             {ours, QStringLiteral(".kirimo-build-notes"), QStringLiteral(".hidden"), QStringLiteral("blue")})
+            QVERIFY2(QFileInfo(f.root + kept).isDir(), qPrintable(kept));
+        QVERIFY(QFileInfo(f.root + QStringLiteral(".kirimo-build-1-linked")).isSymLink());
+        QCOMPARE(listSkins(f.root), QStringList{QStringLiteral("blue")});
     }
 
     void colourNumbers_data()

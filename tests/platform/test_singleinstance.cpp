@@ -30,13 +30,14 @@ constexpr uid_t kUser = 65534; // who starts Kirimo
 
 enum Trap { NoTrap, ForeignLockFile, ForeignLockHeld };
 enum Runtime { NoRuntime, OpenRuntime, PrivateRuntime };
-enum Expect { OwnCacheFolder, TheRuntimeFolder, NoLock };
+enum Expect { OwnCacheFolder, TheRuntimeFolder, NoLock, TheDataFolder };
 
 struct Outcome {
     bool ran = false;       // the first start runs
     bool secondRan = false; // a second start on the same folder runs too
     QString folder;
     QString problem;
+    QString lockFile;
     int mode = 0;
     uid_t owner = 0;
 };
@@ -69,7 +70,8 @@ Outcome startTwice(const QString &data, const QString &home, const QString &tmp,
         ::lstat(path8(first.folder()).constData(), &st);
         const QByteArray report = QByteArray::number(ran) + '\n' + QByteArray::number(secondRan) + '\n'
                                   + QByteArray::number(int(st.st_mode & 07777)) + '\n' + QByteArray::number(st.st_uid)
-                                  + '\n' + first.folder().toUtf8() + '\n' + first.problem().toUtf8() + '\n';
+                                  + '\n' + first.folder().toUtf8() + '\n' + first.problem().toUtf8() + '\n'
+                                  + first.lockFile().toUtf8() + '\n';
         [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
         ::_exit(0);
     }
@@ -82,7 +84,7 @@ Outcome startTwice(const QString &data, const QString &home, const QString &tmp,
     int status = 0;
     ::waitpid(pid, &status, 0);
     const QList<QByteArray> f = report.split('\n');
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || f.size() < 6)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || f.size() < 7)
         return {};
     Outcome o;
     o.ran = f[0] == "1";
@@ -91,6 +93,7 @@ Outcome startTwice(const QString &data, const QString &home, const QString &tmp,
     o.owner = uid_t(f[3].toUInt());
     o.folder = QString::fromUtf8(f[4]);
     o.problem = QString::fromUtf8(f[5]);
+    o.lockFile = QString::fromUtf8(f[6]);
     return o;
 }
 
@@ -188,11 +191,17 @@ private slots:
         QTest::addColumn<int>("runtime");
         QTest::addColumn<QString>("home");
         QTest::addColumn<int>("expect");
-        QTest::newRow("another user's lock file in the shared folder") << int(ForeignLockFile) << int(NoRuntime) << "home" << int(OwnCacheFolder);
-        QTest::newRow("another user holds the lock and answers") << int(ForeignLockHeld) << int(NoRuntime) << "home" << int(OwnCacheFolder);
-        QTest::newRow("runtime folder others may write in") << int(ForeignLockHeld) << int(OpenRuntime) << "home" << int(OwnCacheFolder);
-        QTest::newRow("the session's runtime folder") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheRuntimeFolder);
-        QTest::newRow("no folder of the user's") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(NoLock);
+        QTest::addColumn<bool>("dataWritable"); // by the user who starts Kirimo
+        QTest::newRow("another user's lock file in the shared folder") << int(ForeignLockFile) << int(NoRuntime) << "home" << int(OwnCacheFolder) << false;
+        QTest::newRow("another user holds the lock and answers") << int(ForeignLockHeld) << int(NoRuntime) << "home" << int(OwnCacheFolder) << false;
+        QTest::newRow("runtime folder others may write in") << int(ForeignLockHeld) << int(OpenRuntime) << "home" << int(OwnCacheFolder) << false;
+        QTest::newRow("the session's runtime folder") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheRuntimeFolder) << false;
+        QTest::newRow("no folder of the user's") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(NoLock) << false;
+        // Without a runtime folder or a home there used to be no lock at all,
+        // and two starts overwrote each other's saves. The data folder is
+        // what must not be shared, so its lock lies in it wherever it can.
+        QTest::newRow("no folder of the user's, data folder writable") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(TheDataFolder) << true;
+        QTest::newRow("runtime folder, data folder writable") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheDataFolder) << true;
         // clang-format on
     }
     void anotherUserCannotTakeTheLock()
@@ -201,6 +210,7 @@ private slots:
         QFETCH(int, runtime);
         QFETCH(QString, home);
         QFETCH(int, expect);
+        QFETCH(bool, dataWritable);
         if (::geteuid() != 0)
             QSKIP("needs root, to start Kirimo as a second, unprivileged user");
         if (expect == NoLock && QFileInfo::exists(QStringLiteral("/run/user/%1").arg(kUser)))
@@ -212,6 +222,8 @@ private slots:
         const QString data = dir.filePath("data");  // the data folder the lock is for
         const QString shared = dir.filePath("tmp"); // the shared temporary folder
         QVERIFY(QDir().mkpath(data) && QDir().mkpath(shared));
+        if (dataWritable)
+            QVERIFY(::chown(path8(data).constData(), kUser, kUser) == 0);
         QVERIFY(::chmod(path8(shared).constData(), 01777) == 0);
         if (home == "home") {
             home = dir.filePath("home");
@@ -257,6 +269,13 @@ private slots:
         }
         QVERIFY2(!o.secondRan, "a second start ran beside the first: no lock");
         QCOMPARE(o.problem, QString());
+        if (expect == TheDataFolder) {
+            QCOMPARE(o.lockFile, data + "/.kirimo.lock");
+            if (runtime == PrivateRuntime)
+                QCOMPARE(o.folder, runtimeDir); // where it can be asked to come forward
+            return;
+        }
+        QCOMPARE(o.lockFile, o.folder + '/' + key + ".lock");
         QCOMPARE(o.owner, kUser);
         QCOMPARE(o.mode, 0700);
         if (expect == TheRuntimeFolder)

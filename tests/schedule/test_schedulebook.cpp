@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -153,7 +154,9 @@ private slots:
     void failedWritesAreToldAndKept();
     void calendarOneInstanceTodayViewingOnly();
     void calendarInJapaneseCustom();
+    void keysFromTheBoxes();
     void wheelSwitchesTheMonth();
+    void searchShowsTheDay();
 };
 
 void TestScheduleBook::startUpShowsToday()
@@ -636,6 +639,70 @@ void TestScheduleBook::wheelSwitchesTheMonth()
     wheel(b.upDown(), -2);
     QCOMPARE(b.book->shownMonth(), 4);
     QCOMPARE(b.monthLabel(), QStringLiteral("4"));
+}
+
+// The boxes keep the focus; the day, the month and today come by keys, and
+// Esc closes the calendar.
+void TestScheduleBook::keysFromTheBoxes()
+{
+    Book b(QDate(2001, 5, 23));
+    QTest::keyClick(b.entry(), Qt::Key_Down, Qt::AltModifier);
+    QCOMPARE(b.book->shownDay(), 24);
+    QTest::keyClick(b.memo(), Qt::Key_PageUp);
+    QCOMPARE(b.book->shownDay(), 17);
+    // A year away, month by month, then home in one key.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(b.entry(), Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(b.yearLabel(), QStringLiteral("2000年"));
+    QCOMPARE(b.monthLabel(), QStringLiteral("5"));
+    QCOMPARE(b.book->shownDay(), 1);
+    QTest::keyClick(b.entry(), Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(b.monthLabel(), QStringLiteral("6"));
+    QTest::keyClick(b.entry(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(b.yearLabel(), QStringLiteral("2001年"));
+    QCOMPARE(b.monthLabel(), QStringLiteral("5"));
+    QCOMPARE(b.book->shownDay(), 23);
+    QCOMPARE(b.list()->currentRow(), 22);
+    // Plain Up stays in the box (its caret), the day does not move.
+    QTest::keyClick(b.entry(), Qt::Key_Up);
+    QCOMPARE(b.book->shownDay(), 23);
+
+    b.book->openCalendar();
+    QVERIFY(b.book->calendar());
+    QTest::keyClick(b.book->calendar()->findChild<QCalendarWidget *>("MonthView1"), Qt::Key_Escape);
+    QTRY_VERIFY(!b.book->calendar());
+}
+
+// Ctrl+F from the boxes: the search finds what was typed and not yet
+// written, and a day of another month chosen there is shown, the month
+// before it saved.
+void TestScheduleBook::searchShowsTheDay()
+{
+    Book b(QDate(2001, 5, 23), [](const StagedFolder &dir) {
+        QStringList april = untouched(30);
+        april[2] = "3日 歯医者の予約";
+        dir.writeData("2001年4月.dat", crlf(april));
+    });
+    typeText(b.entry(), "歯医者へ行く");
+    QTest::keyClick(b.entry(), Qt::Key_F, Qt::ControlModifier);
+    QWidget *search = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == "Formkensaku")
+            search = w;
+    }
+    QVERIFY(search && search->objectName() == "Formkensaku");
+    auto *text = search->findChild<QLineEdit *>("Textkensaku");
+    auto *results = search->findChild<QListWidget *>("Listkensaku");
+    text->setText(QStringLiteral("歯医者")); // as typed through an input method
+    QCOMPARE(results->count(), 2);
+    QCOMPARE(results->item(0)->text(), QStringLiteral("2001/05/23 歯医者へ行く"));
+    QTest::keyClick(text, Qt::Key_Down);
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(b.monthLabel(), QStringLiteral("4"));
+    QCOMPARE(b.book->shownDay(), 3);
+    QCOMPARE(b.book->entryText(), QStringLiteral("歯医者の予約"));
+    QVERIFY(b.dir.readData("2001年5月.dat").contains(kirimo::encodeCp932(QStringLiteral("歯医者へ行く"))));
+    b.book->closeSearch();
 }
 
 QTEST_MAIN(TestScheduleBook)

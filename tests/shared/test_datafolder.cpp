@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace kirimo;
 
 namespace {
@@ -185,6 +188,39 @@ private slots:
         const SeedReport third = prepareDataFolders(again);
         QVERIFY(third.addedSkins.isEmpty());
         QVERIFY(third.copiedFiles.isEmpty());
+    }
+
+    // Kirimo and Tailora seeding at once: each wrote back its own record
+    // over the other's, which lost a skin from it (then brought back after
+    // the user removed it). Many rounds, since the race is one of timing.
+    void both_programs_seeding_at_once_keep_every_offered_skin()
+    {
+        for (int round = 0; round < 40; ++round) {
+            Installed inst;
+            for (int i = 0; i < 4; ++i)
+                inst.addSkin(QStringLiteral("skin%1").arg(i));
+            pid_t children[2];
+            for (pid_t &child : children) {
+                child = ::fork();
+                if (child == 0) {
+                    inst.start();
+                    ::_exit(0);
+                }
+                QVERIFY(child > 0);
+            }
+            for (pid_t child : children) {
+                int status = 0;
+                QCOMPARE(::waitpid(child, &status, 0), child);
+                QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            }
+            QStringList offered = QString::fromUtf8(readFile(inst.home + QStringLiteral("/kirimo/.offered-skins")))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            offered.sort();
+            QStringList installed = listSkins(skinRoot(inst.program));
+            installed.sort();
+            QVERIFY2(offered == installed,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(offered.join(','))));
+        }
     }
 
     void portable_use_is_left_as_it_is()

@@ -2,10 +2,13 @@
 #include "datafolder.h"
 #include "skin.h"
 
+#include "picturefixtures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -280,6 +283,63 @@ private slots:
         QCOMPARE(parseColourNumber(QStringLiteral("-2147483630")).value(), kSystemButtonText);
     }
 
+    // Sixteen button pictures of 1 KB that each declare 4096 x 4096 took
+    // 822 MB: a package's pictures share one budget, judged from their
+    // headers before anything is decoded.
+    void packagePicturesShareABudget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString a = dir.filePath("a/"), b = dir.filePath("b/"), c = dir.filePath("c/");
+        qint64 decoded = 0;
+        int loaded = 0;
+        for (int i = 0; i < 16; ++i) {
+            const QString path = a + QStringLiteral("button%1.gif").arg(i);
+            QVERIFY(test::writeFile(path, test::gifDeclaring(4096, 4096)));
+            const QImage image = readPicture(path);
+            if (!image.isNull()) {
+                ++loaded;
+                decoded += image.sizeInBytes();
+            }
+        }
+        QVERIFY2(decoded <= kPackagePictureBudget, qPrintable(QString::number(decoded)));
+        QCOMPARE(loaded, 1);
+        // The one that fitted reads again: it is counted once.
+        QVERIFY(!readPicture(a + QStringLiteral("button0.gif")).isNull());
+        // Another package has a budget of its own.
+        QVERIFY(test::writeFile(b + QStringLiteral("back.gif"), test::gifDeclaring(4096, 4096)));
+        QVERIFY(!readPicture(b + QStringLiteral("back.gif")).isNull());
+        // A package of real sizes loads whole.
+        for (int i = 0; i < 17; ++i) {
+            const QString path = c + QStringLiteral("p%1.gif").arg(i);
+            QVERIFY(test::writeFile(path, test::gifDeclaring(400, 300)));
+            QVERIFY2(!readPicture(path).isNull(), qPrintable(path));
+        }
+    }
+
+    void backgroundsLargerThanTheScreen_data()
+    {
+        QTest::addColumn<int>("extraWidth");
+        QTest::addColumn<int>("extraHeight");
+        QTest::addColumn<bool>("refused");
+        // Beyond the screen by this much; the window adds 2 pixels.
+        // clang-format off
+        QTest::newRow("fits") << -2 << -2 << false;
+        QTest::newRow("window one pixel wider") << -1 << -2 << true;
+        QTest::newRow("taller") << -300 << 10 << true;
+        // clang-format on
+    }
+    void backgroundsLargerThanTheScreen()
+    {
+        QFETCH(int, extraWidth);
+        QFETCH(int, extraHeight);
+        QFETCH(bool, refused);
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        const QString problem = oversizeBackground(QStringLiteral("back.gif"), screen + QSize(extraWidth, extraHeight));
+        QCOMPARE(!problem.isEmpty(), refused);
+        if (refused)
+            QVERIFY(problem.contains(QStringLiteral("back.gif")));
+    }
     void aboutTextLines()
     {
         for (const QString &author : {QStringLiteral("abc"), QString()}) {

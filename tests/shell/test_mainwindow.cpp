@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QtTest>
 
@@ -177,6 +178,58 @@ private slots:
         QCOMPARE(offsetPosition(-40, 55).value(), 15);
     }
 
+    // Tab reaches the chrome and panel buttons in the order they stand (here
+    // close left of minimise at the top, the panel buttons below, left to
+    // right, the ToDo button moved before the schedule's); Enter and Space
+    // act; the focused one is marked, also under the selected picture over it.
+    void buttonsByKeyboard()
+    {
+        Started s;
+        SkinModel m = writeTestSkin(s.folder);
+        auto set = [&](int pair, int x, int y) {
+            m.skinXY[2 * pair] = qint16(x);
+            m.skinXY[2 * pair + 1] = qint16(y);
+        };
+        set(16, 270, 2);
+        set(17, 250, 2);
+        set(18, 50, 180);
+        set(20, 5, 180);
+        saveSkin(s.folder.skinRoot() + QStringLiteral("テスト/set.ini"), m);
+        Formsukejyuru &w = s.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QStringList order = {"Picdai",    "Picsyou",   "PicTodo(0)", "PicSu(0)",
+                                   "PicAla(0)", "Piccon(0)", "PicAbout(0)"};
+        QStringList reached;
+        QWidget *start = w.findChild<QWidget *>("Picdai");
+        for (QWidget *next = start; reached.size() < 40; next = next->nextInFocusChain()) {
+            if (order.contains(next->objectName()) && next->focusPolicy() & Qt::TabFocus)
+                reached << next->objectName();
+            if (next->nextInFocusChain() == start)
+                break;
+        }
+        QCOMPARE(reached, order);
+
+        auto *alarm = w.findChild<PictureBox *>("PicAla(0)");
+        alarm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(alarm, Qt::Key_Return);
+        QCOMPARE(w.shownPanel(), int(Formsukejyuru::Alarm));
+        auto *todo = w.findChild<PictureBox *>("PicTodo(0)");
+        todo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(todo, Qt::Key_Space);
+        QCOMPARE(w.shownPanel(), int(Formsukejyuru::Todo));
+        // The selected picture over the focused button carries the mark.
+        auto *selected = w.findChild<PictureBox *>("PicTodo(1)");
+        const QImage marked = selected->grab().toImage();
+        w.findChild<QWidget *>("Picdai")->setFocus(Qt::TabFocusReason);
+        QVERIFY(selected->grab().toImage() != marked);
+
+        auto *minimise = w.findChild<PictureBox *>("Picsyou");
+        minimise->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(minimise, Qt::Key_Return);
+        QTRY_VERIFY(w.isMinimized() || !w.isVisible());
+        w.shutDown(false);
+    }
+
     void panelSwitching()
     {
         Started s;
@@ -261,8 +314,9 @@ private slots:
     {
         Started s(false, true);
         Formsukejyuru &w = s.start();
-        // Start-minimised is on, but without a notification area the window shows.
-        QVERIFY(w.isVisible());
+        // Start-minimised is on, but without a notification area the window
+        // is minimised on the taskbar instead of hidden.
+        QVERIFY(w.isVisible() && w.isMinimized());
         QCOMPARE(w.windowType(), Qt::Window); // a taskbar entry to come back by
         w.shutDown(false);
     }
@@ -278,6 +332,55 @@ private slots:
         w.minimise();
         QVERIFY(!w.isVisible());
         w.shutDown(false);
+    }
+
+    // The tray comes after the window and goes again: the icon follows it,
+    // and a window hidden in a tray that went away comes to the taskbar,
+    // minimised, with one message saying so.
+    void trayComesAndGoes()
+    {
+        Started s(false, true);
+        s.tray.set(test::FakeTrayWatch::None);
+        Formsukejyuru w(false);
+        w.setTrayWatch(&s.tray);
+        told.clear();
+        w.startUp(s.folder.path());
+        // Started for the tray, which is not there: minimised, told.
+        QVERIFY(s.tray.started());
+        QVERIFY(w.isMinimized());
+        QVERIFY(!w.trayUsable());
+        QCOMPARE(told.size(), 1);
+
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QVERIFY(w.trayUsable() && w.trayIcon());
+        QVERIFY(!w.isVisible()); // the tray holds the minimised window now
+        w.restoreFromTray();
+        QVERIFY(w.isVisible() && !w.isMinimized());
+
+        w.minimise();
+        QVERIFY(!w.isVisible());
+        s.tray.set(test::FakeTrayWatch::None);
+        QVERIFY(!w.trayIcon());
+        QVERIFY(w.isVisible() && w.isMinimized());
+        QCOMPARE(told.size(), 1); // once per run
+
+        // The panel restarted: a new icon for the new host.
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QSystemTrayIcon *first = w.trayIcon();
+        QVERIFY(first);
+        QPointer<QSystemTrayIcon> old(first);
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QVERIFY(old.isNull() && w.trayIcon());
+
+        // Qt keeps the kind it chose with the first icon: a D-Bus host alone
+        // cannot show a classic icon.
+        w.restoreFromTray();
+        s.tray.set(test::FakeTrayWatch::StatusNotifier);
+        QVERIFY(!w.trayUsable());
+        w.minimise();
+        QVERIFY(w.isVisible() && w.isMinimized());
+        w.shutDown(false);
+        QVERIFY(!w.trayIcon());
     }
 
     void noSkinStillOpensUsable()

@@ -5,7 +5,9 @@
 #include "appcontext.h"
 #include "fakesoundbackend.h"
 #include "notify.h"
+#include "picturefixtures.h"
 #include "settingspanel.h"
+#include "skinchoice.h"
 #include "stagedfolder.h"
 
 #include <QAbstractItemView>
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QScreen>
 #include <QtTest>
 #include <memory>
 
@@ -302,6 +305,28 @@ private slots:
     }
 
     // A folder in the way of the file makes every write fail.
+    // A 40-byte GIF of 4096 x 4096 as the background made a 4098 x 4098
+    // window: such a skin is refused with the reason, and another is used.
+    void backgroundLargerThanTheScreenIsRefused()
+    {
+        const StagedFolder folder{QStringLiteral("big skins")};
+        const QString root = folder.path() + QStringLiteral("/big-skins/");
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        SkinModel model;
+        model.backPicture = QStringLiteral("back.gif");
+        for (const auto &[name, size] :
+             {std::pair{QStringLiteral("big"), screen}, std::pair{QStringLiteral("small"), QSize(300, 200)}}) {
+            QVERIFY(QDir().mkpath(root + name));
+            QVERIFY(saveSkin(root + name + QStringLiteral("/set.ini"), model));
+            QVERIFY(test::writeFile(root + name + QStringLiteral("/back.gif"),
+                                    test::gifDeclaring(size.width(), size.height())));
+        }
+        const QString problem = skinProblem(root, QStringLiteral("big\\"));
+        QVERIFY2(problem.contains(QStringLiteral("画面")), qPrintable(problem));
+        const SkinChoice choice = chooseSkin(root, QStringLiteral("big\\"));
+        QCOMPARE(choice.skinName, QStringLiteral("small\\"));
+        QCOMPARE(choice.problem, problem);
+    }
     void failedWriteKeepsTheChoiceAndWritesNextTime()
     {
         Fixture f(std::nullopt);

@@ -35,6 +35,18 @@ inline QByteArray gifBytes()
     return QByteArray(reinterpret_cast<const char *>(gif), sizeof gif);
 }
 
+// A GIF of a few dozen bytes whose header declares a `width` x `height`
+// picture (Qt decodes it to that size; the one pixel it holds is red).
+inline QByteArray gifDeclaring(int width, int height)
+{
+    QByteArray gif = gifBytes();
+    gif[6] = char(width & 0xFF);
+    gif[7] = char(width >> 8);
+    gif[8] = char(height & 0xFF);
+    gif[9] = char(height >> 8);
+    return gif;
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -1,0 +1,285 @@
+#include "safefile.h"
+
+#include "datawatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kirimo {
+
+namespace {
+
+const QString kTempMark = QStringLiteral(".kirimo-save-");
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+WriteResult saveFailed(const QString &path, const QString &why)
+{
+    return WriteResult{false, QStringLiteral("「%1」を保存できませんでした。\n%2").arg(native(path), why), why};
+}
+
+FileRead refused(const QString &path, const QString &why)
+{
+    FileRead r;
+    r.status = FileRead::Status::Refused;
+    r.reason = why;
+    r.error = QStringLiteral("「%1」を読み込めませんでした。このファイルは読まず、書き換えもしません。\n%2")
+                  .arg(native(path), why);
+    return r;
+}
+
+// Reads up to `limit` bytes (stopping early at the end of the file); false
+// with errno set when a read fails.
+bool readUpTo(int fd, qint64 limit, QByteArray &out)
+{
+    out.clear();
+    constexpr qint64 kChunk = 1 << 16;
+    while (out.size() < limit) {
+        const qsizetype at = out.size();
+        const qint64 want = qMin(kChunk, limit - at);
+        out.resize(at + want);
+        const ssize_t n = ::read(fd, out.data() + at, size_t(want));
+        if (n < 0) {
+            if (errno == EINTR) {
+                out.resize(at);
+                continue;
+            }
+            out.clear();
+            return false;
+        }
+        out.resize(at + n);
+        if (n == 0)
+            break;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Whether the regular file at `path` (not a link) holds exactly `bytes`.
+bool holdsBytes(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    QByteArray old;
+    const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size()
+                      && readUpTo(fd, bytes.size() + 1, old) && old == bytes;
+    ::close(fd);
+    return same;
+}
+
+// Puts the temporary file in place; errno set on failure.
+bool putInPlace(const QByteArray &tmp, const QByteArray &target, Replace how)
+{
+    if (how == Replace::Always)
+        return std::rename(tmp.constData(), target.constData()) == 0;
+    if (::renameat2(AT_FDCWD, tmp.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without RENAME_NOREPLACE: link(2) never replaces either.
+    if (::link(tmp.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(tmp.constData());
+    return true;
+}
+
+} // namespace
+
+int openRegularFile(const QString &path, int extraFlags)
+{
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | extraFlags);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    int e = 0;
+    if (::fstat(fd, &st) != 0)
+        e = errno;
+    else if (!S_ISREG(st.st_mode))
+        e = EINVAL;
+    if (e != 0) {
+        ::close(fd);
+        errno = e;
+        return -1;
+    }
+    return fd;
+}
+
+FileRead readDataFile(const QString &path, qint64 maxBytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return {};
+        return refused(path, systemReason(e));
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return refused(path, systemReason(e));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return {}; // no save can replace a folder: each one fails and is told
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return refused(path, QStringLiteral("通常のファイルではありません。"));
+    }
+    const auto tooLarge = [&] {
+        return refused(path, QStringLiteral("大きすぎます（%1 バイトまで読みます）。").arg(maxBytes));
+    };
+    if (st.st_size > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
+    FileRead r;
+    // One byte over the cap tells a file that grew since fstat.
+    const bool ok = readUpTo(fd, maxBytes + 1, r.bytes);
+    const int e = errno;
+    ::close(fd);
+    if (!ok)
+        return refused(path, systemReason(e));
+    if (r.bytes.size() > maxBytes)
+        return tooLarge();
+    r.status = FileRead::Status::Read;
+    return r;
+}
+
+WriteResult replaceFile(const QString &path, const QByteArray &bytes, Replace how)
+{
+    const QByteArray target = QFile::encodeName(path);
+    if (how == Replace::Always && holdsBytes(target, bytes)) {
+        noteOwnWrite(path, &bytes);
+        return {};
+    }
+    const QFileInfo info(path);
+    struct stat old;
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    const bool replacesRegular = exists && S_ISREG(old.st_mode);
+    if (how == Replace::IfMissing && exists)
+        return saveFailed(path, systemReason(EEXIST));
+
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        QString suffix;
+        for (int i = 0; i < 6; ++i)
+            suffix.append(QLatin1Char(kChars[QRandomGenerator::global()->bounded(int(sizeof kChars - 1))]));
+        tmp = QFile::encodeName(info.path() + QStringLiteral("/.") + info.fileName() + kTempMark
+                                + QString::number(::getpid()) + QLatin1Char('-') + suffix);
+        fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return saveFailed(path, systemReason(errno));
+    const auto fail = [&](int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.constData());
+        return saveFailed(path, systemReason(error));
+    };
+    if (replacesRegular && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+    // Each write is checked: a full disk takes part of the bytes, the next
+    // write gives the reason. fsync tells what only the disk could refuse
+    // (delayed allocation, a network file system), close what is left.
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
+        return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (!putInPlace(tmp, target, how))
+        return fail(errno);
+    noteOwnWrite(path, &bytes);
+    return {};
+}
+
+WriteResult removeFile(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+        noteOwnWrite(path, nullptr);
+        return {};
+    }
+    const QString why = systemReason(errno);
+    return WriteResult{false, QStringLiteral("「%1」を削除できませんでした。\n%2").arg(native(path), why), why};
+}
+
+bool isSaveTemporaryName(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.kirimo-save-[0-9]+-[A-Za-z0-9]{6}$"));
+    return pattern.match(fileName).hasMatch();
+}
+
+int removeLeftovers(const QString &folder)
+{
+    const QByteArray dirPath = QFile::encodeName(folder);
+    DIR *dir = ::opendir(dirPath.constData());
+    if (!dir)
+        return 0;
+    const int dfd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (!isSaveTemporaryName(name))
+            continue;
+        // This process saves nothing while it cleans up: a file with its own
+        // number is left from an earlier process that had the same one.
+        const QString pidText = name.section(kTempMark, -1).section(QLatin1Char('-'), 0, 0);
+        bool ok = false;
+        const qint64 pid = pidText.toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > 0x7fffffff)
+            continue;
+        if (pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            continue; // its program may be saving right now
+        struct stat st;
+        if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && ::unlinkat(dfd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+} // namespace kirimo
