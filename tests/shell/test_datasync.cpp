@@ -4,8 +4,8 @@
 // copies of sync tools are told once and left alone.
 
 #include "conflictnames.h"
-#include "datasync.h"
 #include "dataplace.h"
+#include "datasync.h"
 #include "datawatch.h"
 #include "fakeclock.h"
 #include "mainwindow.h"
