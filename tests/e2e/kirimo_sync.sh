@@ -89,6 +89,16 @@ e2e_wait_for "A's entry on B's disk" 'grep -q "23日 Aから 10時" <(iconv -f C
 e2e_wait_for "A's entry in B's window" '[ "$(box_text "$WB" $((ex + 6)) $((ey + 6)))" = "Aから 10時" ]'
 e2e_shot b-shows-a "$WB" >/dev/null
 e2e_check "whole files after the first sync" sync_whole
+# The lock in each data folder still keeps a second Kirimo off that folder
+# on its computer, now that the sync tool has seen both folders' files.
+e2e_launch "$PROG_B/Kirimo"
+e2e_wait_exit $E2E_PID || e2e_fail "a second Kirimo ran beside B on B's folder"
+e2e_check "the second start on B's folder ended at once (status $E2E_RC)" test "$E2E_RC" = 0
+e2e_check "B still runs" e2e_alive $PID_B
+# Asked forward, B may have come back where it first stood.
+e2e_main_window $PID_B && WB=$E2E_WID
+xdotool windowmove "$WB" 640 0
+e2e_settle 0.5
 
 # 2. The same memo edited on both sides while the link is down.
 e2e_wait_for "both sides idle" sync_idle
