@@ -3,6 +3,7 @@
 # addresses (no global discovery, relays, NAT or local broadcasts).
 #
 #   sync_pair DIR_A DIR_B   makes the two configurations and starts both
+#                           (B dials A; A waits for B)
 #   sync_connected          true while A and B are connected
 #   sync_pause / sync_resume  the link down and up again (both sides)
 #   sync_idle               true when neither side has anything left to do
@@ -28,7 +29,10 @@ for key, value in {
     root.find("options/" + key).text = value
 root.find("gui/address").text = "127.0.0.1:" + gui
 d = ET.SubElement(root, "device", id=peer, name="peer", compression="metadata")
-ET.SubElement(d, "address").text = "tcp://127.0.0.1:" + peer_port
+# Without a port the peer is only waited for: one side dials, so the two
+# never dial each other at once (Syncthing then may drop both connections
+# and wait out a 20-second timeout before trying again).
+ET.SubElement(d, "address").text = "tcp://127.0.0.1:" + peer_port if peer_port else "dynamic"
 # The folder from the configuration's own defaults (conflict copies kept and
 # the rest), with its place, a watcher that waits a second, and both devices.
 import copy
@@ -57,15 +61,18 @@ sync_pair()
     local la lb
     la=$(sync_port) lb=$(sync_port) SYNC_GUI_A=$(sync_port) SYNC_GUI_B=$(sync_port)
     mkdir -p "$a/.stfolder" "$b/.stfolder"
-    SYNC_KEY_A=$(sync_config "$SYNC_A" "$a" "$la" "$SYNC_GUI_A" "$id_b" "$lb")
+    SYNC_KEY_A=$(sync_config "$SYNC_A" "$a" "$la" "$SYNC_GUI_A" "$id_b" "")
     SYNC_KEY_B=$(sync_config "$SYNC_B" "$b" "$lb" "$SYNC_GUI_B" "$id_a" "$la")
+    # A first, and B once A listens: B's first dial then finds A, instead of
+    # both failing and waiting out the dialer's back-off.
     for side in A B; do
         local home=SYNC_$side
         STNODEFAULTFOLDER=1 STNOUPGRADE=1 syncthing serve --home="${!home}" --no-browser --no-restart \
             --logfile="${!home}/log" >/dev/null 2>&1 &
         e2e_own_pid $!
+        e2e_wait_for "Syncthing $side to answer" "sync_api $side GET /rest/system/ping >/dev/null 2>&1" 60
     done
-    e2e_wait_for "the two Syncthing instances to connect" sync_connected
+    e2e_wait_for "the two Syncthing instances to connect" sync_connected 60
 }
 
 # sync_api SIDE METHOD PATH
