@@ -261,6 +261,9 @@ int removeLeftovers(const QString &folder)
     const int dfd = ::dirfd(dir);
     int removed = 0;
     while (const dirent *e = ::readdir(dir)) {
+        // Years of data files are passed over unread: only hidden names can be ours.
+        if (e->d_name[0] != '.')
+            continue;
         const QString name = QFile::decodeName(e->d_name);
         if (!isSaveTemporaryName(name))
             continue;
