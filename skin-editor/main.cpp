@@ -8,6 +8,7 @@
 #include "formmein.h"
 #include "notify.h"
 #include "packagebuild.h"
+#include "topmost.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char *argv[])
     kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
+    // A window raised into the topmost band must not cover a message.
+    kirimo::keepAboveTopmost(&kirimo::raiseNotices);
 
     // The skins Kirimo reads: beside the programs, or the user's own copies
     // when the program folder is installed read-only.

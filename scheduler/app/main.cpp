@@ -11,6 +11,7 @@
 #include "notify.h"
 #include "packagebuild.h"
 #include "singleinstance.h"
+#include "topmost.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
     }
     kirimo::reportUnknownArguments(arguments, kProgram);
     kirimo::setUpApplication(QStringLiteral("Kirimo"), QStringLiteral(KIRIMO_DESKTOP_ID), kirimo::programIcon());
+    // A window raised into the topmost band must not cover a message.
+    kirimo::keepAboveTopmost(&kirimo::raiseNotices);
     QApplication::setQuitOnLastWindowClosed(false);
     // The one image thread ends soon after the skin pictures are read.
     QThreadPool::globalInstance()->setExpiryTimeout(2000);
