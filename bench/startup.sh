@@ -19,7 +19,13 @@
 # Prints a table with the ratios and the targets. Not a test: it never fails
 # on a figure, only when something cannot be measured.
 #
-# usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS]
+# With -y YEARS, Kirimo also starts in a second program folder whose data
+# folder holds YEARS years of daily entries and memos (12 month files and
+# about 365 memo files a year, up to this month), against the first one
+# holding this month's; start-up and idle of both are reported, with the
+# ratio of the rounds (the data folder's watch included).
+#
+# usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS] [-y YEARS]
 #   BUILD_DIR  holds stage/Kirimo, bench/bare_window and bench/bare_text_window
 #              (default: build)
 #   RUNS       rounds, one launch of each program in each (default 16)
@@ -33,13 +39,15 @@ build="$src/build"
 runs=16
 idle=60
 settle=1
-while getopts "b:n:i:s:h" o; do
+years=0
+while getopts "b:n:i:s:y:h" o; do
     case $o in
     b) build=$(cd "$OPTARG" && pwd) || exit 2 ;;
     n) runs=$OPTARG ;;
     i) idle=$OPTARG ;;
     s) settle=$OPTARG ;;
-    *) sed -n '2,27p' "$0"; exit 2 ;;
+    y) years=$OPTARG ;;
+    *) sed -n '2,33p' "$0"; exit 2 ;;
     esac
 done
 
@@ -62,6 +70,40 @@ else
     e2e_write_settings ピッ.wav "$(e2e_skins | head -1)"
 fi
 cp "$bare" "$text" "$E2E_PROG/"
+
+# fill_years FOLDER YEARS: month files and memos of YEARS years up to this
+# month (YEARS 0: this month alone).
+fill_years()
+{
+    python3 - "$1" "$2" <<'PY'
+import datetime, os, sys
+folder, years = sys.argv[1], int(sys.argv[2])
+today = datetime.date.today()
+months = max(1, 12 * years)
+y, m = today.year, today.month
+for _ in range(months):
+    days = {2: 29, 4: 30, 6: 30, 9: 30, 11: 30}.get(m, 31)
+    rows = [f"{d}日 予定 {y}/{m}/{d} 会議と買い物" for d in range(1, days + 1)]
+    open(os.path.join(folder, f"{y}年{m}月.dat"), "wb").write(("\r\n".join(rows) + "\r\n").encode("cp932"))
+    for d in range(1, days + 1):
+        try:
+            datetime.date(y, m, d)
+        except ValueError:
+            continue
+        memo = f"{y}年{m}月{d}日のメモ\r\n持ち物: 資料、筆記具\r\n"
+        open(os.path.join(folder, f"{y}年{m}月{d}日.dat"), "wb").write(memo.encode("cp932"))
+    y, m = (y, m - 1) if m > 1 else (y - 1, 12)
+PY
+}
+programs=(Kirimo bare text)
+if [ "$years" -gt 0 ]; then
+    years_prog="$E2E_TMP/years/きりも"
+    mkdir -p "$years_prog"
+    cp -a "$E2E_PROG/." "$years_prog/"
+    fill_years "$E2E_DATA" 0
+    fill_years "$years_prog/データファイル" "$years"
+    programs+=(years)
+fi
 
 # A font cache of the run's own: programs under a fake clock elsewhere on the
 # machine can leave the shared caches stale, and the next start then spends
@@ -189,11 +231,10 @@ median()
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "-" }'; }
 r2() { awk -v r="$1" 'BEGIN { if (r == "nan" || r == "-") print r; else printf "%.2f", r }'; }
 
-programs=(Kirimo bare text)
 declare -A times rss cpu
 for p in "${programs[@]}"; do times[$p]="" rss[$p]="" cpu[$p]=""; done
 # The rounds' own ratios of Kirimo to each floor (start-up and processor).
-declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="")
+declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="" [years]="")
 # start_prog NAME: start_one with the program and arguments of NAME.
 start_prog()
 {
@@ -201,6 +242,7 @@ start_prog()
     Kirimo) start_one "$E2E_PROG/Kirimo" ;;
     bare) start_one "$E2E_PROG/bare_window" ;;
     text) start_one "$E2E_PROG/bare_text_window" ;;
+    years) start_one "$years_prog/Kirimo" ;;
     esac
 }
 
@@ -213,7 +255,7 @@ done
 # Each round starts the programs in another order, so that none is always
 # the one after Kirimo (whose end may still be settling).
 for i in $(seq 1 "$runs"); do
-    order=("${programs[@]:$((i % 3))}" "${programs[@]:0:$((i % 3))}")
+    order=("${programs[@]:$((i % ${#programs[@]}))}" "${programs[@]:0:$((i % ${#programs[@]}))}")
     for p in "${order[@]}"; do
         start_prog $p
         sleep "$settle"
@@ -228,6 +270,7 @@ for i in $(seq 1 "$runs"); do
     rounds[text]+=" $(ratio "$k" "${times[text]##* }")"
     rounds[cpu_bare]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[bare]##* }")"
     rounds[cpu_text]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[text]##* }")"
+    [ "$years" -gt 0 ] && rounds[years]+=" $(ratio "${times[years]##* }" "$k")"
     echo "run $i: Kirimo $k ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
 done
 
@@ -278,6 +321,14 @@ row "idle CPU (% of a core)" "${idle_pct[Kirimo]}" "${idle_pct[bare]}" "${idle_p
     "$(verdict "${idle_pct[Kirimo]}" 0.1)"
 row "idle CPU (clock ticks)" "${idle_ticks[Kirimo]}" "${idle_ticks[bare]}" "${idle_ticks[text]}"
 echo "idle measured from: Kirimo ${idle_how[Kirimo]}, bare ${idle_how[bare]}, text ${idle_how[text]}"
+if [ "$years" -gt 0 ]; then
+    yr=$(r2 "$(echo "${rounds[years]}" | median)")
+    echo
+    echo "$years years of files ($(ls "$years_prog/データファイル" | wc -l) files) against this month's ($(ls "$E2E_DATA" | wc -l) files):"
+    row "start-up, median (ms)" "${tmed[years]}" "${tmed[Kirimo]}" "" "Y/month" "$yr" "Y/month<=1.1" "$(verdict "$yr" 1.1)"
+    row "idle CPU (% of a core)" "${idle_pct[years]}" "${idle_pct[Kirimo]}" "" "" "" "<=0.1%" "$(verdict "${idle_pct[years]}" 0.1)"
+    row "idle CPU (clock ticks)" "${idle_ticks[years]}" "${idle_ticks[Kirimo]}"
+fi
 echo
 for p in "${programs[@]}"; do
     printf 'start-up runs (ms), %-7s%s\n' "$p:" "${times[$p]}"

@@ -37,6 +37,8 @@ packages=(
   dunst libnotify-bin xfce4-panel weston
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
+  # a real sync tool for the data folder kept on two computers
+  syncthing curl
   # source layout
   clang-format
   # fuzzing (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)

@@ -1,5 +1,7 @@
 #include "shared/safefile.h"
 
+#include "shared/datawatch.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,8 +191,10 @@ FileRead readDataFile(const QString &path, qint64 maxBytes)
 WriteResult replaceFile(const QString &path, const QByteArray &bytes, Replace how)
 {
     const QByteArray target = QFile::encodeName(path);
-    if (how == Replace::Always && holdsBytes(target, bytes))
+    if (how == Replace::Always && holdsBytes(target, bytes)) {
+        noteOwnWrite(path, &bytes);
         return {};
+    }
     const QFileInfo info(path);
     struct stat old;
     const bool exists = ::lstat(target.constData(), &old) == 0;
@@ -232,13 +236,16 @@ WriteResult replaceFile(const QString &path, const QByteArray &bytes, Replace ho
         return fail(errno);
     if (!putInPlace(tmp, target, how))
         return fail(errno);
+    noteOwnWrite(path, &bytes);
     return {};
 }
 
 WriteResult removeFile(const QString &path)
 {
-    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT) {
+        noteOwnWrite(path, nullptr);
         return {};
+    }
     const QString why = systemReason(errno);
     return WriteResult{false, QStringLiteral("「%1」を削除できませんでした。\n%2").arg(native(path), why), why};
 }
@@ -258,6 +265,9 @@ int removeLeftovers(const QString &folder)
     const int dfd = ::dirfd(dir);
     int removed = 0;
     while (const dirent *e = ::readdir(dir)) {
+        // Years of data files are passed over unread: only hidden names can be ours.
+        if (e->d_name[0] != '.')
+            continue;
         const QString name = QFile::decodeName(e->d_name);
         if (!isSaveTemporaryName(name))
             continue;

@@ -119,6 +119,13 @@ void AlarmPanel::load()
     m_list->addItems(m_alarms.rows());
 }
 
+void AlarmPanel::reload()
+{
+    m_alarms.load();
+    m_list->clear();
+    m_list->addItems(m_alarms.rows());
+}
+
 void AlarmPanel::writeClock(const QDateTime &now)
 {
     const qint64 second = now.date().toJulianDay() * 86400 + now.time().msecsSinceStartOfDay() / 1000;

@@ -39,7 +39,10 @@ public:
     AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~AlarmPanel() override;
 
-    void load();          // Ala.dat into the list
+    void load(); // Ala.dat into the list
+    // Ala.dat read again (changed by another program); the clock goes on
+    // as it was, so nothing already past rings.
+    void reload();
     void setClockLabel(); // the clock label shows the time now
     void start();         // the tick runs; nothing already past rings
     void showNotice(const QString &entryText);

@@ -1,9 +1,11 @@
 // Kirimo: the organiser in the notification area.
 
+#include "scheduler/shell/datasync.h"
 #include "scheduler/shell/mainwindow.h"
 #include "shared/appicon.h"
 #include "shared/commandline.h"
 #include "shared/datafolder.h"
+#include "shared/dataplace.h"
 #include "shared/packagebuild.h"
 #include "shared/platform/endrequest.h"
 #include "shared/platform/singleinstance.h"
@@ -56,21 +58,28 @@ int main(int argc, char *argv[])
     const QString programFolder = QCoreApplication::applicationDirPath();
     kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
     kirimo::prepareDataFolders(folders);
+    // A folder the user chose on the settings panel, in place of this one;
+    // the lock is the chosen folder's.
+    const QString ownDataFolder = folders.dataFolder;
+    kirimo::useChosenDataFolder(folders);
     // A skin whose building was cut short by a kill left its hidden folder.
     if (folders.writable)
         kirimo::removePackageLeftovers(folders.skinRoot);
-    std::optional<kirimo::SingleInstance> instance(std::in_place, folders.dataFolder);
+    auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
     kirimo::Formsukejyuru window(true);
-    QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
-                     &kirimo::Formsukejyuru::restoreFromTray);
-    // Whatever the peer sends is read strictly; Kirimo checks the name too.
-    QObject::connect(&*instance, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
-        if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
-            window.trySkin(*skin);
-    });
+    auto answer = [&window](kirimo::SingleInstance *lock) {
+        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
+                         &kirimo::Formsukejyuru::restoreFromTray);
+        // Whatever the peer sends is read strictly; Kirimo checks the name too.
+        QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
+            if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
+                window.trySkin(*skin);
+        });
+    };
+    answer(instance.get());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager &) { window.saveNow(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&window] { window.shutDown(false); });
@@ -80,6 +89,30 @@ int main(int argc, char *argv[])
     window.startUp(programFolder, folders);
     if (trialSkin)
         window.trySkin(*trialSkin);
+    // Edits that another computer's copy brings in through a sync tool.
+    kirimo::DataSync sync(&window);
+    sync.setOwnDataFolder(ownDataFolder);
+    // Moving the data folder: the new folder's lock is taken first (and the
+    // old kept) until the move is done or given up.
+    std::unique_ptr<kirimo::SingleInstance> previous;
+    sync.setRelock([&](const QString &folder) {
+        if (folder.isEmpty()) { // done: the old folder is free
+            previous.reset();
+            return true;
+        }
+        if (previous && kirimo::SingleInstance::keyFor(folder) == previous->key()) {
+            instance = std::move(previous); // given up: back to the old one
+            return true;
+        }
+        auto next = std::make_unique<kirimo::SingleInstance>(folder);
+        if (!next->claim())
+            return false;
+        answer(next.get());
+        previous = std::move(instance);
+        instance = std::move(next);
+        return true;
+    });
+    sync.start();
     if (!instance->problem().isEmpty())
         kirimo::notifyUser(instance->problem());
     const int status = app.exec();

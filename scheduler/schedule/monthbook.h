@@ -36,6 +36,8 @@ public:
     // Rows of the list: the calendar's length of the month.
     int dayCount() const { return m_dayCount; }
     QStringList shownRows() const { return m_lines.mid(0, m_dayCount); }
+    // Every line the next save writes.
+    const QStringList &lines() const { return m_lines; }
     // Row of day `day` (1 up to the file's day lines); empty for any other.
     QString row(int day) const;
     // Rebuilds day `day`'s row around `entry` and returns it (empty when the

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace kirimo {
@@ -166,11 +167,82 @@ void ScheduleBook::loadMonth()
         m_book.setDataFolder(m_ctx.dataFolder);
     m_list->clear();
     m_book.load();
+    m_monthEdited = false;
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_list->addItems(m_book.shownRows());
+    emit shownFilesChanged();
+}
+
+void ScheduleBook::changeDataFolder(const QString &dataFolder)
+{
+    m_autosave->stop();
+    const int day = m_shownDay;
+    m_shownDay = 0; // nothing of the old folder is saved into the new one
+    m_book.setDataFolder(dataFolder);
+    loadMonth();
+    if (day > 0)
+        m_list->setCurrentRow(qMin(day, int(m_list->count())) - 1);
+}
+
+QString ScheduleBook::shownMonthFile() const
+{
+    return m_book.isShown() ? monthFileName(m_book.year(), m_book.month()) : QString();
+}
+
+QString ScheduleBook::shownMemoFile() const
+{
+    return m_book.isShown() && m_shownDay > 0 ? memoFileName(m_book.year(), m_book.month(), m_shownDay) : QString();
+}
+
+QByteArray ScheduleBook::monthBytes() const { return encodeLines(m_book.lines()); }
+
+QByteArray ScheduleBook::memoBytes() const
+{
+    const QString memo = memoText();
+    return memo.isEmpty() ? QByteArray() : encodeLines(memoFileLines(memo));
+}
+
+namespace {
+// Puts `text` into `box` for the program, keeping the cursor where it was.
+void refill(QPlainTextEdit *box, const QString &text)
+{
+    const int at = box->textCursor().position();
+    setWrappedText(box, text);
+    QTextCursor c = box->textCursor();
+    c.setPosition(qMin(at, int(text.size())));
+    box->setTextCursor(c);
+}
+} // namespace
+
+void ScheduleBook::reloadMonth()
+{
+    if (!m_book.isShown())
+        return;
+    m_book.load();
+    m_monthEdited = false;
+    const QStringList rows = m_book.shownRows();
+    for (int i = 0; i < m_list->count() && i < rows.size(); ++i)
+        m_list->item(i)->setText(rows.at(i));
+    if (m_shownDay > 0) {
+        const int at = m_entry->textCursor().position();
+        showEntry();
+        QTextCursor c = m_entry->textCursor();
+        c.setPosition(qMin(at, int(m_entry->toPlainText().size())));
+        m_entry->setTextCursor(c);
+    }
+}
+
+void ScheduleBook::reloadMemo()
+{
+    if (m_shownDay == 0)
+        return;
+    m_settingText = true;
+    refill(m_memo, m_book.memo(m_shownDay));
+    m_settingText = false;
+    m_memoEdited = false;
 }
 
 bool ScheduleBook::saved(const WriteResult &written) const
@@ -185,7 +257,10 @@ bool ScheduleBook::saveMonth()
 {
     if (!m_book.isShown())
         return true;
-    return saved(m_book.save());
+    const WriteResult written = m_book.save();
+    if (written)
+        m_monthEdited = false;
+    return saved(written);
 }
 
 bool ScheduleBook::saveMemo()
@@ -222,6 +297,7 @@ void ScheduleBook::loadMemo()
         setWrappedText(m_memo, memo);
     }
     m_settingText = false;
+    emit shownFilesChanged();
 }
 
 void ScheduleBook::fillHeldMemo()
@@ -243,6 +319,12 @@ void ScheduleBook::selectDay(int row)
         return;
     saveMemo();
     m_shownDay = row + 1;
+    showEntry();
+    loadMemo();
+}
+
+void ScheduleBook::showEntry()
+{
     m_settingText = true;
     {
         const QSignalBlocker block(m_entry);
@@ -253,10 +335,9 @@ void ScheduleBook::selectDay(int row)
     // It is rebuilt around its whole entry: the box shows at most 40
     // characters of a longer one, which only typing into the box shortens.
     const QString rebuilt = m_book.setEntry(m_shownDay, wholeEntryOfRow(dayRow(m_shownDay)).toString(), false);
-    if (QListWidgetItem *item = m_list->item(row); item && !rebuilt.isEmpty() && item->text() != rebuilt)
+    if (QListWidgetItem *item = m_list->item(m_shownDay - 1); item && !rebuilt.isEmpty() && item->text() != rebuilt)
         item->setText(rebuilt);
     m_settingText = false;
-    loadMemo();
 }
 
 void ScheduleBook::entryChanged()
@@ -268,8 +349,10 @@ void ScheduleBook::entryChanged()
     if (row.isEmpty())
         return;
     m_list->item(i)->setText(row);
-    if (!m_settingText)
+    if (!m_settingText) {
+        m_monthEdited = true;
         userEdited();
+    }
 }
 
 void ScheduleBook::userEdited() { m_autosave->start(); }

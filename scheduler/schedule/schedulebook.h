@@ -76,17 +76,38 @@ public:
     const MonthBook &monthBook() const { return m_book; }
     Formkarenda *calendar() const { return m_calendar; }
 
+    // The files the book shows now: the month file and the shown day's memo
+    // file (empty before a day is shown). shownFilesChanged follows them.
+    QString shownMonthFile() const;
+    QString shownMemoFile() const;
+    // Typed into since the last save that went through.
+    bool monthEdited() const { return m_monthEdited; }
+    bool memoEdited() const { return m_memoEdited; }
+    // What the save of each would write now (what the user sees).
+    QByteArray monthBytes() const;
+    QByteArray memoBytes() const;
+    // Read again from disk, after another program changed the file; the
+    // shown day stays selected and the cursor where it was.
+    void reloadMonth();
+    void reloadMemo();
+
+    // The data folder moved (its files copied there): the shown month and
+    // day read from the new one. Save first.
+    void changeDataFolder(const QString &dataFolder);
+
     // Entries and memos are also written this long after the last keystroke.
     void setAutosaveDelay(int ms);
     int autosaveDelay() const;
 
 signals:
+    void shownFilesChanged();
     // A day was chosen in the search window and is shown now: the main
     // window brings the schedule book to the front.
     void dayShownFromSearch();
 
 private:
     void selectDay(int row);
+    void showEntry();
     void entryChanged();
     void userEdited();
     void fillHeldMemo();
@@ -113,6 +134,7 @@ private:
 
     int m_shownDay = 0;                // 0 until a row is selected
     bool m_settingText = false;        // the program, not the user, is filling a box
+    bool m_monthEdited = false;        // typed into since loaded or saved
     bool m_memoEdited = false;         // typed into since shown or saved
     std::optional<QString> m_heldMemo; // the shown day's long memo, not yet in the box
 };

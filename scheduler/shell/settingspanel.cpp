@@ -87,6 +87,13 @@ bool SettingsPanel::readSettings()
     return m_file.startMinimised();
 }
 
+void SettingsPanel::reloadSettings()
+{
+    const QString inUse = m_ctx.skinName;
+    readSettings();
+    m_ctx.skinName = inUse;
+}
+
 void SettingsPanel::listSkins()
 {
     m_skins->clear();

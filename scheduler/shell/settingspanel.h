@@ -36,6 +36,11 @@ public:
     // told to the user; the settings stay as they are and the next change
     // writes again.
     bool inisave();
+    // The file read again (changed by another program): the sound, the next
+    // skin and the option; the skin in use stays until the next start.
+    void reloadSettings();
+    // The last save failed and waits for the next change.
+    bool savePending() const { return m_file.pending(); }
 
     QString nextSkin() const { return m_file.skinName(); }
     QString settingsFilePath() const;

@@ -36,6 +36,7 @@ public:
 
     // The lock's name for a data folder, the same for every path to it.
     static QString keyFor(const QString &dataFolder);
+    QString key() const { return m_key; }
 
     // The message that asks the running Kirimo to show a skin for this run,
     // and its strict reading: one line naming a folder of the skin root (no
