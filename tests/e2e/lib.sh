@@ -282,11 +282,31 @@ INI
     [ -n "$E2E_WESTON_WID" ] || e2e_fail "weston told no window id"
     e2e_wait_for "weston's window" 'e2e_visible_id $E2E_WESTON_WID'
     export WAYLAND_DISPLAY="wayland-e2e-$$"
-    # The pointer waits in the corner that e2e_wayland_windows blacks out.
+    # weston's x11 backend takes the pointer's place from X only when the
+    # pointer enters its window, and moves its own by the X motions after
+    # that. The pointer lies in its window from the start (Xvfb puts it in
+    # the middle), and an enter that weston handles before its output is up
+    # leaves its pointer far from X's, where every later press lands. So
+    # the pointer leaves the window (to the strip of the screen below it)
+    # and comes back, then waits in the corner that e2e_wayland_windows
+    # blacks out; weston must draw it there.
     local GX GY GW GH
     e2e_geometry "$E2E_WESTON_WID"
-    xdotool mousemove $((GX + GW / 2)) $((GY + GH / 2)) sleep 0.2 mousemove $((GX + GW - 20)) $((GY + GH - 20))
-    e2e_settle 0.5
+    xdotool mousemove $((GX + GW / 2)) $((GY + GH + 10)) sleep 0.2 mousemove $((GX + GW - 20)) $((GY + GH - 20))
+    e2e_wait_for "weston's pointer where X's is (the corner)" "e2e_weston_pointer_in_corner $GW $GH" 5
+}
+
+# e2e_weston_pointer_in_corner W H: all that weston draws on its (empty)
+# screen is its pointer, in the bottom right 40x40 corner.
+e2e_weston_pointer_in_corner()
+{
+    local f box w h x y
+    f=$(e2e_shot weston-pointer "$E2E_WESTON_WID")
+    box=$(convert "$f" -fuzz 3% -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    rm -f "$f"
+    read -r w h x y <<<"$box"
+    x=${x#+} y=${y#+}
+    [ "${w:-0}" -gt 1 ] && [ "$x" -ge $(($1 - 40)) ] && [ "$y" -ge $(($2 - 40)) ]
 }
 
 e2e_visible_id() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
