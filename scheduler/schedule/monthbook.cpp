@@ -10,6 +10,7 @@ void MonthBook::setMonth(int year, int month)
     m_month = month;
     m_dayCount = 0;
     m_lines.clear();
+    m_memoDays.reset();
 }
 
 void MonthBook::step(int step)
@@ -25,6 +26,7 @@ void MonthBook::load()
     m_stored = loaded.stored;
     m_typed = false;
     m_dayCount = shownDayCount(m_year, m_month);
+    m_memoDays = m_files.memoDays(m_year, m_month);
 }
 
 QString MonthBook::row(int day) const
@@ -54,8 +56,10 @@ QString MonthBook::memo(int day) { return day == 0 ? QString() : m_files.loadMem
 
 WriteResult MonthBook::saveMemo(int day, const QString &memo)
 {
-    if (day == 0)
+    if (day < 1 || day > 31)
         return {};
+    // What the user has, whether or not the disk took it yet.
+    m_memoDays.set(std::size_t(day), !memo.isEmpty());
     return m_files.saveMemo(m_year, m_month, day, memo);
 }
 

@@ -47,6 +47,9 @@ public:
     // once something was typed into it: looking at a month writes nothing.
     WriteResult save();
     QString memo(int day);
+    // Whether day `day` has a memo, as last loaded or saved (no file access).
+    std::bitset<32> memoDays() const { return m_memoDays; }
+    bool hasMemo(int day) const { return day >= 1 && day <= 31 && m_memoDays.test(std::size_t(day)); }
     WriteResult saveMemo(int day, const QString &memo);
     // Writes that failed wait for the next save of any file.
     bool hasPendingWrites() const { return m_files.hasPendingWrites(); }
@@ -59,6 +62,7 @@ private:
     int m_month = 0;
     int m_dayCount = 0;
     QStringList m_lines;
+    std::bitset<32> m_memoDays;
     bool m_stored = false; // the month has a file (or its write waits)
     bool m_typed = false;  // typed into since it was loaded
 };

@@ -3,12 +3,12 @@
 #include "appcontext.h"
 #include "clock.h"
 #include "daykeys.h"
+#include "daylistdelegate.h"
 #include "dayrows.h"
 #include "entrybox.h"
 #include "fonts.h"
 #include "formkarenda.h"
 #include "longlines.h"
-#include "nocurrentframedelegate.h"
 #include "notify.h"
 #include "skinlayout.h"
 #include "updowncontrol.h"
@@ -54,6 +54,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     : QObject(parent)
     , m_ctx(ctx)
     , m_list(new QListWidget(mainWindow))
+    , m_days(new DayListDelegate(ctx.skin, m_list))
     , m_entry(new EntryBox(mainWindow))
     , m_memo(new QPlainTextEdit(mainWindow))
     , m_monthLabel(new QLabel(mainWindow))
@@ -67,8 +68,9 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     // Every day row is one line: with uniform sizes, centring today at start-up
     // measures one row instead of laying out the text of the whole month.
     m_list->setUniformItemSizes(true);
-    // A long entry cut off with "…" shows whole as a tool tip.
-    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
+    // Weekdays, holidays and memo marks are drawn, never put into the rows; a
+    // long entry cut off with "…" shows whole as a tool tip.
+    m_list->setItemDelegate(m_days);
     QPalette white = m_list->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
@@ -164,6 +166,7 @@ void ScheduleBook::loadMonth()
         notifyUser(refused);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
+    m_days->setMonth(m_book.year(), m_book.month(), m_book.memoDays());
     m_list->addItems(m_book.shownRows());
 }
 
@@ -186,7 +189,12 @@ bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
-    return saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    const bool ok = saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    if (m_days->day(m_shownDay).memo != m_book.hasMemo(m_shownDay)) {
+        m_days->setMemo(m_shownDay, m_book.hasMemo(m_shownDay));
+        m_list->viewport()->update();
+    }
+    return ok;
 }
 
 void ScheduleBook::loadMemo()

@@ -20,6 +20,7 @@ class QWidget;
 namespace kirimo {
 
 struct AppContext;
+class DayListDelegate;
 class EntryBox;
 class UpDownControl;
 
@@ -68,6 +69,7 @@ public:
     QString dayRow(int day) const { return m_book.row(day); }
     const MonthBook &monthBook() const { return m_book; }
     Formkarenda *calendar() const { return m_calendar; }
+    const DayListDelegate *dayLooks() const { return m_days; }
 
     // Entries and memos are also written this long after the last keystroke.
     void setAutosaveDelay(int ms);
@@ -93,6 +95,7 @@ private:
     MonthBook m_book;
 
     QListWidget *m_list;
+    DayListDelegate *m_days;
     EntryBox *m_entry;
     QPlainTextEdit *m_memo;
     QLabel *m_monthLabel;
