@@ -52,6 +52,18 @@ WriteResult MonthBook::save()
     return m_files.saveMonth(m_year, m_month, m_lines);
 }
 
+std::bitset<32> MonthBook::markedDays(int year, int month)
+{
+    const bool shown = year == m_year && month == m_month && isShown();
+    std::bitset<32> days = shown ? m_memoDays : m_files.memoDays(year, month);
+    const QStringList lines = shown ? m_lines : m_files.loadMonth(year, month).lines;
+    for (int d = 1; d <= qMin(fileDayCount(month), int(lines.size())); ++d) {
+        if (!entryOfRow(lines.at(d - 1)).isEmpty())
+            days.set(std::size_t(d));
+    }
+    return days;
+}
+
 QString MonthBook::memo(int day) { return day == 0 ? QString() : m_files.loadMemo(m_year, m_month, day); }
 
 WriteResult MonthBook::saveMemo(int day, const QString &memo)

@@ -48,6 +48,9 @@ public:
     WriteResult save();
     QString memo(int day);
     // Whether day `day` has a memo, as last loaded or saved (no file access).
+    // Days of any month with an entry or a memo, bit d for day d: the shown
+    // month as held here, another as its files and the waiting writes have it.
+    std::bitset<32> markedDays(int year, int month);
     std::bitset<32> memoDays() const { return m_memoDays; }
     bool hasMemo(int day) const { return day >= 1 && day <= 31 && m_memoDays.test(std::size_t(day)); }
     WriteResult saveMemo(int day, const QString &memo);

@@ -300,7 +300,7 @@ void ScheduleBook::openCalendar()
         m_calendar->activateWindow();
         return;
     }
-    m_calendar = new Formkarenda(m_ctx.skin);
+    m_calendar = new Formkarenda(m_ctx.skin, [this](int year, int month) { return m_book.markedDays(year, month); });
     m_calendar->load();
 }
 
