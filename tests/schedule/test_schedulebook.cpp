@@ -12,6 +12,7 @@
 #include "textfile.h"
 #include "updowncontrol.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -848,6 +849,20 @@ void TestScheduleBook::calendarMarksDaysAndHolidays()
     QCOMPARE(view->dateTextFormat(QDate(2026, 5, 6)).foreground().color(), sundayColour());
     QCOMPARE(view->dateTextFormat(QDate(2026, 5, 6)).toolTip(), QStringLiteral("振替休日"));
     QVERIFY(view->dateTextFormat(QDate(2026, 5, 7)).toolTip().isEmpty());
+    {
+        // The calendar shows the name over the day: its cell's tool tip,
+        // also for the days of the months around that the page shows.
+        auto *cells = view->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(cells);
+        QStringList tips;
+        for (int r = 0; r < cells->model()->rowCount(); ++r)
+            for (int c = 0; c < cells->model()->columnCount(); ++c)
+                if (const QString tip = cells->model()->index(r, c).data(Qt::ToolTipRole).toString(); !tip.isEmpty())
+                    tips << tip;
+        QCOMPARE(tips,
+                 (QStringList{QStringLiteral("昭和の日"), QStringLiteral("憲法記念日"), QStringLiteral("みどりの日"),
+                              QStringLiteral("こどもの日"), QStringLiteral("振替休日")}));
+    }
     // Another month from its files; the month before no more.
     view->showNextMonth();
     for (int d = 1; d <= 30; ++d)
