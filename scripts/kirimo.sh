@@ -25,7 +25,7 @@ esac
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev
+  cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev libxcb1-dev
   libarchive-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
@@ -34,6 +34,7 @@ packages=(
   # test
   xvfb xauth xdotool xclip trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
+  dunst libnotify-bin xfce4-panel weston
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
   # source layout

@@ -3,6 +3,7 @@
 #include "formmein.h"
 #include "nocurrentframedelegate.h"
 #include "windowplace.h"
+#include "windowsystem.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -51,6 +52,8 @@ Formdir::Formdir(Formmein *editor)
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     // Enter opens the selected package, Esc closes (QDialog's reject).
     connect(m_list, &QListWidget::itemActivated, this, &Formdir::openSelected);
+    // A caption and a close button only, on Wayland too.
+    onlyCloseButton(this);
     fillList();
 }
 

@@ -7,6 +7,7 @@
 #include "helplauncher.h"
 #include "notify.h"
 #include "numberfield.h"
+#include "packagemenu.h"
 #include "pictureediting.h"
 #include "preview.h"
 #include "sidepanel.h"
@@ -26,6 +27,7 @@
 #include <QProcess>
 #include <QShortcut>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kirimo {
@@ -110,6 +112,24 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
         connect(d, &QFileDialog::fileSelected, this, &Formmein::importArchive);
         d->open();
     });
+    // Copy, rename, and the pictures nothing names.
+    auto *packageMenu = new PackageMenu(this, import->geometry().right() + 4);
+    m_sample = new QToolButton(this);
+    m_sample->setObjectName(QStringLiteral("ComSample"));
+    m_sample->setText(QStringLiteral("見本"));
+    m_sample->setToolTip(QStringLiteral("予定、ToDo、アラーム、動く時計、ベルとお知らせの窓を見本の内容で表示します"));
+    m_sample->setCheckable(true);
+    m_sample->setFocusPolicy(Qt::NoFocus);
+    m_sample->setGeometry(packageMenu->button()->geometry().right() + 4, 0, m_sample->sizeHint().width(), 21);
+    connect(m_sample, &QToolButton::toggled, this, &Formmein::setSampleContent);
+    m_clockTimer = new QTimer(this);
+    m_clockTimer->setInterval(1000);
+    connect(m_clockTimer, &QTimer::timeout, this, [this] { m_preview->setClockText(clockCaption()); });
+    // A colour or the notice picture may change with any edit.
+    connect(this, &Formmein::skinSaved, this, [this] {
+        if (m_preview->sampleContent())
+            showMessageLook();
+    });
 
     m_launchKirimo = [](const QString &program, const QStringList &arguments) {
         return QProcess::startDetached(program, arguments);
@@ -147,7 +167,8 @@ Formmein::Formmein(const QString &programFolder, const QString &skinRoot, QWidge
     showColours();
     m_side->trayIcon()->setPicture(m_programPicture);
     m_preview->setAboutIcon(m_programPicture);
-    m_preview->setClockText(clockCaption());
+    m_startClock = clockCaption();
+    m_preview->setClockText(m_startClock);
     showAuthor();
 
     // No page is laid out before a skin is opened or created; the side panel
@@ -370,6 +391,41 @@ bool Formmein::openSkin(const QString &folderName)
     return true;
 }
 
+void Formmein::setSampleContent(bool on)
+{
+    if (m_sample->isChecked() != on)
+        m_sample->setChecked(on); // comes back here through toggled
+    if (m_preview->sampleContent() == on)
+        return;
+    if (on)
+        showMessageLook();
+    m_preview->setSampleContent(on);
+    if (on) {
+        m_preview->setClockText(clockCaption());
+        m_clockTimer->start();
+    } else {
+        m_clockTimer->stop();
+        m_preview->setClockText(m_startClock);
+    }
+}
+
+bool Formmein::sampleContent() const { return m_preview->sampleContent(); }
+
+void Formmein::showMessageLook()
+{
+    const SkinModel &s = m_model.skin();
+    const QString path = m_model.picturePath(s.skinS[NoticePicture]);
+    const QDateTime written = path.isEmpty() ? QDateTime() : QFileInfo(path).lastModified();
+    // Decoded again only when another file, or the file changed.
+    if (path != m_noticeLoaded || written != m_noticeTime) {
+        m_notice = path.isEmpty() ? QPixmap() : QPixmap::fromImage(readPicture(path));
+        m_noticeLoaded = path;
+        m_noticeTime = written;
+    }
+    m_preview->setMessageLook(m_notice, skinColour(s.skinS[TextColour]).value_or(QColor()),
+                              skinColour(s.skinS[BackgroundColour]).value_or(QColor()));
+}
+
 void Formmein::showPackage()
 {
     emit packageShowing();
@@ -387,6 +443,8 @@ void Formmein::showPackage()
     tabStripClick();
     setTabsEnabled(true);
     setWindowTitle(QStringLiteral("Kirimoスキン - ") + skinFolderName(m_model.skinName()));
+    if (m_preview->sampleContent())
+        showMessageLook();
 }
 
 Formdir *Formmein::showOpenDialog()

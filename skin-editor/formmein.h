@@ -43,6 +43,8 @@
 
 #include "editormodel.h"
 
+#include <QDateTime>
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -50,6 +52,7 @@
 #include <functional>
 
 class QTabBar;
+class QTimer;
 class QToolButton;
 
 namespace kirimo {
@@ -121,6 +124,12 @@ public:
     bool exportArchive(const QString &zipPath);
     bool importArchive(const QString &zipPath);
 
+    // "見本" (ComSample): the replica with sample content and a running
+    // clock, and the bell and notice windows beside it; nothing of it is
+    // written. Off again, the clock shows the start-up time as before.
+    void setSampleContent(bool on);
+    bool sampleContent() const;
+
     Preview *preview() const { return m_preview; }
     SidePanel *sidePanel() const { return m_side; }
     QTabBar *pageTabs() const;
@@ -142,6 +151,7 @@ private:
     void fillSidePanel();
     void showColours();
     void showPackagePicture(int slot);
+    void showMessageLook();
     static int pictureIndex(int slot);
 
     EditorModel m_model;
@@ -151,6 +161,12 @@ private:
     QToolButton *m_help = nullptr;
     QToolButton *m_try = nullptr;
     QToolButton *m_export = nullptr;
+    QToolButton *m_sample = nullptr;
+    QTimer *m_clockTimer = nullptr;
+    QString m_startClock;   // the clock caption at start-up
+    QString m_noticeLoaded; // the notice picture file the replica shows, and when it was written
+    QDateTime m_noticeTime;
+    QPixmap m_notice;
     Launcher m_launchKirimo;
     Preview *m_preview = nullptr;
     VerticalTabBar *m_pages = nullptr;

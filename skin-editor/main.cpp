@@ -8,6 +8,8 @@
 #include "formmein.h"
 #include "notify.h"
 #include "packagebuild.h"
+#include "topmost.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,9 +22,13 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
     kirimo::setUpApplication(QStringLiteral("Tailora"), QStringLiteral(TAILORA_DESKTOP_ID), kirimo::editorIcon());
+    // A window raised into the topmost band must not cover a message.
+    kirimo::keepAboveTopmost(&kirimo::raiseNotices);
 
     // The skins Kirimo reads: beside the programs, or the user's own copies
     // when the program folder is installed read-only.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QMap>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -70,7 +71,55 @@ public:
     {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    // Sample rows, one a line, in the box's own font and colours; none
+    // leaves it empty as Kirimo's box with nothing in it.
+    void setRows(const QStringList &rows)
+    {
+        m_rows = rows;
+        viewport()->update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_rows.isEmpty())
+            return;
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Text));
+        const QFontMetrics fm(font());
+        const int pitch = fm.height() + 1;
+        for (int i = 0, y = 1; i < m_rows.size() && y < viewport()->height(); ++i, y += pitch)
+            p.drawText(QRect(2, y, viewport()->width() - 4, pitch),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_rows.at(i));
+    }
+
+private:
+    QStringList m_rows;
 };
+
+// What the sample content shows: February 2002, the month the replica's
+// month and year labels name, on the 10th.
+QStringList sampleDayRows()
+{
+    static const QMap<int, QString> entries{{3, QStringLiteral("節分")},
+                                            {10, QStringLiteral("買い物")},
+                                            {11, QStringLiteral("建国記念の日")},
+                                            {14, QStringLiteral("バレンタイン")},
+                                            {22, QStringLiteral("歯医者 15時")}};
+    QStringList rows;
+    for (int day = 1; day <= 28; ++day)
+        rows.append(QStringLiteral("%1日 %2").arg(day).arg(entries.value(day)));
+    return rows;
+}
+const QString kSampleEntry = QStringLiteral("買い物");
+const QString kSampleAlarm = QStringLiteral("毎日　 7:00　起床");
+
+// Kirimo's texts of its two message windows for those samples.
+QString sampleNotice() { return QStringLiteral("★今日の予定★\r\r") + kSampleEntry; }
+QString sampleBell()
+{
+    return QStringLiteral("★") + kSampleAlarm.left(9) + QStringLiteral("★\r\r") + kSampleAlarm.mid(9);
+}
 
 void makeTransparent(QLabel *label)
 {
@@ -218,6 +267,124 @@ Preview::Preview(QWidget *parent)
         m_controls[std::size_t(panelButtonElement(p, 1))] = m_pictures[std::size_t(2 * p + 1)];
     m_controls[std::size_t(E::Minimise)] = m_pictures[10];
     m_controls[std::size_t(E::Close)] = m_pictures[12];
+
+    // Beside the window, with the sample content only.
+    m_noticeCaption = new QLabel(QStringLiteral("今日の予定のお知らせ"), this);
+    m_noticeCaption->setObjectName(QStringLiteral("SampleNoticeCaption"));
+    m_bellCaption = new QLabel(QStringLiteral("アラームのベル"), this);
+    m_bellCaption->setObjectName(QStringLiteral("SampleBellCaption"));
+    m_notice = new MessagePreview(this);
+    m_notice->setObjectName(QStringLiteral("SampleNotice"));
+    m_notice->setMessage(sampleNotice());
+    m_bell = new MessagePreview(this);
+    m_bell->setObjectName(QStringLiteral("SampleBell"));
+    m_bell->setMessage(sampleBell());
+    for (QWidget *w : {static_cast<QWidget *>(m_noticeCaption), static_cast<QWidget *>(m_bellCaption),
+                       static_cast<QWidget *>(m_notice), static_cast<QWidget *>(m_bell)})
+        w->hide();
+}
+
+void Preview::setSampleContent(bool on)
+{
+    m_sample = on;
+    const auto rows = [this, on](E e, const QStringList &r) {
+        static_cast<ReplicaBox *>(control(e))->setRows(on ? r : QStringList());
+    };
+    rows(E::DayList, sampleDayRows());
+    rows(E::EntryBox, {kSampleEntry});
+    rows(E::MemoBox, {QStringLiteral("牛乳、卵、パン"), QStringLiteral("クリーニングを取りに行く")});
+    rows(E::OpenToDo,
+         {QStringLiteral("レポートを書く"), QStringLiteral("年賀状の返事"), QStringLiteral("電球を替える")});
+    rows(E::DoneToDo, {QStringLiteral("本を返す"), QStringLiteral("02/09 18:30")});
+    rows(E::AlarmList, {kSampleAlarm, QStringLiteral("月曜　 9:30　朝会"), QStringLiteral("一回　12:00　昼ごはん")});
+    placeMessagePreviews();
+    emit contentChanged();
+}
+
+void Preview::setMessageLook(const QPixmap &notice, const QColor &text, const QColor &background)
+{
+    m_notice->setLook(notice, text, background);
+    m_bell->setLook(notice, text, background);
+    placeMessagePreviews();
+    emit contentChanged();
+}
+
+void Preview::placeMessagePreviews()
+{
+    if (!m_notice)
+        return; // still being made
+    const bool shown = m_sample && !m_windowSize.isEmpty();
+    for (QWidget *w : {static_cast<QWidget *>(m_noticeCaption), static_cast<QWidget *>(m_bellCaption),
+                       static_cast<QWidget *>(m_notice), static_cast<QWidget *>(m_bell)})
+        w->setVisible(shown);
+    if (!shown)
+        return;
+    // To the right of Kirimo's window, one above the other.
+    const int x = m_windowSize.width() + 16;
+    m_noticeCaption->adjustSize();
+    m_noticeCaption->move(x, 0);
+    m_notice->move(x, m_noticeCaption->height() + 2);
+    m_bellCaption->adjustSize();
+    m_bellCaption->move(x, m_notice->geometry().bottom() + 12);
+    m_bell->move(x, m_bellCaption->geometry().bottom() + 3);
+}
+
+MessagePreview::MessagePreview(QWidget *parent)
+    : QWidget(parent)
+    , m_label(new CrLabel(this))
+{
+    auto *label = static_cast<CrLabel *>(m_label);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    makeTransparent(label);
+    label->setFont(pGothic(9.75, true));
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void MessagePreview::setMessage(const QString &message)
+{
+    static_cast<CrLabel *>(m_label)->setCrText(message);
+    layoutMessage();
+}
+
+QString MessagePreview::message() const { return static_cast<CrLabel *>(m_label)->crText(); }
+
+void MessagePreview::setLook(const QPixmap &picture, const QColor &text, const QColor &background)
+{
+    m_picture = picture;
+    m_background = background;
+    // Kirimo's plain window keeps the standard colours, so the text stays readable.
+    QPalette pal = QWidget::palette();
+    if (!m_picture.isNull() && text.isValid())
+        pal.setColor(QPalette::WindowText, text);
+    m_label->setPalette(pal);
+    layoutMessage();
+}
+
+void MessagePreview::layoutMessage()
+{
+    constexpr int kFrame = 1;        // Kirimo's picture box frame, each side
+    constexpr int kPlainMargin = 24; // around the text of the plain window
+    m_label->adjustSize();
+    if (m_picture.isNull())
+        resize(m_label->width() + 2 * kPlainMargin, m_label->height() + 2 * kPlainMargin);
+    else
+        resize(m_picture.width() + 2 * kFrame, m_picture.height() + 2 * kFrame);
+    m_label->move((width() - m_label->width()) / 2, (height() - m_label->height()) / 3);
+    update();
+}
+
+void MessagePreview::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (!m_picture.isNull()) {
+        if (m_background.isValid())
+            p.fillRect(rect(), m_background);
+        p.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 QWidget *Preview::control(SkinElement e) const { return m_controls[std::size_t(e)]; }
@@ -351,6 +518,7 @@ void Preview::updatePlainButtons()
     }
     if (!m_windowSize.isEmpty())
         m_windowSize.setHeight(strip.bottom());
+    placeMessagePreviews();
     update();
 }
 
@@ -401,7 +569,11 @@ void Preview::setWindowColour(const QColor &colour)
     update();
 }
 
-void Preview::setClockText(const QString &text) { static_cast<CrLabel *>(control(E::Clock))->setCrText(text); }
+void Preview::setClockText(const QString &text)
+{
+    static_cast<CrLabel *>(control(E::Clock))->setCrText(text);
+    emit contentChanged();
+}
 
 void Preview::paintEvent(QPaintEvent *)
 {

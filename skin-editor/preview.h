@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <array>
 
+class QLabel;
 class QPushButton;
 
 namespace kirimo {
 
+class MessagePreview;
 class PictureBox;
 
 class Preview : public QWidget
@@ -67,12 +69,30 @@ public:
     // and the strip of plain buttons; empty without a background.
     QSize windowSize() const { return m_windowSize; }
 
+    // Sample content, to see the skin as it looks in use: day rows with
+    // entries, an entry and a memo, ToDo rows, alarm rows, and beside the
+    // window the bell window and today's notice as Kirimo shows them on the
+    // notice picture. Drawn only: nothing of it is in the model or a file.
+    void setSampleContent(bool on);
+    bool sampleContent() const { return m_sample; }
+    // The notice picture (null: Kirimo's plain message window) and the
+    // skin's text and background colours for those two windows.
+    void setMessageLook(const QPixmap &notice, const QColor &text, const QColor &background);
+    MessagePreview *noticePreview() const { return m_notice; }
+    MessagePreview *bellPreview() const { return m_bell; }
+
+signals:
+    // What it shows changed without any control moving (the running clock,
+    // the sample content), for views that draw it elsewhere.
+    void contentChanged();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool shownOnPage(int index) const;
     void updatePlainButtons();
+    void placeMessagePreviews();
 
     std::array<QWidget *, kSkinElements> m_controls{};
     // Whether Pic(i) shows something (a picture, or the outline of one that
@@ -85,6 +105,34 @@ private:
     std::array<PictureBox *, kPictures> m_pictures{};
     QPixmap m_background;
     bool m_monthFontSet = false;
+    bool m_sample = false;
+    MessagePreview *m_notice = nullptr;
+    MessagePreview *m_bell = nullptr;
+    QLabel *m_noticeCaption = nullptr;
+    QLabel *m_bellCaption = nullptr;
+};
+
+// Kirimo's message window (the bell and the start-up notice) drawn inside
+// the replica: the notice picture with a pixel of frame each side, the
+// message centred across and a third of the way down in the text colour;
+// without a picture a plain framed box sized to the message.
+class MessagePreview : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MessagePreview(QWidget *parent);
+    void setMessage(const QString &message);
+    void setLook(const QPixmap &picture, const QColor &text, const QColor &background);
+    QString message() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void layoutMessage();
+    QWidget *m_label;
+    QPixmap m_picture;
+    QColor m_background;
 };
 
 } // namespace kirimo

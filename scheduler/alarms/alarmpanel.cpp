@@ -4,6 +4,7 @@
 #include "appcontext.h"
 #include "clock.h"
 #include "crlabel.h"
+#include "desktopnotification.h"
 #include "fonts.h"
 #include "formberu.h"
 #include "formosi.h"
@@ -184,9 +185,42 @@ void AlarmPanel::ring(const QString &message)
             m_snoozes.insert(later, s);
         });
         m_bell->load();
+        // However the bell stops (a click, "止める", the end of the program),
+        // its notification goes with it.
+        connect(m_bell, &QObject::destroyed, this, [this] {
+            if (m_bellNotice)
+                m_bellNotice->withdraw();
+        });
     }
     m_bell->ring(message);
     keepClearOfNotice();
+    notifyBell(message);
+}
+
+void AlarmPanel::notifyBell(const QString &message)
+{
+    if (!m_bellNotice) {
+        m_bellNotice = new DesktopNotification(this);
+        connect(m_bellNotice, &DesktopNotification::actionInvoked, this, &AlarmPanel::bellAction);
+    }
+    // The bell's lines: the heading first, then the memo after the empty line.
+    const QStringList lines = message.split(QLatin1Char('\r'));
+    const QString body = lines.mid(1).join(QLatin1Char('\n')).trimmed();
+    // The bell's own ways to stop, in the order the buttons show.
+    const QList<DesktopNotification::Action> actions{
+        {QStringLiteral("stop"), QStringLiteral("止める")},
+        {QStringLiteral("snooze"), QStringLiteral("%1分後にもう一度").arg(Formberu::kSnoozeMinutes)}};
+    m_bellNotice->show(lines.value(0), body, actions);
+}
+
+void AlarmPanel::bellAction(const QString &key)
+{
+    if (!m_bell)
+        return;
+    if (key == QLatin1String("stop"))
+        m_bell->stop(); // as a click on the bell
+    else if (key == QLatin1String("snooze"))
+        m_bell->snooze();
 }
 
 void AlarmPanel::ringSnoozes(const QDateTime &now)
@@ -281,7 +315,14 @@ void AlarmPanel::closeWindow(QWidget *window)
 void AlarmPanel::closeHourglass() { closeWindow(m_hourglass); }
 void AlarmPanel::closeNotice() { closeWindow(m_notice); }
 void AlarmPanel::closeAlarmDialog() { closeWindow(m_dialog); }
-void AlarmPanel::closeBell() { closeWindow(m_bell); }
+void AlarmPanel::closeBell()
+{
+    closeWindow(m_bell);
+    // The program ends now: a notification left behind would offer to stop
+    // a bell that is gone.
+    if (m_bellNotice)
+        m_bellNotice->withdraw(true);
+}
 
 bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
 {

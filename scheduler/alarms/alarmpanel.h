@@ -19,6 +19,7 @@ class QWidget;
 namespace kirimo {
 
 class CrLabel;
+class DesktopNotification;
 class Formberu;
 class Formosi;
 class Formsunadokei;
@@ -62,7 +63,11 @@ public:
     void openAlarmDialog(const QString &kindWord);
     void openHourglass();
     void deleteSelected();
+    // Rings the bell with `message` and tells the desktop (a notification
+    // whose "止める" stops the bell as a click on it does).
     void ring(const QString &message);
+    // The bell's notification, once a bell has rung.
+    DesktopNotification *bellNotification() const { return m_bellNotice; }
     // Snoozed rings waiting for their time, soonest first (only in memory:
     // a snooze lasts while the program runs).
     int snoozeCount() const { return int(m_snoozes.size()); }
@@ -77,6 +82,8 @@ private:
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
+    void notifyBell(const QString &message);
+    void bellAction(const QString &key);
     void ringSnoozes(const QDateTime &now);
     // The bell beside today's notice, not on it, so both can be read.
     void keepClearOfNotice();
@@ -100,6 +107,7 @@ private:
     QPointer<Formberu> m_bell;
     QPointer<Formsunadokei> m_hourglass;
     QPointer<Formosi> m_notice;
+    DesktopNotification *m_bellNotice = nullptr;
 };
 
 } // namespace kirimo

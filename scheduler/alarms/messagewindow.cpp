@@ -3,6 +3,7 @@
 #include "appcontext.h"
 #include "crlabel.h"
 #include "fonts.h"
+#include "taskbar.h"
 #include "windowplace.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@ MessageWindow::MessageWindow(const AppContext &ctx, QWidget *parent)
     , m_label(new CrLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The tool window type alone leaves a taskbar button on some panels (XFCE).
+    setSkipTaskbar(this, true);
     m_label->setObjectName(QStringLiteral("Lab"));
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_label->setAttribute(Qt::WA_TranslucentBackground);

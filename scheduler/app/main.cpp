@@ -9,10 +9,11 @@
 #include "notify.h"
 #include "packagebuild.h"
 #include "singleinstance.h"
+#include "topmost.h"
+#include "windowsystem.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 #include <cstdio>
@@ -30,7 +31,9 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
+    kirimo::chooseWindowSystem();
     QApplication app(argc, argv);
+    kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
     // root shown for this run (by the running Kirimo, if there is one).
     QStringList arguments = QCoreApplication::arguments().mid(1);
@@ -41,6 +44,8 @@ int main(int argc, char *argv[])
     }
     kirimo::reportUnknownArguments(arguments, kProgram);
     kirimo::setUpApplication(QStringLiteral("Kirimo"), QStringLiteral(KIRIMO_DESKTOP_ID), kirimo::programIcon());
+    // A window raised into the topmost band must not cover a message.
+    kirimo::keepAboveTopmost(&kirimo::raiseNotices);
     QApplication::setQuitOnLastWindowClosed(false);
     // The one image thread ends soon after the skin pictures are read.
     QThreadPool::globalInstance()->setExpiryTimeout(2000);
@@ -58,7 +63,7 @@ int main(int argc, char *argv[])
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;
 
-    kirimo::Formsukejyuru window(QSystemTrayIcon::isSystemTrayAvailable());
+    kirimo::Formsukejyuru window(true);
     QObject::connect(&*instance, &kirimo::SingleInstance::raiseRequested, &window,
                      &kirimo::Formsukejyuru::restoreFromTray);
     // Whatever the peer sends is read strictly; Kirimo checks the name too.

@@ -18,9 +18,10 @@
 #include "settingspanel.h"
 #include "skinchoice.h"
 #include "skinwatch.h"
+#include "taskbar.h"
 #include "todopanel.h"
 #include "topmost.h"
-#include "trayhost.h"
+#include "traywatch.h"
 #include "windowplace.h"
 
 #include <QAbstractScrollArea>
@@ -46,7 +47,8 @@ namespace {
 static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
               "the window's panels are the layout table's");
 
-// The tray icon waits for the window's first frame at most this long.
+// The tray is looked for after the window's first frame, or this long
+// after start-up should no frame come.
 constexpr int kTrayLatestMs = 500;
 
 // The skin's tray icon picture, or the program's own icon.
@@ -62,10 +64,11 @@ QIcon skinTrayIcon(const AppContext &ctx)
 }
 } // namespace
 
-Formsukejyuru::Formsukejyuru(bool trayAvailable, QWidget *parent)
+Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
     : QWidget(parent)
-    , m_trayAvailable(trayAvailable)
 {
+    if (watchTray)
+        setTrayWatch(makeTrayWatch(this));
     setObjectName(QStringLiteral("Formsukejyuru"));
     setWindowTitle(QStringLiteral("Kirimo"));
     setWindowIcon(programIcon());
@@ -282,18 +285,15 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->load();
     m_about->fillWhenShown();
 
-    // Without a notification area the window must never become unreachable.
-    if (!m_trayAvailable)
-        m_startHidden = false;
-
-    // The tray icon: at once for a start in the tray, where it is all there
-    // is to see; else right after the window's first frame, which then does not
-    // wait for the tray host (and, should no frame come, a moment later).
-    if (m_startHidden) {
-        addTrayIcon();
-    } else if (m_trayAvailable) {
-        m_trayAfterFirstFrame = true;
-        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::addTrayIcon);
+    // The tray: looked for at once for a start in the tray, where the icon
+    // is all there is to see (the window goes to the taskbar when the answer
+    // is none); else right after the window's first frame, which then waits
+    // for no bus (and, should no frame come, a moment later).
+    if (m_startHidden && m_trayWatch) {
+        startTrayWatch();
+    } else if (m_trayWatch) {
+        m_watchAfterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::startTrayWatch);
     }
 
     // Today's notice, shown before the main window and above it; then the
@@ -301,8 +301,11 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
-    // Everything is laid out: the window appears, unless it starts in the tray.
-    if (!m_startHidden) {
+    // Everything is laid out: the window appears, unless it starts in the
+    // tray; with no tray to start in, it is minimised on the taskbar.
+    if (m_startHidden && !m_trayWatch) {
+        goToTaskbar();
+    } else if (!m_startHidden) {
         show();
         if (QWidget *entry = findChild<QWidget *>(QLatin1String(kTextsukejyuru), Qt::FindDirectChildrenOnly))
             entry->setFocus(Qt::OtherFocusReason);
@@ -318,9 +321,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 void Formsukejyuru::setWindowShape()
 {
     if (m_layout.usable()) {
-        // Borderless, and no taskbar button while the tray brings it back.
-        Qt::WindowFlags flags = Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window);
-        setWindowFlags(flags);
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         // A skin still being made may lack some button pictures; every panel
         // and the close button must stay reachable all the same.
         addPlainButtons(true);
@@ -331,6 +332,9 @@ void Formsukejyuru::setWindowShape()
         setFixedSize(kBuiltInWidth, kBuiltInHeight);
         addPlainButtons(false);
     }
+    // No taskbar button while the tray brings it back; until the tray has
+    // answered one is expected, where the program was set to live.
+    setSkipTaskbar(this, m_trayWatch != nullptr);
     // Centred on the screen when first shown.
     centreOnScreen(this);
 }
@@ -405,6 +409,78 @@ void Formsukejyuru::addPlainButtons(bool onlyMissing)
     }
 }
 
+void Formsukejyuru::setTrayWatch(TrayWatch *watch)
+{
+    if (m_trayWatch)
+        disconnect(m_trayWatch, nullptr, this, nullptr);
+    m_trayWatch = watch;
+    if (watch)
+        connect(watch, &TrayWatch::changed, this, &Formsukejyuru::trayChanged);
+}
+
+void Formsukejyuru::startTrayWatch()
+{
+    m_watchAfterFirstFrame = false;
+    if (m_trayWatch && !m_shutDown)
+        m_trayWatch->start();
+}
+
+void Formsukejyuru::trayChanged()
+{
+    if (m_shutDown || !m_trayWatch || !m_trayWatch->known())
+        return;
+    const bool statusNotifier = m_trayWatch->statusNotifierHost();
+    const bool classic = m_trayWatch->classicTray();
+    // Qt shows its icons in the kind of tray it chose with the first one
+    // (the D-Bus one when a host is registered); only that kind counts then.
+    bool usable = statusNotifier || classic;
+    if (m_trayKind == TrayKind::StatusNotifier)
+        usable = statusNotifier;
+    else if (m_trayKind == TrayKind::Classic)
+        usable = classic;
+    if (!usable) {
+        dropTrayIcon();
+        // Hidden in a tray that went away, or started for a tray that is not
+        // there: the taskbar is the way back now.
+        if (!isVisible())
+            goToTaskbar();
+        else
+            setSkipTaskbar(this, false);
+        return;
+    }
+    const bool kind = m_trayKind == TrayKind::NotYet ? statusNotifier : m_trayKind == TrayKind::StatusNotifier;
+    // An icon registered with a host that has gone (the panel restarted) is
+    // shown nowhere: it registers afresh with the new one.
+    if (m_tray && m_trayHost != m_trayWatch->hostId(kind))
+        dropTrayIcon();
+    m_trayHost = m_trayWatch->hostId(kind);
+    addTrayIcon();
+    setSkipTaskbar(this, true);
+    // Minimised to the taskbar while there was no tray: the tray holds it now.
+    if (isVisible() && isMinimized())
+        hide();
+}
+
+void Formsukejyuru::dropTrayIcon()
+{
+    if (!m_tray)
+        return;
+    m_tray->hide();
+    delete m_tray;
+    m_tray = nullptr;
+}
+
+void Formsukejyuru::goToTaskbar()
+{
+    setSkipTaskbar(this, false);
+    showMinimized();
+    if (!m_toldTaskbar) {
+        m_toldTaskbar = true;
+        notifyUser(QStringLiteral("通知領域（トレイ）が見つからないため、Kirimo のウィンドウはタスクバーに"
+                                  "最小化しました。\nタスクバーのボタンから元に戻せます。"));
+    }
+}
+
 void Formsukejyuru::removePlainButtons()
 {
     for (QAbstractButton *&b : m_plainButtons) {
@@ -430,7 +506,7 @@ bool Formsukejyuru::showSkin(const QString &skinName)
     if (!wasUsable) {
         // From the framed built-in layout to a skin: borderless from now on.
         const bool shown = isVisible();
-        setWindowFlags(Qt::FramelessWindowHint | (m_trayAvailable ? Qt::Tool : Qt::Window));
+        setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
         if (shown)
             show();
     }
@@ -475,11 +551,12 @@ bool Formsukejyuru::trySkin(const QString &folderName)
 
 void Formsukejyuru::addTrayIcon()
 {
-    m_trayAfterFirstFrame = false;
-    if (!m_trayAvailable || m_tray || m_shutDown)
+    if (m_tray || m_shutDown)
         return;
     const QIcon icon = skinTrayIcon(m_ctx);
-    m_trayOverDBus = statusNotifierHostPresent();
+    if (m_trayKind == TrayKind::NotYet)
+        m_trayKind = m_trayWatch && m_trayWatch->statusNotifierHost() ? TrayKind::StatusNotifier : TrayKind::Classic;
+    m_trayOverDBus = m_trayKind == TrayKind::StatusNotifier;
     m_autostart->setChecked(autostartEnabled());
     m_tray = new QSystemTrayIcon(icon, this);
     m_tray->setObjectName(QStringLiteral("trayIcon"));
@@ -523,10 +600,10 @@ void Formsukejyuru::restoreFromTray()
 
 void Formsukejyuru::minimise()
 {
-    if (m_trayAvailable)
+    if (m_tray)
         hide();
     else
-        showMinimized();
+        goToTaskbar();
 }
 
 void Formsukejyuru::saveNow()
@@ -544,8 +621,7 @@ void Formsukejyuru::shutDown(bool quit)
     // a failure has been told and does not stop the rest.
     m_schedule->shutDownSave();
     // The tray icon goes before the windows, so nothing is left to click.
-    if (m_tray)
-        m_tray->hide();
+    dropTrayIcon();
     // The secondary windows close, and their timers and sounds with them.
     m_alarms->closeHourglass();
     m_schedule->closeCalendar();
@@ -566,9 +642,9 @@ void Formsukejyuru::closeEvent(QCloseEvent *event)
 
 void Formsukejyuru::paintEvent(QPaintEvent *)
 {
-    if (m_trayAfterFirstFrame) {
-        m_trayAfterFirstFrame = false;
-        QTimer::singleShot(0, this, &Formsukejyuru::addTrayIcon);
+    if (m_watchAfterFirstFrame) {
+        m_watchAfterFirstFrame = false;
+        QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
     }
     if (m_layout.background.isNull())
         return;

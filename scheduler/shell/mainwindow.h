@@ -26,6 +26,7 @@ class ScheduleBook;
 class SettingsPanel;
 class SkinWatch;
 class TodoPanel;
+class TrayWatch;
 
 class Formsukejyuru : public QWidget
 {
@@ -33,8 +34,9 @@ class Formsukejyuru : public QWidget
 public:
     enum Panel { Schedule = 0, Todo, Alarm, Settings, About };
 
-    // `trayAvailable`: whether a notification area exists (tests pass false).
-    explicit Formsukejyuru(bool trayAvailable, QWidget *parent = nullptr);
+    // `watchTray`: look for a notification area, as it comes and goes (tests
+    // pass false and may give a watch of their own with setTrayWatch).
+    explicit Formsukejyuru(bool watchTray, QWidget *parent = nullptr);
     ~Formsukejyuru() override;
 
     // The start-up sequence; the window is then shown, or stays hidden with only
@@ -55,6 +57,11 @@ public:
     SettingsPanel *settingsPanel() const { return m_settings; }
     AboutPanel *aboutPanel() const { return m_about; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
+    // Before startUp: where the tray's coming and going is learnt (kept by
+    // the caller); nullptr: there is never one.
+    void setTrayWatch(TrayWatch *watch);
+    // A tray exists that can show our icon: minimising hides the window there.
+    bool trayUsable() const { return m_tray != nullptr; }
     // Whether the tray icon went to a StatusNotifierItem host over D-Bus.
     bool trayOverDBus() const { return m_trayOverDBus; }
     bool skinUsable() const { return m_layout.usable(); }
@@ -90,7 +97,12 @@ protected:
 private:
     void hidePanel();
     void createChrome();
+    void startTrayWatch();
+    void trayChanged();
     void addTrayIcon();
+    void dropTrayIcon();
+    // Minimised with a taskbar button, the one way back while no tray exists.
+    void goToTaskbar();
     void autostartChosen(bool on);
     void setWindowShape();
     void setButtonTabOrder();
@@ -101,7 +113,7 @@ private:
     void watchSkin();
 
     AppContext m_ctx;
-    bool m_trayAvailable;
+    TrayWatch *m_trayWatch = nullptr;
     bool m_startHidden = false;
     bool m_shutDown = false;
     SkinLayout m_layout;
@@ -122,7 +134,11 @@ private:
     SkinWatch *m_skinWatch = nullptr;
 
     QSystemTrayIcon *m_tray = nullptr;
-    bool m_trayAfterFirstFrame = false;
+    bool m_watchAfterFirstFrame = false;
+    // Qt chooses its tray's kind once, with the first icon.
+    enum class TrayKind { NotYet, StatusNotifier, Classic } m_trayKind = TrayKind::NotYet;
+    QString m_trayHost;
+    bool m_toldTaskbar = false;
     QMenu *m_trayMenu = nullptr;
     QAction *m_autostart = nullptr;
     bool m_trayOverDBus = false;

@@ -1,7 +1,6 @@
 #include "notify.h"
 
 #include "longlines.h"
-#include "topmost.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -112,8 +111,6 @@ void showMessage(const QString &message)
         if (!keepAbove) {
             keepAbove = new KeepAbove(qApp);
             qApp->installEventFilter(keepAbove);
-            // A window raised into the topmost band shows nothing new.
-            keepAboveTopmost(&raiseNotices);
         }
     }
     // Messages that come while one is open are added to it, not lost.

@@ -23,6 +23,10 @@ void centreOnScreen(QWidget *window)
 
 namespace {
 
+// Wayland: a window knows no position of its own, and one set during the
+// press would take the press from the compositor's move.
+bool placedByCompositor() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 class PositionKeeper : public QObject
 {
 public:
@@ -41,7 +45,7 @@ public:
             // the window's flags change.
             if (event->type() == QEvent::Show || event->type() == QEvent::WinIdChange)
                 watchWindow();
-        } else if (event->type() == QEvent::MouseButtonPress) {
+        } else if (event->type() == QEvent::MouseButtonPress && !placedByCompositor()) {
             auto *window = static_cast<QWindow *>(watched);
             const auto *press = static_cast<QMouseEvent *>(event);
             const QPoint truth = (press->globalPosition() - press->position()).toPoint();

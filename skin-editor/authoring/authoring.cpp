@@ -6,11 +6,13 @@
 #include "numberfield.h"
 #include "preview.h"
 #include "replicaoverlay.h"
+#include "replicazoom.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
 #include "toolicons.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -60,7 +62,32 @@ Authoring::Authoring(Formmein *editor)
         connect(new QShortcut(keys, editor), &QShortcut::activated, this, &Authoring::redo);
 
     m_overlay = new ReplicaOverlay(this, editor->preview());
+    m_zoomView = new ReplicaZoom(this, editor->preview());
+    connect(editor->preview(), &Preview::contentChanged, m_zoomView, qOverload<>(&QWidget::update));
     m_pane = new CheckPane(editor);
+    // Zoom, on the toolbar after the buttons already there.
+    int x = 0;
+    for (QToolButton *b : editor->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        x = std::max(x, b->geometry().right() + 1);
+    auto *zoomGroup = new QButtonGroup(this);
+    for (int zoom : {1, 2, 4}) {
+        auto *b = new QToolButton(editor);
+        b->setObjectName(QStringLiteral("ComZoom%1").arg(100 * zoom));
+        b->setText(QStringLiteral("%1%").arg(100 * zoom));
+        b->setToolTip(QStringLiteral("%1 % で表示（Ctrl+%2）").arg(100 * zoom).arg(zoom));
+        b->setCheckable(true);
+        b->setChecked(zoom == 1);
+        b->setFocusPolicy(Qt::NoFocus);
+        x += zoom == 1 ? 8 : 0;
+        b->setGeometry(x, 0, b->sizeHint().width(), 21);
+        x += b->width();
+        b->show();
+        zoomGroup->addButton(b, zoom);
+        m_zoomButtons.append(b);
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + zoom)), editor), &QShortcut::activated, this,
+                [this, zoom] { setZoom(zoom); });
+    }
+    connect(zoomGroup, &QButtonGroup::idClicked, this, &Authoring::setZoom);
     connect(m_pane, &CheckPane::problemChosen, this, &Authoring::showProblem);
     connect(m_checkButton, &QToolButton::toggled, m_pane, &QWidget::setVisible);
     editor->preview()->installEventFilter(this);
@@ -93,7 +120,7 @@ Authoring::Authoring(Formmein *editor)
         if (m_selected && !movable(*m_selected))
             select(std::nullopt);
         m_overlay->raise();
-        m_overlay->update();
+        replicaChanged();
     };
     connect(editor->pageTabs(), &QTabBar::currentChanged, this, arrangementChanged);
     connect(editor->elementTabs(), &QTabBar::currentChanged, this, arrangementChanged);
@@ -141,10 +168,10 @@ void Authoring::packageShowing()
 
 void Authoring::skinSaved()
 {
+    // A field may have moved or sized the selected element: its outline follows.
+    replicaChanged();
     if (m_restoring)
         return;
-    // A field may have moved or sized the selected element: its outline follows.
-    m_overlay->update();
     if (m_editor->model().skinName() != m_skinName) {
         // A skin was created without being shown through showPackage().
         startHistory();
@@ -218,7 +245,7 @@ void Authoring::restored()
     m_editor->saveSkin();
     m_restoring = false;
     m_overlay->raise();
-    m_overlay->update();
+    replicaChanged();
     placePanes();
     recheck();
 }
@@ -291,7 +318,7 @@ void Authoring::select(std::optional<ReplicaItem> item)
     if (item == m_selected)
         return;
     m_selected = item;
-    m_overlay->update();
+    replicaChanged();
     emit selectionChanged();
 }
 
@@ -311,7 +338,7 @@ void Authoring::showItem(ReplicaItem item, bool moveOnly)
         if (slot >= 0 && (slot / 2 == pair || slot / 2 == sizePair))
             side->field(i)->showValue(m.skinXY[slot]);
     }
-    m_overlay->update();
+    replicaChanged();
 }
 
 void Authoring::saveOwnEdit()
@@ -328,28 +355,63 @@ void Authoring::press(QPoint at)
     select(item);
     if (!item)
         return;
-    const DragMode mode = dragModeAt(*item, itemRect(*item), at);
+    const QRect rect = itemRect(*item);
+    const DragMode mode = dragModeAt(*item, rect, at);
     m_drag.begin(m_editor->model().skin(), *item, mode, at, kClickSlack);
+    // Edges to snap to: the background's, and those of every other item in view.
+    QList<QRect> others;
+    for (const ReplicaItemInfo &info : replicaItems()) {
+        if (info.item != *item)
+            others.append(itemRect(info.item));
+    }
+    m_drag.setSnap(rect, snapLines(m_editor->preview()->background().size(), others), snapTolerance(zoom()));
 }
 
-void Authoring::moveTo(QPoint at)
+void Authoring::moveTo(QPoint at, bool snap)
 {
-    if (m_drag.active() && m_drag.moveTo(m_editor->model().skin(), at))
+    if (!m_drag.active())
+        return;
+    const bool hadGuide = m_drag.guideX() || m_drag.guideY();
+    if (m_drag.moveTo(m_editor->model().skin(), at, snap))
         showItem(m_drag.item(), m_drag.mode() == DragMode::Move);
+    else if (hadGuide != (m_drag.guideX() || m_drag.guideY()))
+        replicaChanged(); // the guide comes or goes
 }
 
-void Authoring::release(QPoint at)
+void Authoring::release(QPoint at, bool snap)
 {
     if (!m_drag.active())
         return;
     const ReplicaItem item = m_drag.item();
     const bool moveOnly = m_drag.mode() == DragMode::Move;
-    if (m_drag.finish(m_editor->model().skin(), at)) {
+    if (m_drag.finish(m_editor->model().skin(), at, snap)) {
         showItem(item, moveOnly);
         // The drop is the one write of the whole drag.
         saveOwnEdit();
     }
+    replicaChanged();
+}
+
+void Authoring::replicaChanged()
+{
     m_overlay->update();
+    m_zoomView->update();
+}
+
+int Authoring::zoom() const { return m_zoomView->zoom(); }
+
+void Authoring::setZoom(int zoom)
+{
+    cancelDrag();
+    // The selected element stays in view, else the window's top-left corner.
+    m_zoomView->setZoom(zoom, m_selected ? itemRect(*m_selected).center() : QPoint());
+    for (QToolButton *b : std::as_const(m_zoomButtons)) {
+        if (b)
+            b->setChecked(b->objectName() == QStringLiteral("ComZoom%1").arg(100 * m_zoomView->zoom()));
+    }
+    m_pane->raise();
+    if (m_zoomView->isVisible())
+        m_zoomView->setFocus(Qt::OtherFocusReason);
 }
 
 void Authoring::cancelDrag()
@@ -426,6 +488,7 @@ void Authoring::placePanes()
     const int free = r.height() - m_editor->preview()->background().height() - 8;
     const int h = std::min(r.height(), std::clamp(free, kPaneMinHeight, kPaneHeight));
     m_pane->setGeometry(r.x(), r.bottom() + 1 - h, r.width(), h);
+    m_zoomView->setGeometry(r);
     m_pane->raise();
 }
 

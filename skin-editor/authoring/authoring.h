@@ -24,6 +24,7 @@ namespace kirimo::tailora {
 
 class CheckPane;
 class ReplicaOverlay;
+class ReplicaZoom;
 
 class Authoring : public QObject
 {
@@ -37,6 +38,11 @@ public:
     const QList<SkinProblem> &problems() const { return m_problems; }
     CheckPane *checkPane() const { return m_pane; }
     ReplicaOverlay *overlay() const { return m_overlay; }
+    ReplicaZoom *zoomView() const { return m_zoomView; }
+
+    // The replica at 100, 200 or 400 % (toolbar, Ctrl+1, Ctrl+2, Ctrl+4).
+    void setZoom(int zoom);
+    int zoom() const;
 
     bool undo();
     bool redo();
@@ -55,9 +61,10 @@ public:
     void select(std::optional<ReplicaItem> item);
 
     // Mouse and keys in the replica (replica coordinates).
+    // `snap` false (Alt held) drags without snapping to edges.
     void press(QPoint at);
-    void moveTo(QPoint at);
-    void release(QPoint at);
+    void moveTo(QPoint at, bool snap = true);
+    void release(QPoint at, bool snap = true);
     void cancelDrag();
     const ReplicaDrag &drag() const { return m_drag; }
     // Arrow keys: the selected item by 1 pixel, 10 with Shift; one edit each.
@@ -83,6 +90,7 @@ private:
     bool isEditField(const QObject *o) const;
     void updateButtons();
     void placePanes();
+    void replicaChanged();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     Formmein *m_editor;
@@ -101,6 +109,8 @@ private:
     QPointer<QToolButton> m_undoButton, m_redoButton, m_checkButton;
     CheckPane *m_pane = nullptr;
     ReplicaOverlay *m_overlay = nullptr;
+    ReplicaZoom *m_zoomView = nullptr;
+    QList<QPointer<QToolButton>> m_zoomButtons;
 };
 
 } // namespace kirimo::tailora

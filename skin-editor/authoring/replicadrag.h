@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <optional>
+
 namespace kirimo::tailora {
 
 enum class DragMode { Move, Size };
@@ -27,6 +29,31 @@ qint16 clampToSize(int value); // 0 to 32767
 // at the ends of the signed 16-bit range (sizes at 0).
 void applyDrag(SkinModel &model, const SkinModel &atPress, ReplicaItem item, DragMode mode, QPoint delta);
 
+// Snapping while dragging: the lines the dragged item's edges are drawn to
+// (replica pixels: x of vertical lines, y of horizontal ones). An edge is a
+// rectangle's left or top, or the first pixel past its right or bottom, so
+// that snapped items touch without overlapping.
+struct SnapLines {
+    QList<int> xs, ys;
+    void addEdges(const QRect &r); // its four edges
+};
+// The background's edges and the edges of every other shown item.
+SnapLines snapLines(QSize background, const QList<QRect> &others);
+
+// How near (in replica pixels) an edge must come to a line to snap: a few
+// screen pixels, whatever the zoom.
+int snapTolerance(int zoom);
+
+struct Snapped {
+    QPoint delta;         // the drag's delta once snapped
+    std::optional<int> x; // the vertical guide line shown, if one snapped
+    std::optional<int> y; // the horizontal one
+};
+// `delta` snapped for the item that was `atPress` when pressed: its moving
+// edges (all four when moved, right and bottom when sized) go to the nearest
+// line within `tolerance`, each direction on its own.
+Snapped snapDelta(const QRect &atPress, DragMode mode, QPoint delta, const SnapLines &lines, int tolerance);
+
 // One drag from press to drop or Esc. The model follows the pointer (the
 // replica and fields show it live); nothing is saved until the drop.
 class ReplicaDrag
@@ -40,13 +67,21 @@ public:
     DragMode mode() const { return m_mode; }
     const SkinModel &atPress() const { return m_atPress; }
 
+    // Snapping for this drag: the item's rectangle at the press and the
+    // lines to snap to. Without it (or with `snap` false below) the item
+    // follows the pointer pixel for pixel.
+    void setSnap(const QRect &atPress, SnapLines lines, int tolerance);
+    // The guide lines of the last move (none when nothing snapped).
+    std::optional<int> guideX() const { return m_guideX; }
+    std::optional<int> guideY() const { return m_guideY; }
+
     // Pointer at `at`: the model takes the values of that place; true when
-    // they changed.
-    bool moveTo(SkinModel &model, QPoint at);
+    // they changed. `snap` false (Alt held) drags without snapping.
+    bool moveTo(SkinModel &model, QPoint at, bool snap = true);
     // Esc: the model as it was at the press.
     void cancel(SkinModel &model);
     // Drop at `at`; true when the model now differs from the press.
-    bool finish(SkinModel &model, QPoint at);
+    bool finish(SkinModel &model, QPoint at, bool snap = true);
 
 private:
     SkinModel m_atPress;
@@ -56,6 +91,11 @@ private:
     int m_threshold = 0;
     bool m_active = false;
     bool m_started = false;
+    QRect m_rectAtPress;
+    SnapLines m_lines;
+    int m_tolerance = 0;
+    bool m_snaps = false;
+    std::optional<int> m_guideX, m_guideY;
 };
 
 // Arrow keys: 1 pixel, 10 with Shift; (0, 0) for any other key.

@@ -72,6 +72,15 @@ void ReplicaOverlay::paintEvent(QPaintEvent *)
     if (r.isNull() && !m_authoring->drag().active())
         return;
     QPainter p(this);
+    // The edge a drag snapped to, across the whole replica.
+    const ReplicaDrag &drag = m_authoring->drag();
+    if (drag.active() && (drag.guideX() || drag.guideY())) {
+        p.setPen(QPen(QColor(255, 0, 160), 1));
+        if (drag.guideX())
+            p.drawLine(*drag.guideX(), 0, *drag.guideX(), height() - 1);
+        if (drag.guideY())
+            p.drawLine(0, *drag.guideY(), width() - 1, *drag.guideY());
+    }
     const QColor ink = palette().color(QPalette::Highlight);
     const bool dragging = m_authoring->drag().active();
     p.setPen(QPen(ink, 1, dragging ? Qt::DashLine : Qt::SolidLine));
@@ -113,7 +122,7 @@ void ReplicaOverlay::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     if (event->buttons() & Qt::LeftButton)
-        m_authoring->moveTo(at);
+        m_authoring->moveTo(at, !(event->modifiers() & Qt::AltModifier));
     else
         updateCursor(at);
 }
@@ -124,7 +133,7 @@ void ReplicaOverlay::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    m_authoring->release(event->position().toPoint());
+    m_authoring->release(event->position().toPoint(), !(event->modifiers() & Qt::AltModifier));
     updateCursor(event->position().toPoint());
 }
 

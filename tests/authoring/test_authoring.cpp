@@ -10,6 +10,7 @@
 #include "picturefixtures.h"
 #include "preview.h"
 #include "replicaoverlay.h"
+#include "replicazoom.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
 #include "skinpackage.h"
@@ -47,10 +48,12 @@ ino_t inode(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+// With Alt held unless told otherwise: the pointer's own way, no snapping.
+void mouse(QWidget *w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods = Qt::AltModifier)
 {
     QMouseEvent e(type, at, w->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                  Qt::NoModifier);
+                  mods);
     QApplication::sendEvent(w, &e);
 }
 
@@ -95,14 +98,18 @@ struct Editor {
         return path;
     }
 
-    // A drag with the left button from `from` by `by`, in a few steps.
-    void drag(QPoint from, QPoint by, bool drop = true)
+    // A drag with the left button from `from` by `by`, in a few steps, on
+    // `w` (the overlay unless told).
+    void drag(QPoint from, QPoint by, bool drop = true, Qt::KeyboardModifiers mods = Qt::AltModifier,
+              QWidget *w = nullptr)
     {
-        mouse(overlay(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+        if (!w)
+            w = overlay();
+        mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, mods);
         for (int i = 1; i <= 4; ++i)
-            mouse(overlay(), QEvent::MouseMove, from + by * i / 4, Qt::LeftButton);
+            mouse(w, QEvent::MouseMove, from + by * i / 4, Qt::LeftButton, mods);
         if (drop)
-            mouse(overlay(), QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+            mouse(w, QEvent::MouseButtonRelease, from + by, Qt::NoButton, mods);
     }
     void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -150,6 +157,74 @@ private slots:
         QCOMPARE(onDisk, e.model());
         QCOMPARE(e.authoring->history().steps().size(), 1);
         QCOMPARE(e.authoring->selected(), std::optional(ReplicaItem::DayList));
+    }
+
+    // Near the background's edge the day list snaps onto it and a guide
+    // shows; with Alt it goes where the pointer puts it.
+    void dragSnapsToEdges()
+    {
+        Editor e;
+        e.showArrangement(1, kContentsTab); // the day list at (18, 86)
+        e.drag({100, 150}, {-16, 0}, false, Qt::NoModifier);
+        QCOMPARE(e.model().skinXY[0], qint16(0));
+        QCOMPARE(e.authoring->drag().guideX(), std::optional<int>(0));
+        mouse(e.overlay(), QEvent::MouseMove, {84, 150}, Qt::LeftButton, Qt::AltModifier);
+        QCOMPARE(e.model().skinXY[0], qint16(2));
+        QVERIFY(!e.authoring->drag().guideX());
+        mouse(e.overlay(), QEvent::MouseButtonRelease, {84, 150}, Qt::NoButton, Qt::NoModifier);
+        QCOMPARE(e.model().skinXY[0], qint16(0));
+        SkinModel onDisk;
+        QVERIFY(loadSkin(e.setIni, onDisk));
+        QCOMPARE(onDisk.skinXY[0], qint16(0));
+    }
+
+    // At 400 % the pane shows every replica pixel as 4 x 4 with a grid
+    // between them, and a drag on it moves by replica pixels.
+    void zoomedReplica()
+    {
+        Editor e;
+        e.showArrangement(1, kContentsTab);
+        QWidget *zoom = e.window->findChild<QWidget *>(QStringLiteral("ReplicaZoom"));
+        QVERIFY(zoom && !zoom->isVisible());
+        e.window->findChild<QToolButton *>(QStringLiteral("ComZoom400"))->click();
+        QCOMPARE(e.authoring->zoom(), 4);
+        QVERIFY(zoom->isVisible());
+        QCOMPARE(zoom->geometry(), e.window->preview()->geometry());
+
+        const QImage replica = e.window->preview()->grab().toImage();
+        const QImage shown = zoom->grab().toImage();
+        for (const QPoint at : {QPoint(5, 5), QPoint(20, 90), QPoint(100, 100), QPoint(200, 40)}) {
+            QCOMPARE(shown.pixelColor(at * 4 + QPoint(2, 2)), replica.pixelColor(at));
+            QCOMPARE(shown.pixelColor(at * 4 + QPoint(3, 1)), replica.pixelColor(at));
+        }
+        QVERIFY(shown.pixelColor(QPoint(20, 90) * 4) != replica.pixelColor(QPoint(20, 90))); // the grid
+
+        e.drag(QPoint(100, 150) * 4, {40, 8}, true, Qt::AltModifier, zoom);
+        QCOMPARE(e.model().skinXY[0], qint16(28));
+        QCOMPARE(e.model().skinXY[1], qint16(88));
+        // The zoomed view shows the list where it went.
+        QCOMPARE(e.control("Listhiniti")->pos(), QPoint(28, 88));
+
+        // The wheel scrolls the enlargement; a drag there still lands right.
+        QWheelEvent wheel(QPointF(50, 50), zoom->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoom, &wheel);
+        const QPoint origin = static_cast<ReplicaZoom *>(zoom)->origin();
+        QVERIFY(origin.y() > 0 && origin.x() == 0);
+        const QImage scrolled = zoom->grab().toImage();
+        const QImage under = e.window->preview()->grab().toImage();
+        QCOMPARE(scrolled.pixelColor(QPoint(20, 10) * 4 + QPoint(2, 2)), under.pixelColor(QPoint(20, 10) + origin));
+        e.drag((QPoint(40, 100) - origin) * 4, {-40, 0}, true, Qt::AltModifier, zoom);
+        QCOMPARE(e.model().skinXY[0], qint16(18));
+
+        // 200 %: no grid; 100 %: the replica itself again.
+        e.authoring->setZoom(2);
+        const QImage twice = zoom->grab().toImage();
+        const QImage now = e.window->preview()->grab().toImage();
+        QCOMPARE(twice.pixelColor(QPoint(20, 90) * 2), now.pixelColor(QPoint(20, 90)));
+        e.authoring->setZoom(1);
+        QVERIFY(!zoom->isVisible());
+        QVERIFY(e.window->findChild<QToolButton *>(QStringLiteral("ComZoom100"))->isChecked());
     }
 
     void monthMovesWithYearAndUpDown()

@@ -132,6 +132,69 @@ private slots:
         QCOMPARE(m, dropped);
     }
 
+    // Snapping: an item at (100, 100) sized 40 x 20, on a 300 x 200
+    // background beside another item at (150, 60) sized 30 x 30.
+    void snap_data()
+    {
+        QTest::addColumn<DragMode>("mode");
+        QTest::addColumn<QPoint>("delta");
+        QTest::addColumn<int>("tolerance");
+        QTest::addColumn<QPoint>("snapped");
+        QTest::addColumn<int>("guideX"); // -1: none
+        QTest::addColumn<int>("guideY");
+        // clang-format off
+        QTest::newRow("free")                   << DragMode::Move << QPoint(20, 20)   << 3 << QPoint(20, 20)   << -1  << -1;
+        QTest::newRow("left to background")     << DragMode::Move << QPoint(-98, 20)  << 3 << QPoint(-100, 20) << 0   << -1;
+        QTest::newRow("right to background")    << DragMode::Move << QPoint(158, 20)  << 3 << QPoint(160, 20)  << 300 << -1;
+        QTest::newRow("bottom to background")   << DragMode::Move << QPoint(20, 82)   << 3 << QPoint(20, 80)   << -1  << 200;
+        QTest::newRow("just out of reach")      << DragMode::Move << QPoint(-96, 20)  << 3 << QPoint(-96, 20)  << -1  << -1;
+        QTest::newRow("touching the other")     << DragMode::Move << QPoint(11, 20)   << 3 << QPoint(10, 20)   << 150 << -1;
+        QTest::newRow("left with its left")     << DragMode::Move << QPoint(48, 20)   << 3 << QPoint(50, 20)   << 150 << -1;
+        QTest::newRow("top with its bottom")    << DragMode::Move << QPoint(20, -9)   << 3 << QPoint(20, -10)  << -1  << 90;
+        QTest::newRow("both ways at once")      << DragMode::Move << QPoint(-99, 79)  << 3 << QPoint(-100, 80) << 0   << 200;
+        QTest::newRow("nearest of two lines")   << DragMode::Move << QPoint(44, 20)   << 6 << QPoint(40, 20)   << 180 << -1;
+        QTest::newRow("size to the other")      << DragMode::Size << QPoint(9, 2)     << 3 << QPoint(10, 2)    << 150 << -1;
+        QTest::newRow("size moves no left")     << DragMode::Size << QPoint(-99, -29) << 3 << QPoint(-99, -30) << -1  << 90;
+        QTest::newRow("zoomed in, less reach")  << DragMode::Move << QPoint(-97, 20)  << 2 << QPoint(-97, 20)  << -1  << -1;
+        // clang-format on
+    }
+    void snap()
+    {
+        QFETCH(DragMode, mode);
+        QFETCH(QPoint, delta);
+        QFETCH(int, tolerance);
+        QFETCH(QPoint, snapped);
+        QFETCH(int, guideX);
+        QFETCH(int, guideY);
+        const SnapLines lines = snapLines(QSize(300, 200), {QRect(150, 60, 30, 30)});
+        const Snapped s = snapDelta(QRect(100, 100, 40, 20), mode, delta, lines, tolerance);
+        QCOMPARE(s.delta, snapped);
+        QCOMPARE(s.x.value_or(-1), guideX);
+        QCOMPARE(s.y.value_or(-1), guideY);
+    }
+
+    // A drag snaps through the model and shows its guide; Alt lets it go.
+    void snappingDrag()
+    {
+        SkinModel m = layoutModel(); // the day list at (100, 101)
+        ReplicaDrag drag;
+        drag.begin(m, ReplicaItem::DayList, DragMode::Move, {0, 0});
+        drag.setSnap(QRect(100, 101, 102, 103), snapLines(QSize(300, 250), {}), snapTolerance(1));
+        QVERIFY(drag.moveTo(m, {-97, 30}));
+        QCOMPARE(m.skinXY[0], qint16(0));
+        QCOMPARE(m.skinXY[1], qint16(131));
+        QCOMPARE(drag.guideX(), std::optional<int>(0));
+        QVERIFY(!drag.guideY());
+        QVERIFY(drag.moveTo(m, {-97, 30}, false));
+        QCOMPARE(m.skinXY[0], qint16(3));
+        QVERIFY(!drag.guideX());
+        QVERIFY(drag.finish(m, {-98, 30}));
+        QCOMPARE(m.skinXY[0], qint16(0));
+        QVERIFY(!drag.guideX());
+        QCOMPARE(snapTolerance(1), 6);
+        QCOMPARE(snapTolerance(4), 2);
+    }
+
     void grip_data()
     {
         QTest::addColumn<ReplicaItem>("item");

@@ -6,20 +6,10 @@
 # unticks, "終了" ends Kirimo with the month saved. No XEmbed tray runs.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
-e2e_require_tools dbus-daemon
-# The Debian python, which python3-dbus and python3-gi belong to (another
-# python3 may come first on the PATH).
-PY=/usr/bin/python3
-[ -x $PY ] || PY=python3
-$PY -c 'import dbus, dbus.mainloop.glib, gi' 2>/dev/null || e2e_fail "python3-dbus and python3-gi are missing (the set-up script installs them)"
-SNI="$PY $E2E_SOURCE/tests/e2e/sni_host.py"
+e2e_python_dbus
+SNI="$E2E_PY $E2E_SOURCE/tests/e2e/sni_host.py"
 e2e_start_x
-
-: >"$E2E_TMP/bus"
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$E2E_TMP/bus" >"$E2E_TMP/dbus.log" 2>&1 &
-e2e_own_pid $!
-e2e_wait_for "the private session bus" '[ -s "$E2E_TMP/bus" ]'
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_TMP/bus")
+e2e_start_bus
 $SNI serve >"$E2E_TMP/sni.log" 2>&1 &
 e2e_own_pid $!
 e2e_wait_for "the stand-in watcher" '$SNI items >/dev/null 2>&1'

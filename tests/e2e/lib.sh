@@ -209,16 +209,122 @@ e2e_start_x()
         e2e_wait_for "openbox" 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
         e2e_wm_settled
     fi
-    if [ $want_tray = 1 ]; then
-        e2e_require_tools trayer
-        trayer --edge top --align right --widthtype pixel --width 100 \
-            --height 24 --SetDockType false --SetPartialStrut false \
-            >"$E2E_TMP/trayer.log" 2>&1 &
-        E2E_TRAYER_PID=$!
-        e2e_own_pid $E2E_TRAYER_PID
-        # Qt looks for the owner of the tray selection; wait until it is taken.
-        e2e_wait_for "tray host" e2e_tray_owned
-    fi
+    [ $want_tray = 1 ] && e2e_start_trayer
+    return 0
+}
+
+# e2e_start_trayer: a classic (XEmbed) tray host on the display, also later
+# in a test. Sets E2E_TRAYER_PID and E2E_TRAY_WID.
+e2e_start_trayer()
+{
+    e2e_require_tools trayer
+    trayer --edge top --align right --widthtype pixel --width 100 \
+        --height 24 --SetDockType false --SetPartialStrut false \
+        >>"$E2E_TMP/trayer.log" 2>&1 &
+    E2E_TRAYER_PID=$!
+    e2e_own_pid $E2E_TRAYER_PID
+    # Qt looks for the owner of the tray selection; wait until it is taken.
+    e2e_wait_for "tray host" e2e_tray_owned
+}
+
+# e2e_start_bus: a private session bus for the test, exported in
+# DBUS_SESSION_BUS_ADDRESS (the desktop's own is never reached). Services
+# that the bus would start on demand come from the test's own folder only.
+e2e_start_bus()
+{
+    e2e_require_tools dbus-daemon
+    mkdir -p "$E2E_TMP/dbus-services"
+    cat >"$E2E_TMP/dbus-session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=$E2E_TMP</listen>
+  <servicedir>$E2E_TMP/dbus-services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    : >"$E2E_TMP/bus"
+    dbus-daemon --config-file="$E2E_TMP/dbus-session.conf" --nofork --nopidfile --print-address=3 \
+        3>"$E2E_TMP/bus" >"$E2E_TMP/dbus.log" 2>&1 &
+    e2e_own_pid $!
+    e2e_wait_for "the private session bus" '[ -s "$E2E_TMP/bus" ]'
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_TMP/bus")
+}
+
+# e2e_start_weston: a Wayland compositor (weston, desktop shell) in a
+# window of the X display, so that xdotool's pointer reaches the Wayland
+# programs and import sees them. Black background, no panel: what is not
+# black on its screen is a window. Exports WAYLAND_DISPLAY; sets
+# E2E_WESTON_WID (its X window).
+e2e_start_weston()
+{
+    e2e_require_tools weston
+    cat >"$E2E_TMP/weston.ini" <<INI
+[core]
+idle-time=0
+[shell]
+background-color=0xff000000
+panel-position=none
+locking=false
+INI
+    weston --config="$E2E_TMP/weston.ini" --backend=x11-backend.so --use-pixman \
+        --socket="wayland-e2e-$$" --width=1280 --height=1000 >"$E2E_TMP/weston.log" 2>&1 &
+    E2E_WESTON_PID=$!
+    e2e_own_pid $E2E_WESTON_PID
+    # It names its X window in its log (it sets no _NET_WM_PID).
+    e2e_wait_for "weston" '[ -S "$XDG_RUNTIME_DIR/wayland-e2e-$$" ] && grep -q "launching .*weston-desktop-shell" "$E2E_TMP/weston.log"'
+    E2E_WESTON_WID=$(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$E2E_TMP/weston.log" | head -1)
+    [ -n "$E2E_WESTON_WID" ] || e2e_fail "weston told no window id"
+    e2e_wait_for "weston's window" 'e2e_visible_id $E2E_WESTON_WID'
+    export WAYLAND_DISPLAY="wayland-e2e-$$"
+    # The pointer waits in the corner that e2e_wayland_windows blacks out.
+    local GX GY GW GH
+    e2e_geometry "$E2E_WESTON_WID"
+    xdotool mousemove $((GX + GW / 2)) $((GY + GH / 2)) sleep 0.2 mousemove $((GX + GW - 20)) $((GY + GH - 20))
+    e2e_settle 0.5
+}
+
+e2e_visible_id() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# e2e_wayland_windows NAME: a screenshot of weston's screen (NAME.png) and
+# the box of what is drawn on it: sets WX WY WW WH (empty screen: WW=0).
+# E2E_WAYLAND_KNOWN lists rectangles to leave out, "x1,y1:x2,y2" each.
+e2e_wayland_windows()
+{
+    local f box GX GY GW GH
+    # weston draws the pointer itself: it goes to the bottom right corner,
+    # which is blacked out before the box is measured.
+    e2e_geometry "$E2E_WESTON_WID"
+    xdotool mousemove $((GX + GW - 20)) $((GY + GH - 20))
+    sleep 0.3
+    f=$(e2e_shot "$1" "$E2E_WESTON_WID")
+    # Windows already known are blacked out too (E2E_WAYLAND_KNOWN: "x,y w,h"
+    # rectangles), so that the box is that of what is new.
+    local draw=(-draw "rectangle $((GW - 40)),$((GH - 40)) $GW,$GH") r
+    for r in ${E2E_WAYLAND_KNOWN:-}; do
+        draw+=(-draw "rectangle ${r/:/ }")
+    done
+    box=$(convert "$f" -fill black "${draw[@]}" -fuzz 3% -trim -format '%w %h %X %Y' info: 2>/dev/null)
+    read -r WW WH WX WY <<<"$box"
+    WX=${WX#+} WY=${WY#+}
+    # An empty screen trims to a single pixel.
+    [ "${WW:-1}" -le 1 ] && WW=0 WH=0
+    return 0
+}
+
+# e2e_python_dbus: sets E2E_PY to the Debian python, which python3-dbus and
+# python3-gi belong to (another python3 may come first on the PATH).
+e2e_python_dbus()
+{
+    E2E_PY=/usr/bin/python3
+    [ -x $E2E_PY ] || E2E_PY=python3
+    $E2E_PY -c 'import dbus, dbus.mainloop.glib, gi' 2>/dev/null ||
+        e2e_fail "python3-dbus and python3-gi are missing (the set-up script installs them)"
 }
 
 # trayer takes the tray selection before it maps its panel, so a visible

@@ -18,6 +18,20 @@ tl_tab 2
 e2e_shot 0-opened $E2E_WID >/dev/null
 before=$(md5sum <"$INI")
 
+# free_drag X1 Y1 X2 Y2: pressed, then Alt held for the moves and the drop.
+free_drag()
+{
+    e2e_press $E2E_WID "$1" "$2"
+    xdotool keydown Alt_L
+    local i
+    for i in 1 2 3 4; do
+        e2e_moveto $E2E_WID $(($1 + ($3 - $1) * i / 4)) $(($2 + ($4 - $2) * i / 4))
+    done
+    e2e_release
+    xdotool keyup Alt_L
+    e2e_settle 0.2
+}
+
 # The replica stands at (0, 21) in the window; the day list at pair 0.
 read -r x y < <(e2e_skin_pair "$SKIN" 0)
 read -r w h < <(e2e_skin_pair "$SKIN" 1)
@@ -34,9 +48,10 @@ e2e_release
 e2e_check "Esc during a drag leaves set.ini as it was" test "$(md5sum <"$INI")" = "$before"
 e2e_check "Esc puts the day list back at $x $y" test "$(e2e_skin_pair "$SKIN" 0)" = "$x $y"
 
-# The drag itself.
+# The drag itself, Alt held once it started (a window manager takes an Alt
+# press of the button for itself): where the pointer goes, no snapping.
 mtime0=$(stat -c %Y.%i "$INI")
-e2e_drag $E2E_WID $cx $cy $((cx + 30)) $((cy + 12))
+free_drag $cx $cy $((cx + 30)) $((cy + 12))
 e2e_settle 0.3
 e2e_shot 2-dropped $E2E_WID >/dev/null
 e2e_check "the drop stores the day list at $((x + 30)) $((y + 12)) (set.ini says $(e2e_skin_pair "$SKIN" 0))" \
@@ -58,10 +73,18 @@ e2e_check "Ctrl+Z puts the day list back at $x $y" test "$(e2e_skin_pair "$SKIN"
 e2e_key $E2E_WID ctrl+y
 e2e_check "Ctrl+Y does it again" test "$(md5sum <"$INI")" = "$after"
 
+# Without Alt, a drop 2 pixels from the background's left edge snaps onto it.
+e2e_drag $E2E_WID $((cx + 30)) $((cy + 12)) $((cx - x + 2)) $((cy + 12))
+e2e_shot 3-snapped $E2E_WID >/dev/null
+read -r sx _ < <(e2e_skin_pair "$SKIN" 0)
+e2e_check "the drag snaps the day list to the left edge ($sx)" test "$sx" = 0
+e2e_key $E2E_WID ctrl+z
+e2e_check "Ctrl+Z takes the snapped drag back" test "$(md5sum <"$INI")" = "$after"
+
 # Off the background: the check pane says so; a click on the problem
 # selects the list, and the arrow keys bring it back.
 read -r bw bh < <(e2e_picture_size "$E2E_PROG/skin/$SKIN/$(e2e_skin_line "$SKIN" 1)")
-e2e_drag $E2E_WID $((cx + 30)) $((cy + 12)) $((cx + 30 + bw - x - 40)) $((cy + 12))
+free_drag $((cx + 30)) $((cy + 12)) $((cx + 30 + bw - x - 40)) $((cy + 12))
 e2e_settle 0.3
 e2e_shot 4-outside $E2E_WID >/dev/null
 e2e_check "the day list now lies past the right edge" test "$(e2e_skin_line "$SKIN" 2)" -gt $((bw - w))

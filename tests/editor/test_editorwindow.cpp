@@ -6,6 +6,7 @@
 #include "fakeviewer.h"
 #include "formdir.h"
 #include "numberfield.h"
+#include "packagemenu.h"
 #include "preview.h"
 #include "sidepanel.h"
 #include "sidewidgets.h"
@@ -510,6 +511,56 @@ private slots:
         QVERIFY(f.told.isEmpty());
         QVERIFY(!w.importArchive(zip));
         QCOMPARE(f.told.size(), 1);
+    }
+
+    // The package menu copies and renames the open skin, which then is the
+    // copy or the renamed one; refusals are told and change nothing.
+    void packageMenuCopiesAndRenames()
+    {
+        EditorFixture f;
+        QVERIFY(f.startOn(QStringLiteral("A"), fullModel()));
+        Formmein &w = *f.window;
+        auto *menu = w.findChild<PackageMenu *>(QStringLiteral("PackageMenu"));
+        QVERIFY(menu && menu->button()->isEnabled());
+        const SkinModel opened = w.model().skin();
+
+        QVERIFY(menu->duplicateTo(QStringLiteral("Aのコピー")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - Aのコピー"));
+        QCOMPARE(w.model().skin(), opened);
+        QVERIFY(QFileInfo::exists(f.setIni(QStringLiteral("A"))));
+
+        QVERIFY(menu->renameTo(QStringLiteral("B")));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - B"));
+        QVERIFY(!QFileInfo::exists(f.folder.skinRoot() + QStringLiteral("Aのコピー")));
+        // An edit now goes to the renamed package.
+        choose(w, 1, 1);
+        w.sidePanel()->field(0)->selectAll();
+        QTest::keyClicks(w.sidePanel()->field(0), QStringLiteral("77"));
+        QCOMPARE(slotLine(f.setIni(QStringLiteral("B")), 36), QByteArray("77"));
+
+        QVERIFY(f.told.isEmpty());
+        QVERIFY(!menu->renameTo(QStringLiteral("A")));
+        QVERIFY(!menu->duplicateTo(QStringLiteral("..")));
+        QCOMPARE(f.told.size(), 2);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kirimoスキン - B"));
+
+        // Unused pictures: listed for the question, removed only on yes.
+        test::writePicture(f.folder.skinRoot() + QStringLiteral("B/old.bmp"), QSize(4, 4), Qt::red);
+        QStringList asked;
+        QVERIFY(!menu->removeUnused([&](const QStringList &names) {
+            asked = names;
+            return false;
+        }));
+        QCOMPARE(asked, QStringList{"old.bmp"});
+        QVERIFY(QFileInfo::exists(f.folder.skinRoot() + QStringLiteral("B/old.bmp")));
+        QVERIFY(menu->removeUnused([](const QStringList &) { return true; }));
+        QVERIFY(!QFileInfo::exists(f.folder.skinRoot() + QStringLiteral("B/old.bmp")));
+        QVERIFY(QFileInfo::exists(f.folder.skinRoot() + QStringLiteral("B/a0.bmp")));
+        // Nothing left to remove is told, with no question.
+        QVERIFY(!menu->removeUnused([](const QStringList &) {
+            QTest::qFail("asked with nothing to remove", __FILE__, __LINE__);
+            return false;
+        }));
     }
 
     void helpOpensTheSkinHelp()

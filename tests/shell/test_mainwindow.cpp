@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSystemTrayIcon>
 #include <QToolTip>
 #include <QtTest>
 
@@ -315,8 +316,9 @@ private slots:
     {
         Started s(false, true);
         Formsukejyuru &w = s.start();
-        // Start-minimised is on, but without a notification area the window shows.
-        QVERIFY(w.isVisible());
+        // Start-minimised is on, but without a notification area the window
+        // is minimised on the taskbar instead of hidden.
+        QVERIFY(w.isVisible() && w.isMinimized());
         QCOMPARE(w.windowType(), Qt::Window); // a taskbar entry to come back by
         w.shutDown(false);
     }
@@ -332,6 +334,55 @@ private slots:
         w.minimise();
         QVERIFY(!w.isVisible());
         w.shutDown(false);
+    }
+
+    // The tray comes after the window and goes again: the icon follows it,
+    // and a window hidden in a tray that went away comes to the taskbar,
+    // minimised, with one message saying so.
+    void trayComesAndGoes()
+    {
+        Started s(false, true);
+        s.tray.set(test::FakeTrayWatch::None);
+        Formsukejyuru w(false);
+        w.setTrayWatch(&s.tray);
+        told.clear();
+        w.startUp(s.folder.path());
+        // Started for the tray, which is not there: minimised, told.
+        QVERIFY(s.tray.started());
+        QVERIFY(w.isMinimized());
+        QVERIFY(!w.trayUsable());
+        QCOMPARE(told.size(), 1);
+
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QVERIFY(w.trayUsable() && w.trayIcon());
+        QVERIFY(!w.isVisible()); // the tray holds the minimised window now
+        w.restoreFromTray();
+        QVERIFY(w.isVisible() && !w.isMinimized());
+
+        w.minimise();
+        QVERIFY(!w.isVisible());
+        s.tray.set(test::FakeTrayWatch::None);
+        QVERIFY(!w.trayIcon());
+        QVERIFY(w.isVisible() && w.isMinimized());
+        QCOMPARE(told.size(), 1); // once per run
+
+        // The panel restarted: a new icon for the new host.
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QSystemTrayIcon *first = w.trayIcon();
+        QVERIFY(first);
+        QPointer<QSystemTrayIcon> old(first);
+        s.tray.set(test::FakeTrayWatch::Classic);
+        QVERIFY(old.isNull() && w.trayIcon());
+
+        // Qt keeps the kind it chose with the first icon: a D-Bus host alone
+        // cannot show a classic icon.
+        w.restoreFromTray();
+        s.tray.set(test::FakeTrayWatch::StatusNotifier);
+        QVERIFY(!w.trayUsable());
+        w.minimise();
+        QVERIFY(w.isVisible() && w.isMinimized());
+        w.shutDown(false);
+        QVERIFY(!w.trayIcon());
     }
 
     void noSkinStillOpensUsable()

@@ -1,10 +1,12 @@
 #pragma once
 // Kirimo started in a program folder of the test's own, the way main() starts
-// it: the main window made, with or without a notification area, and run
+// it: the main window made, with or without a notification area (a fake
+// one the test can take away: tray), and run
 // through its whole start-up. When the helper goes out of scope the window is
 // shut down (once, as on any road) and then the folder removed. For the tests
 // that link kirimo_shell.
 
+#include "faketraywatch.h"
 #include "mainwindow.h"
 #include "stagedfolder.h"
 #include "textfile.h"
@@ -17,7 +19,8 @@ class StartedKirimo
 {
 public:
     explicit StartedKirimo(bool trayAvailable = false)
-        : m_tray(trayAvailable)
+        : tray(trayAvailable ? FakeTrayWatch::Classic : FakeTrayWatch::None)
+        , m_tray(trayAvailable)
     {}
     ~StartedKirimo()
     {
@@ -28,6 +31,7 @@ public:
     StartedKirimo &operator=(const StartedKirimo &) = delete;
 
     StagedFolder folder;
+    FakeTrayWatch tray;
 
     // Yomelo.ini as the settings panel writes it: the alarm sound "ピッ.wav",
     // `skin` (without its backslash) in use, start-minimised on or off.
@@ -40,20 +44,27 @@ public:
 
     Formsukejyuru &start()
     {
-        m_window = std::make_unique<Formsukejyuru>(m_tray);
+        make();
         m_window->startUp(folder.path());
         return *m_window;
     }
     // The same with data folders chosen by the test.
     Formsukejyuru &start(const DataFolders &folders)
     {
-        m_window = std::make_unique<Formsukejyuru>(m_tray);
+        make();
         m_window->startUp(folder.path(), folders);
         return *m_window;
     }
     Formsukejyuru *window() const { return m_window.get(); }
 
 private:
+    void make()
+    {
+        m_window = std::make_unique<Formsukejyuru>(false);
+        if (m_tray)
+            m_window->setTrayWatch(&tray);
+    }
+
     bool m_tray;
     std::unique_ptr<Formsukejyuru> m_window;
 };

@@ -1,0 +1,164 @@
+// Wayland through Qt's wayland plugin; X11 through xcb. Qt takes a list of
+// platforms in QT_QPA_PLATFORM and uses the first that starts.
+
+#include "windowsystem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QWidget>
+#include <QWindow>
+
+namespace kirimo {
+
+namespace {
+
+bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+class PlaceByOwner : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (!w->isWindow() || w->parentWidget() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+            return false;
+        // The show event comes before the window is mapped: its parent is
+        // given with it.
+        QWindow *handle = w->windowHandle();
+        QWidget *owner = QApplication::activeWindow();
+        if (handle && !handle->transientParent() && owner && owner != w && owner->windowHandle())
+            handle->setTransientParent(owner->windowHandle());
+        return false;
+    }
+};
+
+// The caption and the close button above a frameless dialog; a press on it
+// hands the window to the compositor's move.
+class TitleStrip : public QWidget
+{
+public:
+    static constexpr int kHeight = 26;
+
+    explicit TitleStrip(QWidget *dialog)
+        : QWidget(dialog)
+        , m_dialog(dialog)
+    {
+        setObjectName(QStringLiteral("TitleStrip"));
+        auto *caption = new QLabel(dialog->windowTitle(), this);
+        caption->setObjectName(QStringLiteral("TitleCaption"));
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("TitleClose"));
+        close->setText(QStringLiteral("✕"));
+        close->setAutoRaise(true);
+        close->setToolTip(QStringLiteral("閉じる"));
+        connect(close, &QToolButton::clicked, dialog, &QWidget::close);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 0, 2, 0);
+        row->addWidget(caption, 1);
+        row->addWidget(close);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            setGeometry(0, 0, m_dialog->width(), kHeight);
+        return false;
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && m_dialog->windowHandle())
+            m_dialog->windowHandle()->startSystemMove();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window).darker(108));
+    }
+
+private:
+    QWidget *m_dialog;
+};
+
+// A thin frame around the frameless dialog, drawn over its edge.
+class Frame : public QWidget
+{
+public:
+    explicit Frame(QWidget *dialog)
+        : QWidget(dialog)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+            setGeometry(static_cast<QWidget *>(watched)->rect());
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::Dark));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
+
+void onlyCloseButton(QWidget *dialog)
+{
+    if (!onWayland() || !dialog)
+        return;
+    // Alone: beside the customising hints Qt keeps its own frame.
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    if (QLayout *layout = dialog->layout()) {
+        QMargins m = layout->contentsMargins();
+        m.setTop(m.top() + TitleStrip::kHeight);
+        layout->setContentsMargins(m);
+    }
+    new TitleStrip(dialog);
+    new Frame(dialog);
+}
+
+void chooseWindowSystem()
+{
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM").trimmed();
+    if (asked == "wayland" || asked == "wayland-egl") {
+        qputenv("QT_QPA_PLATFORM", asked + ";xcb");
+        return;
+    }
+    // Qt itself chooses Wayland in a Wayland session (except on GNOME, where
+    // it keeps X11), then with no way back.
+    if (asked.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland") {
+        const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP").toLower() + qgetenv("XDG_SESSION_DESKTOP").toLower();
+        if (!desktop.contains("gnome"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+    }
+}
+
+void placeWindowsByOwner()
+{
+    if (onWayland())
+        qApp->installEventFilter(new PlaceByOwner(qApp));
+}
+
+} // namespace kirimo
