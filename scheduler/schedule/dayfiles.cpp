@@ -2,7 +2,7 @@
 
 #include "dayrows.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 namespace kirimo {
 
@@ -80,22 +80,15 @@ std::bitset<32> DayFiles::memoDays(int year, int month) const
     std::bitset<32> days;
     if (m_folder.isEmpty())
         return days;
-    // Only the names memoFileName gives: "2001年5月023日.dat" or a sync
-    // tool's copy beside a memo is no memo of the day.
-    const QString prefix = monthFileName(year, month).chopped(4); // "2001年5月"
-    const QStringList names =
-        QDir(m_folder).entryList({prefix + QStringLiteral("*日.dat")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        bool ok = false;
-        const int day = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 5).toInt(&ok);
-        if (ok && day >= 1 && day <= 31 && name == memoFileName(year, month, day)
-            && !m_refused.contains(m_folder + name))
-            days.set(std::size_t(day));
-    }
-    for (int day = 1; day <= 31; ++day) {
-        const auto it = m_pending.constFind(m_folder + memoFileName(year, month, day));
+    // A month's few names are looked up one by one: with years of memos in
+    // the folder, listing it takes a hundred times as long.
+    for (int day = 1; day <= fileDayCount(month); ++day) {
+        const QString path = m_folder + memoFileName(year, month, day);
+        const auto it = m_pending.constFind(path);
         if (it != m_pending.constEnd())
             days.set(std::size_t(day), !it->remove);
+        else
+            days.set(std::size_t(day), !m_refused.contains(path) && QFileInfo(path).isFile());
     }
     return days;
 }

@@ -758,7 +758,7 @@ void TestScheduleBook::dayMarksAreDrawnOnly()
     QVERIFY(QTest::qWaitForWindowExposed(&b.window));
     const DayListDelegate *looks = b.book->dayLooks();
 
-    // One listing of the folder knows the memos: only the names of this
+    // The memos are known when the month loads: only the names of this
     // month's days, never a folder or a name written otherwise.
     for (int d = 1; d <= 31; ++d)
         QCOMPARE(looks->day(d).memo, d == 1 || d == 2);
