@@ -2,14 +2,14 @@
 // rows; and the first show of the list of those rows.
 // Compare BM_PanelTick / BM_ScheduleTickNewMinute with BM_BareLoop (target: a tick <= 1 ms).
 
-#include "alarmpanel.h"
-#include "alarmrow.h"
-#include "alarmschedule.h"
-#include "appcontext.h"
-#include "fakeclock.h"
-#include "textfile.h"
+#include "scheduler/alarms/alarmpanel.h"
+#include "scheduler/alarms/alarmrow.h"
+#include "scheduler/alarms/alarmschedule.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/textfile.h"
+#include "tests/support/fakeclock.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTimeZone>

@@ -3,11 +3,11 @@
 // pictures. The baselines do only the unavoidable part of each: the atomic
 // write of the same set.ini bytes, and decoding the same picture files.
 
-#include "formmein.h"
-#include "numberfield.h"
-#include "stagedfolder.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/numberfield.h"
+#include "tests/support/stagedfolder.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTabBar>

@@ -3,14 +3,14 @@
 // with its grid drawn), against the same frame at 100 % as the baseline (the
 // move and the replica drawn as it is).
 
-#include "authoring.h"
-#include "formmein.h"
-#include "preview.h"
-#include "replicaoverlay.h"
-#include "replicazoom.h"
-#include "stagedfolder.h"
+#include "skin-editor/authoring/ui/authoring.h"
+#include "skin-editor/authoring/ui/replicaoverlay.h"
+#include "skin-editor/authoring/ui/replicazoom.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/preview.h"
+#include "tests/support/stagedfolder.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTabBar>

@@ -1,15 +1,15 @@
 // Month switch of the schedule book with a data folder full of day memo
 // files, beside the same switch in an empty data folder (the baseline) and a
 // bare write and read of one month file.
-#include "appcontext.h"
-#include "dayrows.h"
-#include "fakeclock.h"
-#include "schedulebook.h"
-#include "stagedfolder.h"
-#include "textfile.h"
-#include "updowncontrol.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/schedule/dayrows.h"
+#include "scheduler/schedule/schedulebook.h"
+#include "shared/textfile.h"
+#include "shared/ui/updowncontrol.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QDate>
 #include <QToolButton>

@@ -2,11 +2,11 @@
 // memo files, 240 month files): the first search, which reads the folder, and
 // the next keystroke, which searches what was read, beside reading the same
 // files' bytes raw (the baseline).
-#include "booksearch.h"
-#include "datafolder.h"
-#include "dayrows.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "scheduler/schedule/booksearch.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/datafolder.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Reading and writing back 100,000 lines (about 5 MB) of Japanese text with the
 // text-file module, beside a plain byte pass over the same file.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -2,12 +2,12 @@
 // with the skin's 16 pictures (the Standard skin). The baseline does only the
 // unavoidable part: reading set.ini and decoding the same pictures.
 
-#include "fakeclock.h"
-#include "mainwindow.h"
-#include "skinwatch.h"
-#include "startedkirimo.h"
+#include "scheduler/shell/mainwindow.h"
+#include "scheduler/shell/skinwatch.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/startedkirimo.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,8 +1,8 @@
 // A skin package shared as a .zip file: export and import of the Standard
 // skin. The baseline copies the same files from one folder to another.
 
-#include "skinarchive.h"
-#include "stagedfolder.h"
+#include "skin-editor/package/skinarchive.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,12 +3,12 @@
 // completing one item (both files rewritten). The baselines read or write the
 // same bytes without decoding, encoding or widgets.
 
-#include "appcontext.h"
-#include "stagedfolder.h"
-#include "textfile.h"
-#include "todopanel.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/todo/todopanel.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
-#include "qtbenchmarkmain.h"
+#include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>

@@ -88,9 +88,11 @@ fill(memo_file, 16 * MiB)
 fill("ToDo.dat", 64 * MiB)
 fill("ToDo2.dat", 64 * MiB)
 fill("Ala.dat", 64 * MiB, "毎日　07:30:00　".encode("cp932"))
-half = 32 * 1024 - 8
+# At the cap itself, not over it (a file over it is refused and told).
+tail = b"\r\n0\r\n0\r\n0\r\n"
+half = (64 * 1024 - 2 - len(skin.encode("cp932")) - len(tail)) // 2
 with open(os.path.join(folder, "Yomelo.ini"), "wb") as f:
-    f.write(b"x" * half + b"\r\n" + skin.encode("cp932") + b"x" * half + b"\r\n0\r\n0\r\n0\r\n")
+    f.write(b"x" * half + b"\r\n" + skin.encode("cp932") + b"x" * half + tail)
 EOF
 
 now_ns() { date +%s%N; }

@@ -2,10 +2,10 @@
 // parses as an alarm rings, once, and no other row ever does; the file
 // settles after one save with as many rows.
 
-#include "alarmrow.h"
-#include "alarmschedule.h"
-#include "fuzzcheck.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "scheduler/alarms/alarmrow.h"
+#include "scheduler/alarms/alarmschedule.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

@@ -3,8 +3,8 @@
 // valid one unchanged, a raw byte as itself or, only where it would join the
 // byte after it, as '?'.
 
-#include "fuzzcheck.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

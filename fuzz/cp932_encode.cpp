@@ -4,8 +4,8 @@
 // as itself (or as the code page writes it: '?' where it has no code), no
 // neighbour changes, and the written bytes are a fixed point.
 
-#include "fuzzcheck.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

@@ -2,7 +2,7 @@
 // Properties checked by the fuzz targets. A broken one aborts, so libFuzzer
 // keeps the input and the replay test fails on it.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QByteArray>
 #include <QDir>

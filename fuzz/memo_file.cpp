@@ -1,10 +1,10 @@
 // A day memo file: the memo box gives back what it was given, and the file
 // settles after one save (an empty memo deletes the file).
 
-#include "dayrows.h"
-#include "fuzzcheck.h"
-#include "textbox.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "fuzz/textbox.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

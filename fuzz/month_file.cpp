@@ -3,10 +3,10 @@
 // its row from the box) and saving keeps every line where it was; the file
 // settles after one save.
 
-#include "dayrows.h"
-#include "fuzzcheck.h"
-#include "textbox.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "fuzz/textbox.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

@@ -2,8 +2,8 @@
 // a model; writing it and reading it back settles after one save; a picture
 // name never leads out of the package folder.
 
-#include "fuzzcheck.h"
-#include "skin.h"
+#include "fuzz/fuzzcheck.h"
+#include "shared/skin.h"
 
 #include <QTemporaryDir>
 

@@ -4,10 +4,10 @@
 // after the last open item was completed), and loading again gives as many
 // items.
 
-#include "fuzzcheck.h"
-#include "notify.h"
-#include "textfile.h"
-#include "todolists.h"
+#include "fuzz/fuzzcheck.h"
+#include "scheduler/todo/todolists.h"
+#include "shared/textfile.h"
+#include "shared/ui/notify.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Yomelo.ini: any bytes give settings; written back they are five lines that
 // read back as the same settings and settle after one save.
 
-#include "fuzzcheck.h"
-#include "settings.h"
-#include "textfile.h"
+#include "fuzz/fuzzcheck.h"
+#include "scheduler/shell/settings.h"
+#include "shared/textfile.h"
 
 using namespace kirimo;
 

@@ -1,4 +1,4 @@
-#include "about.h"
+#include "shared/about.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "shared/clock.h"
 
 namespace kirimo {
 

@@ -1,4 +1,4 @@
-#include "commandline.h"
+#include "shared/commandline.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
-#include "packagebuild.h"
-#include "skin.h"
-#include "textfile.h"
+#include "shared/packagebuild.h"
+#include "shared/skin.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QDirIterator>

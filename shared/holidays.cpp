@@ -1,4 +1,4 @@
-#include "holidays.h"
+#include "shared/holidays.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "linebreaks.h"
+#include "shared/linebreaks.h"
 
 namespace kirimo {
 

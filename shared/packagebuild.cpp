@@ -1,4 +1,4 @@
-#include "packagebuild.h"
+#include "shared/packagebuild.h"
 
 #include <QDir>
 #include <QFile>

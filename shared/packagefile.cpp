@@ -1,6 +1,6 @@
-#include "packagefile.h"
+#include "shared/packagefile.h"
 
-#include "safefile.h"
+#include "shared/safefile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "safefile.h"
+#include "shared/safefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,10 +42,14 @@ FileRead refused(const QString &path, const QString &why)
 
 // Reads up to `limit` bytes (stopping early at the end of the file); false
 // with errno set when a read fails.
-bool readUpTo(int fd, qint64 limit, QByteArray &out)
+// `expected`: the size fstat gave, room for which is made at once (a file
+// of many MiB is then neither copied as it grows nor read in small pieces).
+bool readUpTo(int fd, qint64 limit, QByteArray &out, qint64 expected = 0)
 {
     out.clear();
-    constexpr qint64 kChunk = 1 << 16;
+    if (expected > 0)
+        out.reserve(qMin(limit, expected + 1));
+    const qint64 kChunk = qMax<qint64>(1 << 16, qMin(limit, expected + 1));
     while (out.size() < limit) {
         const qsizetype at = out.size();
         const qint64 want = qMin(kChunk, limit - at);
@@ -96,7 +100,7 @@ bool holdsBytes(const QByteArray &path, const QByteArray &bytes)
     struct stat st;
     QByteArray old;
     const bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == bytes.size()
-                      && readUpTo(fd, bytes.size() + 1, old) && old == bytes;
+                      && readUpTo(fd, bytes.size() + 1, old, st.st_size) && old == bytes;
     ::close(fd);
     return same;
 }
@@ -171,7 +175,7 @@ FileRead readDataFile(const QString &path, qint64 maxBytes)
     }
     FileRead r;
     // One byte over the cap tells a file that grew since fstat.
-    const bool ok = readUpTo(fd, maxBytes + 1, r.bytes);
+    const bool ok = readUpTo(fd, maxBytes + 1, r.bytes, st.st_size);
     const int e = errno;
     ::close(fd);
     if (!ok)

@@ -1,6 +1,6 @@
-#include "skin.h"
+#include "shared/skin.h"
 
-#include "packagefile.h"
+#include "shared/packagefile.h"
 
 #include <QDir>
 #include <QDirIterator>

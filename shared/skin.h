@@ -2,7 +2,7 @@
 // Skin packages: one folder per skin under the skin root, holding `set.ini`
 // (76 lines, meaning by position) and the pictures it names.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "skinlayout.h"
+#include "shared/skinlayout.h"
 
 namespace kirimo {
 

@@ -5,7 +5,7 @@
 // the asset generator and the skin editor's preview all read this one table,
 // so a skin looks the same in the editor as in the organiser.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QPoint>
 #include <QSize>

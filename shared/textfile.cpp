@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -164,15 +165,23 @@ quint16 encodeChar(Cp932Tables &t, char16_t c)
 
 } // namespace
 
-QString decodeCp932(const QByteArray &bytes)
+namespace {
+
+QString decodeCp932(const quint8 *p, qsizetype n)
 {
+    // Plain ASCII, the bulk of many files, converts in one vectorised pass.
+    qsizetype ascii = 0;
+    while (ascii < n && p[ascii] < 0x80)
+        ++ascii;
+    if (ascii == n)
+        return QString::fromLatin1(reinterpret_cast<const char *>(p), n);
     Cp932Tables &t = tables();
-    const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
-    const qsizetype n = bytes.size();
     QString out(n, Qt::Uninitialized);
     char16_t *o = reinterpret_cast<char16_t *>(out.data());
     char16_t *const start = o;
-    for (qsizetype i = 0; i < n;) {
+    for (qsizetype i = 0; i < ascii; ++i)
+        *o++ = p[i];
+    for (qsizetype i = ascii; i < n;) {
         const quint8 b = p[i];
         if (b < 0x80) {
             *o++ = b;
@@ -190,6 +199,13 @@ QString decodeCp932(const QByteArray &bytes)
     }
     out.truncate(o - start);
     return out;
+}
+
+} // namespace
+
+QString decodeCp932(const QByteArray &bytes)
+{
+    return decodeCp932(reinterpret_cast<const quint8 *>(bytes.constData()), bytes.size());
 }
 
 QByteArray encodeCp932(const QString &text)
@@ -260,7 +276,26 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList linesFromBytes(const QByteArray &bytes) { return splitLines(decodeCp932(bytes)); }
+QStringList linesFromBytes(const QByteArray &bytes)
+{
+    // Line by line, as splitLines(decodeCp932(bytes)) would give them: a line
+    // feed (or a CR before it) is never part of a character, so each line
+    // decodes alone, and no copy of the whole text is made.
+    QStringList lines;
+    const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype from = 0;
+    while (from < n) {
+        const void *lf = std::memchr(p + from, '\n', size_t(n - from));
+        const qsizetype at = lf ? static_cast<const quint8 *>(lf) - p : n;
+        qsizetype end = at;
+        if (lf && end > from && p[end - 1] == '\r')
+            --end;
+        lines.append(decodeCp932(p + from, end - from));
+        from = at + 1;
+    }
+    return lines;
+}
 
 LinesRead readDataLines(const QString &path, qint64 maxBytes)
 {

@@ -19,7 +19,7 @@
 // separate encoded texts by a line end (which never joins) or join the texts
 // before encoding them.
 
-#include "safefile.h"
+#include "shared/safefile.h"
 
 #include <QByteArray>
 #include <QList>

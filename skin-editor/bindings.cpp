@@ -1,6 +1,6 @@
-#include "bindings.h"
+#include "skin-editor/bindings.h"
 
-#include "skinlayout.h"
+#include "shared/skinlayout.h"
 
 #include <QRegularExpression>
 #include <array>

@@ -1,6 +1,6 @@
-#include "choosers.h"
+#include "skin-editor/choosers.h"
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QColorDialog>
 #include <QDir>

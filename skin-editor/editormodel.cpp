@@ -1,4 +1,4 @@
-#include "editormodel.h"
+#include "skin-editor/editormodel.h"
 
 #include <QFileInfo>
 

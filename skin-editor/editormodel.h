@@ -3,8 +3,8 @@
 // is open and its values. Every edit ends with saveSkin(), which rewrites the
 // package's set.ini at once; there is nothing to save on exit.
 
-#include "datafolder.h"
-#include "skin.h"
+#include "shared/datafolder.h"
+#include "shared/skin.h"
 
 #include <QString>
 

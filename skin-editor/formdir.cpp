@@ -1,9 +1,9 @@
-#include "formdir.h"
+#include "skin-editor/formdir.h"
 
-#include "formmein.h"
-#include "nocurrentframedelegate.h"
-#include "windowplace.h"
-#include "windowsystem.h"
+#include "shared/platform/windowsystem.h"
+#include "shared/ui/nocurrentframedelegate.h"
+#include "shared/ui/windowplace.h"
+#include "skin-editor/formmein.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>

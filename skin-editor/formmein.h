@@ -41,7 +41,7 @@
 //                       handler here. Closing the window closes every dialog
 //                       whose parent it is.
 
-#include "editormodel.h"
+#include "skin-editor/editormodel.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
-#include "formnew.h"
+#include "skin-editor/formnew.h"
 
-#include "choosers.h"
-#include "formmein.h"
-#include "windowplace.h"
+#include "shared/ui/windowplace.h"
+#include "skin-editor/choosers.h"
+#include "skin-editor/formmein.h"
 
 #include <QFileInfo>
 #include <QLabel>

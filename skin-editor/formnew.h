@@ -2,7 +2,7 @@
 // "新規スキン": a new skin package from a name and a background picture. The
 // dialog knows the editor window only through NewSkinHost.
 
-#include "skinpackage.h"
+#include "skin-editor/package/skinpackage.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "numberfield.h"
+#include "skin-editor/numberfield.h"
 
-#include "bindings.h"
+#include "skin-editor/bindings.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
-#include "packagemenu.h"
+#include "skin-editor/packagemenu.h"
 
-#include "formmein.h"
-#include "notify.h"
-#include "skinhousekeeping.h"
+#include "shared/ui/notify.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/package/skinhousekeeping.h"
 
 #include <QInputDialog>
 #include <QMenu>

@@ -1,12 +1,12 @@
-#include "pictureediting.h"
+#include "skin-editor/pictureediting.h"
 
-#include "choosers.h"
-#include "formmein.h"
-#include "notify.h"
-#include "preview.h"
-#include "sidepanel.h"
-#include "sidewidgets.h"
-#include "skinpackage.h"
+#include "shared/ui/notify.h"
+#include "skin-editor/choosers.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/package/skinpackage.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidepanel.h"
+#include "skin-editor/sidewidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

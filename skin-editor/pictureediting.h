@@ -5,8 +5,8 @@
 // Textsakusya is the author; a double click on Imageico gives back the
 // program's own tray icon; ComNew opens FormNew.
 
-#include "formnew.h"
-#include "picturebindings.h"
+#include "skin-editor/formnew.h"
+#include "skin-editor/package/picturebindings.h"
 
 #include <QMap>
 #include <QObject>

@@ -1,14 +1,14 @@
-#include "preview.h"
+#include "skin-editor/preview.h"
 
-#include "about.h"
-#include "crlabel.h"
-#include "fonts.h"
-#include "notify.h"
-#include "picturebutton.h"
-#include "plainbuttons.h"
-#include "settingslook.h"
-#include "sidewidgets.h"
-#include "updowncontrol.h"
+#include "shared/about.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/picturebutton.h"
+#include "shared/ui/plainbuttons.h"
+#include "shared/ui/settingslook.h"
+#include "shared/ui/updowncontrol.h"
+#include "skin-editor/sidewidgets.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // exactly where Kirimo's skin application puts Kirimo's own. All controls are
 // hidden until a page is laid out.
 
-#include "skinlayout.h"
+#include "shared/skinlayout.h"
 
 #include <QColor>
 #include <QPixmap>

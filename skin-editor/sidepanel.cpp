@@ -1,8 +1,8 @@
-#include "sidepanel.h"
+#include "skin-editor/sidepanel.h"
 
-#include "fonts.h"
-#include "numberfield.h"
-#include "sidewidgets.h"
+#include "shared/ui/fonts.h"
+#include "skin-editor/numberfield.h"
+#include "skin-editor/sidewidgets.h"
 
 #include <QLabel>
 #include <QLineEdit>

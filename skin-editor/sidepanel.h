@@ -5,7 +5,7 @@
 // It stands 24 pixels right of the page tabs' left edge; inside it, captions
 // start at 0, field captions at 10, fields and buttons at 48.
 
-#include "bindings.h"
+#include "skin-editor/bindings.h"
 
 #include <QWidget>
 #include <array>

@@ -1,4 +1,4 @@
-#include "sidewidgets.h"
+#include "skin-editor/sidewidgets.h"
 
 #include <QFontMetrics>
 #include <QHelpEvent>

@@ -1,7 +1,7 @@
 #pragma once
 // Small controls of the side panel: the colour boxes and the tray-icon box.
 
-#include "picturebutton.h"
+#include "shared/ui/picturebutton.h"
 
 #include <QColor>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "tabbars.h"
+#include "skin-editor/tabbars.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>

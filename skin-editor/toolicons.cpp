@@ -1,6 +1,6 @@
-#include "toolicons.h"
+#include "skin-editor/toolicons.h"
 
-#include "appicon.h"
+#include "shared/appicon.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -12,14 +12,14 @@
 // change time stamps. An existing settings file is never replaced: it holds
 // the choices of whoever ran the staged program.
 
-#include "appicon.h"
-#include "audiobytes.h"
-#include "bmpbytes.h"
-#include "datafolder.h"
-#include "skin.h"
-#include "skinart.h"
-#include "sounds.h"
-#include "textfile.h"
+#include "shared/appicon.h"
+#include "shared/datafolder.h"
+#include "shared/skin.h"
+#include "shared/textfile.h"
+#include "tools/audiobytes.h"
+#include "tools/bmpbytes.h"
+#include "tools/skinart.h"
+#include "tools/sounds.h"
 
 #include <QBuffer>
 #include <QDir>

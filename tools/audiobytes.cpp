@@ -1,4 +1,4 @@
-#include "audiobytes.h"
+#include "tools/audiobytes.h"
 
 #include <QtEndian>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "bmpbytes.h"
+#include "tools/bmpbytes.h"
 
 namespace kirimo::assets {
 

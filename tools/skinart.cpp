@@ -1,7 +1,7 @@
-#include "skinart.h"
+#include "tools/skinart.h"
 
-#include "appicon.h"
-#include "skinlayout.h"
+#include "shared/appicon.h"
+#include "shared/skinlayout.h"
 
 #include <QFont>
 #include <QLinearGradient>

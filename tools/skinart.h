@@ -4,7 +4,7 @@
 // background at the button's place first, so the opaque BMP buttons blend
 // into the window seamlessly.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QColor>
 #include <QImage>

@@ -3,7 +3,7 @@
 // is shorter than the bell's 500 ms restart period, so repeated playing gives
 // a clean rhythm instead of cutting a sound off.
 
-#include "audiobytes.h"
+#include "tools/audiobytes.h"
 
 #include <vector>
 

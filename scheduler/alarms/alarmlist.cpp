@@ -1,4 +1,4 @@
-#include "alarmlist.h"
+#include "scheduler/alarms/alarmlist.h"
 
 #include <algorithm>
 

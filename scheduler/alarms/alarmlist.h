@@ -5,8 +5,8 @@
 // again by the next change. The schedule of when the rows ring follows every
 // change of the rows.
 
-#include "alarmschedule.h"
-#include "textfile.h"
+#include "scheduler/alarms/alarmschedule.h"
+#include "shared/textfile.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // tick that rings due alarms, and the secondary windows (alarm dialog, bell,
 // hourglass, start-up notice).
 
-#include "alarmlist.h"
+#include "scheduler/alarms/alarmlist.h"
 
 #include <QDateTime>
 #include <QList>

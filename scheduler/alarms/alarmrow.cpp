@@ -1,4 +1,4 @@
-#include "alarmrow.h"
+#include "scheduler/alarms/alarmrow.h"
 
 namespace kirimo {
 

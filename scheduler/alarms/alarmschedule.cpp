@@ -1,6 +1,6 @@
-#include "alarmschedule.h"
+#include "scheduler/alarms/alarmschedule.h"
 
-#include "alarmrow.h"
+#include "scheduler/alarms/alarmrow.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "countdown.h"
+#include "scheduler/alarms/countdown.h"
 
 namespace kirimo {
 

@@ -3,7 +3,7 @@
 // stays on top until it is clicked. One window serves the alarms and the
 // hourglass; a new message replaces the shown one.
 
-#include "messagewindow.h"
+#include "scheduler/alarms/messagewindow.h"
 
 class QTimer;
 

@@ -1,9 +1,9 @@
-#include "formosi.h"
+#include "scheduler/alarms/formosi.h"
 
-#include "appcontext.h"
-#include "sounddevice.h"
-#include "topmost.h"
-#include "windowplace.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/platform/topmost.h"
+#include "shared/sound/sounddevice.h"
+#include "shared/ui/windowplace.h"
 
 #include <QCloseEvent>
 

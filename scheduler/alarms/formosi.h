@@ -2,7 +2,7 @@
 // The start-up notice: today's entry on the notice picture, on top, with the
 // notice tune played once; a click closes it and stops the tune.
 
-#include "messagewindow.h"
+#include "scheduler/alarms/messagewindow.h"
 
 namespace kirimo {
 

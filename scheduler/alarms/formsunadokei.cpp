@@ -1,10 +1,10 @@
-#include "formsunadokei.h"
+#include "scheduler/alarms/formsunadokei.h"
 
-#include "alarmrow.h"
-#include "appcontext.h"
-#include "fonts.h"
-#include "skinneddialog.h"
-#include "updowncontrol.h"
+#include "scheduler/alarms/alarmrow.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/skinneddialog.h"
+#include "shared/ui/updowncontrol.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // The hourglass: whole minutes counted down on a timer, then the bell.
 // Stop, or closing the window, ends the count without the bell.
 
-#include "countdown.h"
+#include "scheduler/alarms/countdown.h"
 
 #include <QWidget>
 #include <functional>

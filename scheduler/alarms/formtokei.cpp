@@ -1,11 +1,11 @@
-#include "formtokei.h"
+#include "scheduler/alarms/formtokei.h"
 
-#include "alarmrow.h"
-#include "appcontext.h"
-#include "fonts.h"
-#include "linebreaks.h"
-#include "skinneddialog.h"
-#include "updowncontrol.h"
+#include "scheduler/alarms/alarmrow.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/linebreaks.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/skinneddialog.h"
+#include "shared/ui/updowncontrol.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
-#include "messagewindow.h"
+#include "scheduler/alarms/messagewindow.h"
 
-#include "appcontext.h"
-#include "crlabel.h"
-#include "fonts.h"
-#include "taskbar.h"
-#include "windowplace.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/platform/taskbar.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/windowplace.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,16 +1,16 @@
 // Kirimo: the organiser in the notification area.
 
-#include "appicon.h"
-#include "commandline.h"
-#include "datafolder.h"
-#include "endrequest.h"
-#include "fonts.h"
-#include "mainwindow.h"
-#include "notify.h"
-#include "packagebuild.h"
-#include "singleinstance.h"
-#include "topmost.h"
-#include "windowsystem.h"
+#include "scheduler/shell/mainwindow.h"
+#include "shared/appicon.h"
+#include "shared/commandline.h"
+#include "shared/datafolder.h"
+#include "shared/packagebuild.h"
+#include "shared/platform/endrequest.h"
+#include "shared/platform/singleinstance.h"
+#include "shared/platform/topmost.h"
+#include "shared/platform/windowsystem.h"
+#include "shared/ui/application.h"
+#include "shared/ui/notify.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -1,8 +1,8 @@
-#include "booksearch.h"
+#include "scheduler/schedule/booksearch.h"
 
-#include "datafolder.h"
-#include "dayrows.h"
-#include "textfile.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/datafolder.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QRegularExpression>

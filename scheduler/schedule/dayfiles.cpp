@@ -1,6 +1,6 @@
-#include "dayfiles.h"
+#include "scheduler/schedule/dayfiles.h"
 
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 #include <QFileInfo>
 
@@ -58,7 +58,7 @@ DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month)
 {
     const QString path = m_folder + monthFileName(year, month);
     const std::optional<QStringList> lines = read(path);
-    return {monthLines(lines, month), lines.has_value()};
+    return {monthLines(lines, month), lines.has_value(), lines && lines->size() < fileDayCount(month)};
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)

@@ -5,7 +5,7 @@
 // nothing typed is lost while the disk refuses; reading a file that is still
 // waiting gives what waits.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QHash>
 #include <QString>
@@ -25,6 +25,7 @@ public:
     struct LoadedMonth {
         QStringList lines;
         bool stored = false; // the month has a file, or a write of one waits
+        bool padded = false; // the file has fewer day lines than the month
     };
     // The month's lines (see monthLines). A missing file reads as its
     // untouched rows and is not created: every reader takes a missing month

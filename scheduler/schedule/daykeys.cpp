@@ -1,4 +1,4 @@
-#include "daykeys.h"
+#include "scheduler/schedule/daykeys.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "daylistdelegate.h"
+#include "scheduler/schedule/daylistdelegate.h"
 
-#include "dayrows.h"
-#include "holidays.h"
-#include "skin.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/holidays.h"
+#include "shared/skin.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

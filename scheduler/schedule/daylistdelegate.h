@@ -6,7 +6,7 @@
 // holiday's name as the row's tool tip. Everything a row needs is held here
 // per day when the month loads; painting reads no file.
 
-#include "nocurrentframedelegate.h"
+#include "shared/ui/nocurrentframedelegate.h"
 
 #include <QColor>
 #include <QString>

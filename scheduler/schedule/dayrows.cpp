@@ -1,4 +1,4 @@
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 namespace kirimo {
 
@@ -53,7 +53,7 @@ QString untouchedRow(int day) { return QString::number(day) + u'日'; }
 
 QString editedRow(int day, const QString &entry) { return QString::number(day) + QStringLiteral("日 ") + entry; }
 
-QString entryOfRow(const QString &row)
+QStringView wholeEntryOfRow(const QString &row)
 {
     qsizetype i = 0;
     const qsizetype n = row.size();
@@ -63,8 +63,10 @@ QString entryOfRow(const QString &row)
         ++i;
     while (i < n && row.at(i) == u' ')
         ++i;
-    return leftCharacters(QStringView(row).mid(i), kEntryMaxChars);
+    return QStringView(row).mid(i);
 }
+
+QString entryOfRow(const QString &row) { return leftCharacters(wholeEntryOfRow(row), kEntryMaxChars); }
 
 QStringList monthLines(const std::optional<QStringList> &fileLines, int month)
 {

@@ -4,7 +4,7 @@
 // data folder's, `monthFileName` and `memoFileName`). No widgets and no disk
 // access here, so every rule can be tested on its own.
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +36,8 @@ QString editedRow(int day, const QString &entry);
 // The text after the day number and its "日", leading blanks removed, cut to
 // kEntryMaxChars characters.
 QString entryOfRow(const QString &row);
+// The same, not cut.
+QStringView wholeEntryOfRow(const QString &row);
 
 // The lines of a month's file as the schedule book holds them: one row per
 // file day line (a missing line becomes the untouched row of its day), then

@@ -1,7 +1,7 @@
-#include "entrybox.h"
+#include "scheduler/schedule/entrybox.h"
 
-#include "dayrows.h"
-#include "linebreaks.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/linebreaks.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

@@ -1,13 +1,13 @@
-#include "formkarenda.h"
+#include "scheduler/schedule/formkarenda.h"
 
-#include "clock.h"
-#include "daylistdelegate.h"
-#include "fonts.h"
-#include "holidays.h"
-#include "skinneddialog.h"
-#include "topmost.h"
-#include "windowplace.h"
-#include "windowroutines.h"
+#include "scheduler/common/windowroutines.h"
+#include "scheduler/schedule/daylistdelegate.h"
+#include "shared/clock.h"
+#include "shared/holidays.h"
+#include "shared/platform/topmost.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/skinneddialog.h"
+#include "shared/ui/windowplace.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>

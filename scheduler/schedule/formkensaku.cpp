@@ -1,8 +1,8 @@
-#include "formkensaku.h"
+#include "scheduler/schedule/formkensaku.h"
 
-#include "fonts.h"
-#include "skinneddialog.h"
-#include "windowplace.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/skinneddialog.h"
+#include "shared/ui/windowplace.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 // in the schedule book. Deletes itself when closed; each opening reads the
 // data folder again.
 
-#include "booksearch.h"
+#include "scheduler/schedule/booksearch.h"
 
 #include <QWidget>
 

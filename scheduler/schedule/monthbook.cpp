@@ -1,6 +1,6 @@
-#include "monthbook.h"
+#include "scheduler/schedule/monthbook.h"
 
-#include "dayrows.h"
+#include "scheduler/schedule/dayrows.h"
 
 namespace kirimo {
 
@@ -25,6 +25,8 @@ void MonthBook::load()
     m_lines = std::move(loaded.lines);
     m_stored = loaded.stored;
     m_typed = false;
+    // A file cut short gets its missing day lines at the next save.
+    m_changed = loaded.padded;
     m_dayCount = shownDayCount(m_year, m_month);
     m_memoDays = m_files.memoDays(m_year, m_month);
 }
@@ -39,16 +41,24 @@ QString MonthBook::setEntry(int day, const QString &entry, bool typed)
     if (day < 1 || day > m_lines.size())
         return QString();
     m_typed = m_typed || typed;
-    m_lines[day - 1] = editedRow(day, entry);
+    QString row = editedRow(day, entry);
+    if (row != m_lines.at(day - 1)) {
+        m_lines[day - 1] = std::move(row);
+        m_changed = true;
+    }
     return m_lines.at(day - 1);
 }
 
 WriteResult MonthBook::save()
 {
-    if (!isShown() || (!m_stored && !m_typed))
+    if (!isChanged()) {
+        m_files.retryPending();
         return {};
-    // Written or waiting to be: from now on the month has its file.
+    }
+    // Written or waiting to be: from now on the month has its file, and
+    // DayFiles holds what failed.
     m_stored = true;
+    m_changed = false;
     return m_files.saveMonth(m_year, m_month, m_lines);
 }
 

@@ -4,7 +4,7 @@
 // shown rows and the file's lines are one list: the day lines (29 for every
 // February), then any further lines of the file, kept for the next save.
 
-#include "dayfiles.h"
+#include "scheduler/schedule/dayfiles.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,9 +43,14 @@ public:
     // row being rebuilt when its day was selected.
     QString setEntry(int day, const QString &entry, bool typed);
 
-    // The shown month's file, whole. A month without a file gets one only
-    // once something was typed into it: looking at a month writes nothing.
+    // The shown month's file, whole, when a row changed since it was read or
+    // last saved. A month without a file gets one only once something was
+    // typed into it: looking at a month writes nothing. A month left as it
+    // was read is not encoded nor written (only the writes that wait are
+    // tried again), so its file keeps its bytes.
     WriteResult save();
+    // Whether the next save() writes the month.
+    bool isChanged() const { return isShown() && m_changed && (m_stored || m_typed); }
     QString memo(int day);
     // Whether day `day` has a memo, as last loaded or saved (no file access).
     // Days of any month with an entry or a memo, bit d for day d: the shown
@@ -54,6 +59,8 @@ public:
     std::bitset<32> memoDays() const { return m_memoDays; }
     bool hasMemo(int day) const { return day >= 1 && day <= 31 && m_memoDays.test(std::size_t(day)); }
     WriteResult saveMemo(int day, const QString &memo);
+    // Tries the writes that wait again; false when any still fails.
+    bool retryPendingWrites() { return m_files.retryPending(); }
     // Writes that failed wait for the next save of any file.
     bool hasPendingWrites() const { return m_files.hasPendingWrites(); }
     // Files refused while reading, each once, for the user.
@@ -66,8 +73,9 @@ private:
     int m_dayCount = 0;
     QStringList m_lines;
     std::bitset<32> m_memoDays;
-    bool m_stored = false; // the month has a file (or its write waits)
-    bool m_typed = false;  // typed into since it was loaded
+    bool m_stored = false;  // the month has a file (or its write waits)
+    bool m_typed = false;   // typed into since it was loaded
+    bool m_changed = false; // rows differ from the file (or what waits for it)
 };
 
 } // namespace kirimo

@@ -1,17 +1,17 @@
-#include "schedulebook.h"
+#include "scheduler/schedule/schedulebook.h"
 
-#include "appcontext.h"
-#include "clock.h"
-#include "daykeys.h"
-#include "daylistdelegate.h"
-#include "dayrows.h"
-#include "entrybox.h"
-#include "fonts.h"
-#include "formkarenda.h"
-#include "longlines.h"
-#include "notify.h"
-#include "skinlayout.h"
-#include "updowncontrol.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/schedule/daykeys.h"
+#include "scheduler/schedule/daylistdelegate.h"
+#include "scheduler/schedule/dayrows.h"
+#include "scheduler/schedule/entrybox.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "shared/clock.h"
+#include "shared/skinlayout.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/longlines.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/updowncontrol.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -28,6 +28,10 @@ namespace kirimo {
 namespace {
 
 constexpr int kAutosaveMs = 2000;
+// A memo longer than this shows its first kMemoHeadChars characters until its
+// box is entered (a box's screenful holds far fewer).
+constexpr qsizetype kLongMemoChars = 64 * 1024;
+constexpr qsizetype kMemoHeadChars = 4 * 1024;
 
 // The memo box's own mouse pointer: a small pencil, tip at the bottom left.
 QCursor pencilCursor()
@@ -90,8 +94,10 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     m_memo->setTabChangesFocus(true);
     m_memo->viewport()->setCursor(pencilCursor());
     connect(m_memo, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_settingText)
-            userEdited();
+        if (m_settingText)
+            return;
+        m_memoEdited = true;
+        userEdited();
     });
 
     m_monthLabel->setObjectName(QLatin1String(kLabeltuki));
@@ -189,6 +195,13 @@ bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
+    if (!m_memoEdited) {
+        // The memo is what its file (or its waiting write) holds.
+        m_book.retryPendingWrites();
+        return !m_book.hasPendingWrites();
+    }
+    // A failed write waits in the book with the text: the box is clean.
+    m_memoEdited = false;
     const bool ok = saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
     if (m_days->day(m_shownDay).memo != m_book.hasMemo(m_shownDay)) {
         m_days->setMemo(m_shownDay, m_book.hasMemo(m_shownDay));
@@ -199,13 +212,38 @@ bool ScheduleBook::saveMemo()
 
 void ScheduleBook::loadMemo()
 {
-    const QString memo = m_book.memo(m_shownDay);
+    QString memo = m_book.memo(m_shownDay);
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
+    m_memoEdited = false;
     m_settingText = true;
-    setWrappedText(m_memo, memo);
+    if (memo.size() > kLongMemoChars) {
+        qsizetype head = kMemoHeadChars;
+        if (memo.at(head - 1).isHighSurrogate())
+            --head;
+        setWrappedText(m_memo, memo.left(head));
+        m_memo->setReadOnly(true);
+        m_heldMemo = std::move(memo);
+    } else {
+        m_heldMemo.reset();
+        m_memo->setReadOnly(false);
+        setWrappedText(m_memo, memo);
+    }
     m_settingText = false;
 }
+
+void ScheduleBook::fillHeldMemo()
+{
+    if (!m_heldMemo)
+        return;
+    m_settingText = true;
+    setWrappedText(m_memo, *m_heldMemo);
+    m_settingText = false;
+    m_heldMemo.reset();
+    m_memo->setReadOnly(false);
+}
+
+QString ScheduleBook::memoText() const { return m_heldMemo ? *m_heldMemo : m_memo->toPlainText(); }
 
 void ScheduleBook::selectDay(int row)
 {
@@ -220,7 +258,11 @@ void ScheduleBook::selectDay(int row)
     }
     // Putting the entry into the box is a change of its text, even when the
     // text is the same: the row is rebuilt, so a bare row "7日" becomes "7日 ".
-    entryChanged();
+    // It is rebuilt around its whole entry: the box shows at most 40
+    // characters of a longer one, which only typing into the box shortens.
+    const QString rebuilt = m_book.setEntry(m_shownDay, wholeEntryOfRow(dayRow(m_shownDay)).toString(), false);
+    if (QListWidgetItem *item = m_list->item(row); item && !rebuilt.isEmpty() && item->text() != rebuilt)
+        item->setText(rebuilt);
     m_settingText = false;
     loadMemo();
 }
@@ -325,7 +367,7 @@ void ScheduleBook::openSearch()
     search.load(m_ctx.dataFolder);
     search.setMonthRows(shownYear(), shownMonth(), m_book.shownRows());
     if (m_shownDay > 0)
-        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), m_memo->toPlainText());
+        search.setMemo(QDate(shownYear(), shownMonth(), m_shownDay), memoText());
     m_search->load();
 }
 
@@ -380,6 +422,8 @@ bool ScheduleBook::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_memo && event->type() == QEvent::FocusIn)
+        fillHeldMemo();
     if (watched == m_list && event->type() == QEvent::FocusIn) {
         // The list never keeps the focus: typing always goes into the entry.
         m_entry->setFocus(Qt::OtherFocusReason);

@@ -3,13 +3,14 @@
 // the selected day, the month and year labels and the month up/down control,
 // all children of the main window. It shows the month its MonthBook holds.
 
-#include "formkarenda.h"
-#include "formkensaku.h"
-#include "monthbook.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "scheduler/schedule/formkensaku.h"
+#include "scheduler/schedule/monthbook.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -46,8 +47,14 @@ public:
     void closeCalendar();
 
     bool saveMonth();
+    // Writes the memo box when it was edited since its day was shown or last
+    // saved; else only the writes that wait are tried again.
     bool saveMemo();
     void loadMemo();
+    // A long memo (the box lays out a paragraph whole, and a few MiB take a
+    // second) shows its beginning, read-only, until the box is entered: only
+    // then does the box take it whole, for editing.
+    bool isMemoHeld() const { return m_heldMemo.has_value(); }
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
@@ -84,6 +91,8 @@ private:
     void selectDay(int row);
     void entryChanged();
     void userEdited();
+    void fillHeldMemo();
+    QString memoText() const;
     void autosave();
     void setMonthLabel(int month);
     void setYearLabel();
@@ -105,8 +114,10 @@ private:
     QPointer<Formkarenda> m_calendar;
     QPointer<Formkensaku> m_search;
 
-    int m_shownDay = 0;         // 0 until a row is selected
-    bool m_settingText = false; // the program, not the user, is filling a box
+    int m_shownDay = 0;                // 0 until a row is selected
+    bool m_settingText = false;        // the program, not the user, is filling a box
+    bool m_memoEdited = false;         // typed into since shown or saved
+    std::optional<QString> m_heldMemo; // the shown day's long memo, not yet in the box
 };
 
 } // namespace kirimo

@@ -1,10 +1,10 @@
-#include "aboutpanel.h"
+#include "scheduler/shell/aboutpanel.h"
 
-#include "about.h"
-#include "crlabel.h"
-#include "fonts.h"
-#include "helplauncher.h"
-#include "skinlayout.h"
+#include "shared/about.h"
+#include "shared/help/helplauncher.h"
+#include "shared/skinlayout.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The About panel of the main window: the program's icon, which opens the help
 // file when clicked, and the About text with the skin's author.
 
-#include "appcontext.h"
+#include "scheduler/common/appcontext.h"
 
 #include <QIcon>
 #include <QObject>

@@ -1,32 +1,33 @@
-#include "mainwindow.h"
+#include "scheduler/shell/mainwindow.h"
 
-#include "aboutpanel.h"
+#include "scheduler/shell/aboutpanel.h"
 // Full types for the accessors of the subsystem headers.
-#include "alarmpanel.h"
-#include "appicon.h"
-#include "autostart.h"
-#include "formberu.h"
-#include "formkarenda.h"
-#include "formosi.h"
-#include "formsunadokei.h"
-#include "formtokei.h"
-#include "notify.h"
-#include "picturebutton.h"
-#include "plainbuttons.h"
-#include "safefile.h"
-#include "schedulebook.h"
-#include "settingspanel.h"
-#include "skinchoice.h"
-#include "skinwatch.h"
-#include "taskbar.h"
-#include "todopanel.h"
-#include "topmost.h"
-#include "traywatch.h"
-#include "windowplace.h"
+#include "scheduler/alarms/alarmpanel.h"
+#include "scheduler/alarms/formberu.h"
+#include "scheduler/alarms/formosi.h"
+#include "scheduler/alarms/formsunadokei.h"
+#include "scheduler/alarms/formtokei.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "scheduler/schedule/schedulebook.h"
+#include "scheduler/shell/settingspanel.h"
+#include "scheduler/shell/skinchoice.h"
+#include "scheduler/shell/skinwatch.h"
+#include "scheduler/todo/todopanel.h"
+#include "shared/appicon.h"
+#include "shared/platform/autostart.h"
+#include "shared/platform/taskbar.h"
+#include "shared/platform/topmost.h"
+#include "shared/platform/traywatch.h"
+#include "shared/safefile.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/picturebutton.h"
+#include "shared/ui/plainbuttons.h"
+#include "shared/ui/windowplace.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -585,6 +586,33 @@ void Formsukejyuru::autostartChosen(bool on)
                        .arg(on ? QStringLiteral("設定") : QStringLiteral("解除"), result.error));
     }
     m_autostart->setChecked(autostartEnabled());
+}
+
+// A dialog of this window that closes hands the focus back here. A window manager may not do it itself: openbox gives
+// the focus back only to windows on the taskbar, and this one is not while a tray holds its icon.
+void Formsukejyuru::childEvent(QChildEvent *event)
+{
+    QWidget::childEvent(event);
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+}
+
+bool Formsukejyuru::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && type != Qt::Popup && type != Qt::ToolTip) {
+            QTimer::singleShot(0, this, [this] {
+                // Only while the focus is still ours: nothing is taken from
+                // another program.
+                QWidget *active = QApplication::activeWindow();
+                if (isVisible() && !isMinimized() && (!active || active == this))
+                    activateWindow();
+            });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Formsukejyuru::restoreFromTray()

@@ -3,9 +3,9 @@
 // of five panels, with its icon in the notification area. It runs the whole
 // start-up before it is first shown and the shut-down once, on either road.
 
-#include "appcontext.h"
-#include "datafolder.h"
-#include "skinapply.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/shell/skinapply.h"
+#include "shared/datafolder.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -93,6 +93,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void hidePanel();

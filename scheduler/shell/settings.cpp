@@ -1,6 +1,6 @@
-#include "settings.h"
+#include "scheduler/shell/settings.h"
 
-#include "settingslook.h"
+#include "shared/ui/settingslook.h"
 
 namespace kirimo {
 

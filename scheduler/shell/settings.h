@@ -3,8 +3,8 @@
 // meaning by position (sound file, next skin, then the three check boxes, of
 // which only the first is ever shown, so lines 4 and 5 are always "0").
 
-#include "datafolder.h"
-#include "textfile.h"
+#include "shared/datafolder.h"
+#include "shared/textfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
-#include "settingspanel.h"
+#include "scheduler/shell/settingspanel.h"
 
-#include "crlabel.h"
-#include "fonts.h"
-#include "notify.h"
-#include "settingslook.h"
-#include "skinlayout.h"
-#include "sounddevice.h"
+#include "shared/skinlayout.h"
+#include "shared/sound/sounddevice.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/settingslook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 // and the start-minimised option, each saved to Yomelo.ini as soon as the user
 // changes it.
 
-#include "appcontext.h"
-#include "settings.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/shell/settings.h"
 
 #include <QObject>
 #include <QString>

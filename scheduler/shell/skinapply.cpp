@@ -1,6 +1,6 @@
-#include "skinapply.h"
+#include "scheduler/shell/skinapply.h"
 
-#include "picturebutton.h"
+#include "shared/ui/picturebutton.h"
 
 #include <QLabel>
 #include <QPalette>

@@ -4,8 +4,8 @@
 // element of the shared skin layout, found by object name, and the labels'
 // text colour.
 
-#include "appcontext.h"
-#include "skinlayout.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/skinlayout.h"
 
 #include <QImage>
 #include <QPixmap>

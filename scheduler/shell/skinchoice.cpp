@@ -1,6 +1,6 @@
-#include "skinchoice.h"
+#include "scheduler/shell/skinchoice.h"
 
-#include "packagefile.h"
+#include "shared/packagefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 // layout of our own with plain buttons, so that every panel and the close
 // button can still be reached.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QImage>
 #include <QString>

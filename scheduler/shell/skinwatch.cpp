@@ -1,4 +1,4 @@
-#include "skinwatch.h"
+#include "scheduler/shell/skinwatch.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "formtext.h"
+#include "scheduler/todo/formtext.h"
 
-#include "appcontext.h"
-#include "skinneddialog.h"
-#include "windowplace.h"
+#include "scheduler/common/appcontext.h"
+#include "shared/ui/skinneddialog.h"
+#include "shared/ui/windowplace.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "todolists.h"
+#include "scheduler/todo/todolists.h"
 
-#include "clock.h"
-#include "linebreaks.h"
+#include "shared/clock.h"
+#include "shared/linebreaks.h"
 
 namespace kirimo {
 

@@ -3,7 +3,7 @@
 // open items, ToDo2.dat the done items with their completion stamps. The lists
 // are the master copy; every change rewrites the file(s) it touches at once.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,10 +1,10 @@
-#include "todopanel.h"
+#include "scheduler/todo/todopanel.h"
 
-#include "appcontext.h"
-#include "formtext.h"
-#include "hintlist.h"
-#include "notify.h"
-#include "skinlayout.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/common/hintlist.h"
+#include "scheduler/todo/formtext.h"
+#include "shared/skinlayout.h"
+#include "shared/ui/notify.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // ListToDosumi and the pop-up menu PM. An open item is completed by dragging
 // it onto the done list; new items come from FormText.
 
-#include "todolists.h"
+#include "scheduler/todo/todolists.h"
 
 #include <QObject>
 #include <QPoint>

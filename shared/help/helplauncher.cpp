@@ -1,8 +1,8 @@
-#include "helplauncher.h"
+#include "shared/help/helplauncher.h"
 
-#include "helpwindow.h"
-#include "notify.h"
-#include "textviewer.h"
+#include "shared/platform/textviewer.h"
+#include "shared/ui/helpwindow.h"
+#include "shared/ui/notify.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Starting Kirimo at login, as the tray menu's tick: the system's own entry
 // for it is the only thing this touches; the settings file stays as it is.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Start at login is not offered: the entry is never there, and ticking it
 // says so.
 
-#include "autostart.h"
+#include "shared/platform/autostart.h"
 
 namespace kirimo {
 

@@ -1,6 +1,6 @@
-#include "autostart_linux.h"
+#include "shared/platform/autostart_linux.h"
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QDir>
 #include <QFileInfo>

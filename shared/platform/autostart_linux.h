@@ -4,7 +4,7 @@
 // named like the program's own desktop entry
 // (QGuiApplication::desktopFileName()).
 
-#include "autostart.h"
+#include "shared/platform/autostart.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
 // No notification server: the bell window alone tells.
 
-#include "desktopnotification.h"
+#include "shared/platform/desktopnotification.h"
 
 namespace kirimo {
 

@@ -2,9 +2,9 @@
 // the server's own signals are taken (Qt matches them to the current owner of
 // its name), and of those only the ones for our own notification.
 
-#include "desktopnotification.h"
+#include "shared/platform/desktopnotification.h"
 
-#include "sessionbus_linux.h"
+#include "shared/platform/sessionbus_linux.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 // No end requests from outside: the program ends through its own windows.
 
-#include "endrequest.h"
+#include "shared/platform/endrequest.h"
 
 namespace kirimo {
 

@@ -2,7 +2,7 @@
 // only writes a byte into a socket pair whose other end the event loop
 // watches.
 
-#include "endrequest.h"
+#include "shared/platform/endrequest.h"
 
 #include <QSocketNotifier>
 

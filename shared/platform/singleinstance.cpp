@@ -1,4 +1,4 @@
-#include "singleinstance.h"
+#include "shared/platform/singleinstance.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

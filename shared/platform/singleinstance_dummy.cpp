@@ -1,6 +1,6 @@
 // No lock: every start runs. A port adds the system's lock.
 
-#include "singleinstance.h"
+#include "shared/platform/singleinstance.h"
 
 namespace kirimo {
 

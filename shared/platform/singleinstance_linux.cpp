@@ -3,9 +3,9 @@
 // (mode 0700, not a link): anywhere else another local user could answer in
 // our place.
 
-#include "singleinstance.h"
+#include "shared/platform/singleinstance.h"
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QDir>
 #include <QFileInfo>

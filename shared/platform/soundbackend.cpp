@@ -1,4 +1,4 @@
-#include "soundbackend.h"
+#include "shared/platform/soundbackend.h"
 
 namespace kirimo {
 

@@ -1,6 +1,6 @@
 // No audio: every voice stays silent.
 
-#include "soundbackend.h"
+#include "shared/platform/soundbackend.h"
 
 namespace kirimo {
 

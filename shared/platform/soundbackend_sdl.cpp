@@ -1,4 +1,4 @@
-#include "soundbackend.h"
+#include "shared/platform/soundbackend.h"
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>

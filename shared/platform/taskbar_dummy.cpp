@@ -1,6 +1,6 @@
 // No taskbar to ask: the wish is only kept.
 
-#include "taskbar.h"
+#include "shared/platform/taskbar.h"
 
 #include <QWidget>
 

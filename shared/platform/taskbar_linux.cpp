@@ -4,9 +4,9 @@
 // it finds there) and which a window manager drops when the window is
 // withdrawn, so it is written again before every showing.
 
-#include "taskbar.h"
+#include "shared/platform/taskbar.h"
 
-#include "x11_linux.h"
+#include "shared/platform/x11_linux.h"
 
 #include <QEvent>
 #include <QVector>

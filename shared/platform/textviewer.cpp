@@ -1,4 +1,4 @@
-#include "textviewer.h"
+#include "shared/platform/textviewer.h"
 
 namespace kirimo {
 

@@ -1,6 +1,6 @@
 // No viewer of the system's: help files are shown in our own window.
 
-#include "textviewer.h"
+#include "shared/platform/textviewer.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "textviewer_linux.h"
+#include "shared/platform/textviewer_linux.h"
 
 #include <QDir>
 #include <QFileInfo>

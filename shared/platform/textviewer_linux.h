@@ -5,7 +5,7 @@
 // the next is tried when one cannot be started or fails. The file goes to a
 // program as one argument of its own, never through a shell.
 
-#include "textviewer.h"
+#include "shared/platform/textviewer.h"
 
 #include <QList>
 #include <QStringList>

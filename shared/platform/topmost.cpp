@@ -1,4 +1,4 @@
-#include "topmost.h"
+#include "shared/platform/topmost.h"
 
 namespace kirimo {
 

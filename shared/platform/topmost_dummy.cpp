@@ -1,6 +1,6 @@
 // No topmost band: the window is only brought to the front.
 
-#include "topmost.h"
+#include "shared/platform/topmost.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 // Through the window manager's stay-on-top hint.
 
-#include "topmost.h"
+#include "shared/platform/topmost.h"
 
 #include <QWidget>
 

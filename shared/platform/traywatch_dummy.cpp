@@ -1,6 +1,6 @@
 // No notification area: the window lives on the taskbar.
 
-#include "traywatch.h"
+#include "shared/platform/traywatch.h"
 
 namespace kirimo {
 

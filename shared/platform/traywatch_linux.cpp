@@ -3,10 +3,10 @@
 // sends to the root window and the DestroyNotify of the one in place. Both
 // answers come asynchronously: nothing here waits for the bus.
 
-#include "traywatch.h"
+#include "shared/platform/traywatch.h"
 
-#include "sessionbus_linux.h"
-#include "x11_linux.h"
+#include "shared/platform/sessionbus_linux.h"
+#include "shared/platform/x11_linux.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

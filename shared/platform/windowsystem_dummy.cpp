@@ -1,6 +1,6 @@
 // Windows place themselves and Qt's own frames are kept.
 
-#include "windowsystem.h"
+#include "shared/platform/windowsystem.h"
 
 namespace kirimo {
 

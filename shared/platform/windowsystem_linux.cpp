@@ -1,7 +1,7 @@
 // Wayland through Qt's wayland plugin; X11 through xcb. Qt takes a list of
 // platforms in QT_QPA_PLATFORM and uses the first that starts.
 
-#include "windowsystem.h"
+#include "shared/platform/windowsystem.h"
 
 #include <QApplication>
 #include <QEvent>

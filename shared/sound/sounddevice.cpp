@@ -1,6 +1,6 @@
-#include "sounddevice.h"
+#include "shared/sound/sounddevice.h"
 
-#include "soundbackend.h"
+#include "shared/platform/soundbackend.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "crlabel.h"
+#include "shared/ui/crlabel.h"
 
 #include <QPainter>
 

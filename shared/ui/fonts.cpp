@@ -1,12 +1,7 @@
-#include "fonts.h"
+#include "shared/ui/fonts.h"
 
-#include "qttranslations.h"
-
-#include <QApplication>
 #include <QFontDatabase>
-#include <QIcon>
 #include <QStringList>
-#include <QThreadPool>
 
 namespace kirimo {
 
@@ -57,17 +52,6 @@ QFont pGothic(qreal pointSize, bool bold)
     f.setPointSizeF(pointSize);
     f.setBold(bold);
     return f;
-}
-
-void setUpApplication(const QString &name, const QString &desktopFileName, const QIcon &icon)
-{
-    QApplication::setApplicationName(name);
-    QGuiApplication::setDesktopFileName(desktopFileName);
-    QApplication::setWindowIcon(icon);
-    installQtTranslations();
-    installFontSubstitutions();
-    QApplication::setFont(pGothic(9));
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 } // namespace kirimo

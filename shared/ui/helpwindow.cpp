@@ -1,7 +1,7 @@
-#include "helpwindow.h"
+#include "shared/ui/helpwindow.h"
 
-#include "textfile.h"
-#include "windowplace.h"
+#include "shared/textfile.h"
+#include "shared/ui/windowplace.h"
 
 #include <QFile>
 #include <QFileInfo>

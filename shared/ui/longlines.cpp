@@ -1,4 +1,4 @@
-#include "longlines.h"
+#include "shared/ui/longlines.h"
 
 namespace kirimo {
 

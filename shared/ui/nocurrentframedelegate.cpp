@@ -1,4 +1,4 @@
-#include "nocurrentframedelegate.h"
+#include "shared/ui/nocurrentframedelegate.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -1,6 +1,6 @@
-#include "notify.h"
+#include "shared/ui/notify.h"
 
-#include "longlines.h"
+#include "shared/ui/longlines.h"
 
 #include <QApplication>
 #include <QMessageBox>

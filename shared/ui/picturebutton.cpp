@@ -1,6 +1,6 @@
-#include "picturebutton.h"
+#include "shared/ui/picturebutton.h"
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

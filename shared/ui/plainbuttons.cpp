@@ -1,4 +1,4 @@
-#include "plainbuttons.h"
+#include "shared/ui/plainbuttons.h"
 
 namespace kirimo {
 

@@ -1,8 +1,8 @@
-#include "settingslook.h"
+#include "shared/ui/settingslook.h"
 
-#include "crlabel.h"
-#include "datafolder.h"
-#include "fonts.h"
+#include "shared/datafolder.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

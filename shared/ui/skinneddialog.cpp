@@ -1,6 +1,6 @@
-#include "skinneddialog.h"
+#include "shared/ui/skinneddialog.h"
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "updowncontrol.h"
+#include "shared/ui/updowncontrol.h"
 
 #include <QToolButton>
 #include <QWheelEvent>

@@ -1,4 +1,4 @@
-#include "windowplace.h"
+#include "shared/ui/windowplace.h"
 
 #include <QEvent>
 #include <QGuiApplication>

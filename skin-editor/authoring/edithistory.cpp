@@ -1,4 +1,4 @@
-#include "edithistory.h"
+#include "skin-editor/authoring/edithistory.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // pictures, colours, author, tray icon) can be taken back without each
 // knowing about the history.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QList>
 #include <QObject>

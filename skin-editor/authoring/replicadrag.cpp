@@ -1,4 +1,4 @@
-#include "replicadrag.h"
+#include "skin-editor/authoring/replicadrag.h"
 
 #include <QtCore/qnamespace.h>
 

@@ -2,7 +2,7 @@
 // Moving and sizing a replica item with the mouse or the arrow keys, as
 // changes of the layout table: no widgets, so every rule is testable alone.
 
-#include "replicaitems.h"
+#include "skin-editor/authoring/replicaitems.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "replicaitems.h"
+#include "skin-editor/authoring/replicaitems.h"
 
 namespace kirimo::tailora {
 

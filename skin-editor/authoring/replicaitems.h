@@ -3,7 +3,7 @@
 // per pair of the layout table, with the controls that pair places, the page
 // and element tab whose side panel edits it and the names the author sees.
 
-#include "skinlayout.h"
+#include "shared/skinlayout.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "skincheck.h"
+#include "skin-editor/authoring/skincheck.h"
 
-#include "edithistory.h"
+#include "skin-editor/authoring/edithistory.h"
 
 #include <QDir>
 #include <QFileInfo>

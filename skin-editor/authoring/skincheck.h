@@ -3,8 +3,8 @@
 // understands, each problem tied to the page, element tab and element whose
 // side panel mends it. No widgets; the editor shows the list.
 
-#include "replicaitems.h"
-#include "skin.h"
+#include "shared/skin.h"
+#include "skin-editor/authoring/replicaitems.h"
 
 #include <QByteArray>
 #include <QDateTime>

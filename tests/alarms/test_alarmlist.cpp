@@ -1,8 +1,8 @@
 // Ala.dat without widgets: loading, the file after each change, the schedule
 // following the rows, and a failed write kept for the next change.
 
-#include "alarmlist.h"
-#include "stagedfolder.h"
+#include "scheduler/alarms/alarmlist.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QTest>

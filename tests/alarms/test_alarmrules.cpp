@@ -1,8 +1,8 @@
 // The rules of alarm rows, of when they ring, and of the hourglass count.
 
-#include "alarmrow.h"
-#include "alarmschedule.h"
-#include "countdown.h"
+#include "scheduler/alarms/alarmrow.h"
+#include "scheduler/alarms/alarmschedule.h"
+#include "scheduler/alarms/countdown.h"
 
 #include <QTest>
 #include <QTimeZone>

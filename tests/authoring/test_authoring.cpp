@@ -2,19 +2,19 @@
 // keys in the replica, every kind of edit undone and redone with set.ini
 // bytes compared, and the check pane following the edits.
 
-#include "authoring.h"
-#include "checkpane.h"
-#include "formmein.h"
-#include "numberfield.h"
-#include "pictureediting.h"
-#include "picturefixtures.h"
-#include "preview.h"
-#include "replicaoverlay.h"
-#include "replicazoom.h"
-#include "sidepanel.h"
-#include "sidewidgets.h"
-#include "skinpackage.h"
-#include "stagedfolder.h"
+#include "skin-editor/authoring/ui/authoring.h"
+#include "skin-editor/authoring/ui/checkpane.h"
+#include "skin-editor/authoring/ui/replicaoverlay.h"
+#include "skin-editor/authoring/ui/replicazoom.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/numberfield.h"
+#include "skin-editor/package/skinpackage.h"
+#include "skin-editor/pictureediting.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidepanel.h"
+#include "skin-editor/sidewidgets.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // Undo and redo over the model: every kind of edit, taken back and done
 // again, leaves set.ini byte for byte as it was before and after.
 
-#include "edithistory.h"
-#include "replicadrag.h"
+#include "skin-editor/authoring/edithistory.h"
+#include "skin-editor/authoring/replicadrag.h"
 
 #include <QFile>
 #include <QSignalSpy>

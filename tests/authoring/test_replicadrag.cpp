@@ -2,7 +2,7 @@
 // size, the 16-bit ends, the arrow steps, and where the side panel edits each
 // line of set.ini.
 
-#include "replicadrag.h"
+#include "skin-editor/authoring/replicadrag.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The skin check on a copy of an installed skin with faults put in one by
 // one, a package with four faults at once, and the installed skins themselves.
 
-#include "edithistory.h"
-#include "skincheck.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "shared/textfile.h"
+#include "skin-editor/authoring/edithistory.h"
+#include "skin-editor/authoring/skincheck.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QBuffer>
 #include <QFile>

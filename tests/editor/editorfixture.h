@@ -3,11 +3,11 @@
 // (every layout value different, so a field bound to the wrong slot shows),
 // the editor window started on it, and the messages it tells the user.
 
-#include "fakeclock.h"
-#include "formmein.h"
-#include "notify.h"
-#include "skin.h"
-#include "stagedfolder.h"
+#include "shared/skin.h"
+#include "shared/ui/notify.h"
+#include "skin-editor/formmein.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QImage>

@@ -3,10 +3,10 @@
 // own skin application puts Kirimo's control when Kirimo reads the set.ini
 // the editor has just written.
 
-#include "editorfixture.h"
-#include "mainwindow.h"
-#include "numberfield.h"
-#include "skinlayout.h"
+#include "scheduler/shell/mainwindow.h"
+#include "shared/skinlayout.h"
+#include "skin-editor/numberfield.h"
+#include "tests/editor/editorfixture.h"
 
 #include <QTabBar>
 #include <QtTest>

@@ -2,9 +2,9 @@
 // without a skin, opening packages that cannot be read or are damaged, and
 // the rule that turns a field's text into a slot value.
 
-#include "bindings.h"
-#include "editorfixture.h"
-#include "editormodel.h"
+#include "skin-editor/bindings.h"
+#include "skin-editor/editormodel.h"
+#include "tests/editor/editorfixture.h"
 
 #include <QDirIterator>
 #include <QtTest>

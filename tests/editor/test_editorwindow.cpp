@@ -2,14 +2,14 @@
 // fields with their key filter and refusals, the page layout of the replica,
 // the side panel's arrangements, failed writes, help and closing.
 
-#include "editorfixture.h"
-#include "fakeviewer.h"
-#include "formdir.h"
-#include "numberfield.h"
-#include "packagemenu.h"
-#include "preview.h"
-#include "sidepanel.h"
-#include "sidewidgets.h"
+#include "skin-editor/formdir.h"
+#include "skin-editor/numberfield.h"
+#include "skin-editor/packagemenu.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidepanel.h"
+#include "skin-editor/sidewidgets.h"
+#include "tests/editor/editorfixture.h"
+#include "tests/support/fakeviewer.h"
 
 #include <QApplication>
 #include <QClipboard>

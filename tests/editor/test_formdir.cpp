@@ -2,10 +2,10 @@
 // that cannot be read, Cancel, a second skin over the first, and pictures
 // that cannot be loaded.
 
-#include "editorfixture.h"
-#include "formdir.h"
-#include "preview.h"
-#include "sidewidgets.h"
+#include "skin-editor/formdir.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidewidgets.h"
+#include "tests/editor/editorfixture.h"
 
 #include <QLabel>
 #include <QListWidget>

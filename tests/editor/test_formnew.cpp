@@ -1,10 +1,10 @@
 // The new-skin dialog, driven as a user would: typing, the real file dialog,
 // the buttons, the message box.
-#include "formnew.h"
+#include "skin-editor/formnew.h"
 
-#include "choosers.h"
-#include "picturefixtures.h"
-#include "stagedfolder.h"
+#include "skin-editor/choosers.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

@@ -1,15 +1,15 @@
 // Pictures, colours, author and tray icon in the editor window, and the new
 // skin made through its dialog: the real buttons, file and colour dialogs.
-#include "choosers.h"
-#include "formmein.h"
-#include "formnew.h"
-#include "notify.h"
-#include "pictureediting.h"
-#include "picturefixtures.h"
-#include "preview.h"
-#include "sidepanel.h"
-#include "sidewidgets.h"
-#include "stagedfolder.h"
+#include "shared/ui/notify.h"
+#include "skin-editor/choosers.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/formnew.h"
+#include "skin-editor/pictureediting.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidepanel.h"
+#include "skin-editor/sidewidgets.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

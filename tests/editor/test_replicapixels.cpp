@@ -3,12 +3,12 @@
 // with the live content of its lists, boxes and combos put to what the
 // replica shows, must look exactly like the replica's corner of that size.
 
-#include "crlabel.h"
-#include "editorfixture.h"
-#include "fonts.h"
-#include "hintlist.h"
-#include "mainwindow.h"
-#include "preview.h"
+#include "scheduler/common/hintlist.h"
+#include "scheduler/shell/mainwindow.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
+#include "skin-editor/preview.h"
+#include "tests/editor/editorfixture.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

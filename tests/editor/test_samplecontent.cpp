@@ -2,8 +2,8 @@
 // runs, the bell and notice windows on the notice picture in the skin's
 // colours; all of it drawn, none of it written.
 
-#include "editorfixture.h"
-#include "preview.h"
+#include "skin-editor/preview.h"
+#include "tests/editor/editorfixture.h"
 
 #include <QDirIterator>
 #include <QLabel>

@@ -2,9 +2,9 @@
 // is the same package; hostile archives are refused and leave nothing behind,
 // neither a package nor a file outside it.
 
-#include "skin.h"
-#include "skinarchive.h"
-#include "stagedfolder.h"
+#include "shared/skin.h"
+#include "skin-editor/package/skinarchive.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QDirIterator>

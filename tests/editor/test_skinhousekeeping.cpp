@@ -1,8 +1,8 @@
 // Whole packages looked after: copied, renamed, and their unnamed pictures.
-#include "skinhousekeeping.h"
+#include "skin-editor/package/skinhousekeeping.h"
 
-#include "picturefixtures.h"
-#include "stagedfolder.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDirIterator>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // Taking pictures into a skin package and creating new packages, on disk.
-#include "skinpackage.h"
+#include "skin-editor/package/skinpackage.h"
 
-#include "packagebuild.h"
+#include "shared/packagebuild.h"
 
-#include "picturefixtures.h"
-#include "stagedfolder.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDirIterator>
 #include <QtTest>

@@ -2,7 +2,7 @@
 // Sound files made by the tests themselves: a sine tone (or silence) as 16-bit
 // PCM WAV, and a Standard MIDI file with one note (or none).
 
-#include "sounddevice.h"
+#include "shared/sound/sounddevice.h"
 
 #include <QByteArray>
 #include <QFile>

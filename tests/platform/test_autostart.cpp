@@ -2,7 +2,7 @@
 // from any folder name, ticking writes the entry and unticking removes it,
 // and nothing outside the autostart folder is written.
 
-#include "autostart_linux.h"
+#include "shared/platform/autostart_linux.h"
 
 #include <QDir>
 #include <QFile>

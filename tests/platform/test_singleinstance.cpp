@@ -5,7 +5,7 @@
 // Kirimo is started here as an unprivileged user while this test (root)
 // plays the other user.
 
-#include "singleinstance.h"
+#include "shared/platform/singleinstance.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // devices of the preview, the bell and the notice play side by side. Which
 // command orders end in sound is heard in test_sound_disk.
 
-#include "sounddevice.h"
-#include "soundfixtures.h"
+#include "shared/sound/sounddevice.h"
+#include "tests/platform/soundfixtures.h"
 
 #include <dlfcn.h>
 

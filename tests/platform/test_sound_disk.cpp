@@ -6,8 +6,8 @@
 // Child modes: test_sound_disk --play ORDER FILE
 //               test_sound_disk --send DEVICETYPE COMMANDS FILE
 
-#include "sounddevice.h"
-#include "soundfixtures.h"
+#include "shared/sound/sounddevice.h"
+#include "tests/platform/soundfixtures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // shown the file, with its whole path as one argument, blanks and all. When
 // none does, the answer is empty.
 
-#include "textviewer_linux.h"
+#include "shared/platform/textviewer_linux.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Searching the schedule book: what is found, in which order, from which
 // files, and what the search window does with a chosen day.
 
-#include "booksearch.h"
-#include "formkensaku.h"
-#include "skin.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "scheduler/schedule/booksearch.h"
+#include "scheduler/schedule/formkensaku.h"
+#include "shared/skin.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QLineEdit>
 #include <QListWidget>

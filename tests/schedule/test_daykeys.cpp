@@ -1,7 +1,7 @@
 // The keys that move the schedule book from its boxes: which move each key
 // makes, and where a move within the month lands.
 
-#include "daykeys.h"
+#include "scheduler/schedule/daykeys.h"
 
 #include <QTest>
 

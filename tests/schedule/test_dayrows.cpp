@@ -1,8 +1,8 @@
 // The schedule book's rules and its files, without widgets.
-#include "dayfiles.h"
-#include "dayrows.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "scheduler/schedule/dayfiles.h"
+#include "scheduler/schedule/dayrows.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QTest>

@@ -2,10 +2,10 @@
 // year's ends, and a stepped-to month that holds nothing of the one before
 // until it is loaded.
 
-#include "datafolder.h"
-#include "monthbook.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "scheduler/schedule/monthbook.h"
+#include "shared/datafolder.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QTest>
 

@@ -1,16 +1,16 @@
 // The schedule book panel on a fake clock, in a staged data folder; files are
 // compared byte for byte.
-#include "appcontext.h"
-#include "daylistdelegate.h"
-#include "dayrows.h"
-#include "entrybox.h"
-#include "fakeclock.h"
-#include "formkarenda.h"
-#include "notify.h"
-#include "schedulebook.h"
-#include "stagedfolder.h"
-#include "textfile.h"
-#include "updowncontrol.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/schedule/daylistdelegate.h"
+#include "scheduler/schedule/dayrows.h"
+#include "scheduler/schedule/entrybox.h"
+#include "scheduler/schedule/formkarenda.h"
+#include "scheduler/schedule/schedulebook.h"
+#include "shared/textfile.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/updowncontrol.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,6 +152,8 @@ private slots:
     void memoEndingInLineBreakRoundTrips();
     void startAndQuitSettles_data();
     void startAndQuitSettles();
+    void longRowStaysWholeUntilTyped();
+    void longMemoIsWholeOnceEntered();
     void fileCutShortAndExtraLines();
     void autosaveAfterTheLastKeystroke();
     void failedWritesAreToldAndKept();
@@ -441,7 +443,7 @@ void TestScheduleBook::startAndQuitSettles_data()
 {
     QTest::addColumn<QByteArray>("row");      // today's line of the month file, without CR LF
     QTest::addColumn<QByteArray>("memo");     // today's memo file
-    QTest::addColumn<QByteArray>("savedRow"); // the line after the first start and quit
+    QTest::addColumn<QByteArray>("savedRow"); // the line once the day and memo were edited
     QTest::addColumn<QByteArray>("savedMemo");
     const QByteArray day = "23\x93\xfa ";
     QTest::newRow("lone CR in the entry") << day + "a\rb" << QByteArray("m\r\n") << day + "a\rb" << QByteArray("m\r\n");
@@ -453,33 +455,118 @@ void TestScheduleBook::startAndQuitSettles_data()
         << day + "\xEE\xEE\x77" << QByteArray("\x81\xEE\xE1\r\n") << day + "?\xFB\x94" << QByteArray("?\xFC\x40\r\n");
 }
 
-// Starting and quitting without typing writes the shown month and memo: the
-// first time may settle a raw byte, after that nothing changes.
+// Starting and quitting without typing writes nothing: the files keep their
+// bytes. The first edit may settle a raw byte; after that nothing changes.
 void TestScheduleBook::startAndQuitSettles()
 {
     QFETCH(QByteArray, row);
     QFETCH(QByteArray, memo);
     QFETCH(QByteArray, savedRow);
     QFETCH(QByteArray, savedMemo);
-    auto month = [](const QByteArray &line23) {
-        QByteArray bytes;
-        for (int d = 1; d <= 31; ++d)
+    auto month = [](const QByteArray &line23, const QByteArray &line1 = "1\x93\xfa") {
+        QByteArray bytes = line1 + "\r\n";
+        for (int d = 2; d <= 31; ++d)
             bytes += (d == 23 ? line23 : encodeCp932(untouchedRow(d))) + "\r\n";
         return bytes;
     };
     QByteArray monthBytes = month(row);
     QByteArray memoBytes = memo;
-    for (int start = 1; start <= 2; ++start) {
-        Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) {
+    auto start = [&] {
+        return std::make_unique<Book>(QDate(2001, 5, 23), [&](const StagedFolder &dir) {
             dir.writeData("2001年5月.dat", monthBytes);
             dir.writeData("2001年5月23日.dat", memoBytes);
         });
-        QVERIFY(b.book->shutDownSave());
-        monthBytes = b.dir.readData("2001年5月.dat");
-        memoBytes = b.dir.readData("2001年5月23日.dat");
-        QCOMPARE(monthBytes.toHex(' '), month(savedRow).toHex(' '));
+    };
+    {
+        auto b = start();
+        QVERIFY(b->book->shutDownSave());
+        QCOMPARE(b->dir.readData("2001年5月.dat").toHex(' '), monthBytes.toHex(' '));
+        QCOMPARE(b->dir.readData("2001年5月23日.dat").toHex(' '), memoBytes.toHex(' '));
+    }
+    {
+        // An edit of the memo that leaves its text as it was, and a look at
+        // day 1 (which rebuilds its row): both files are written.
+        auto b = start();
+        b->typeMemo("z");
+        QTest::keyClick(b->memo(), Qt::Key_Backspace);
+        b->selectDay(1);
+        QVERIFY(b->book->shutDownSave());
+        monthBytes = b->dir.readData("2001年5月.dat");
+        memoBytes = b->dir.readData("2001年5月23日.dat");
+        QCOMPARE(monthBytes.toHex(' '), month(savedRow, "1\x93\xfa ").toHex(' '));
         QCOMPARE(memoBytes.toHex(' '), savedMemo.toHex(' '));
     }
+    for (int again = 0; again < 2; ++again) {
+        auto b = start();
+        b->typeMemo("z");
+        QTest::keyClick(b->memo(), Qt::Key_Backspace);
+        b->selectDay(1);
+        QVERIFY(b->book->shutDownSave());
+        QCOMPARE(b->dir.readData("2001年5月.dat").toHex(' '), monthBytes.toHex(' '));
+        QCOMPARE(b->dir.readData("2001年5月23日.dat").toHex(' '), memoBytes.toHex(' '));
+    }
+}
+
+// A row longer than the box shows stays whole until its entry is typed into;
+// the box then holds what it shows.
+void TestScheduleBook::longRowStaysWholeUntilTyped()
+{
+    const QString longEntry = QString(30, u'予') + QString(30, u'定');
+    QStringList may = untouched(31);
+    may[22] = "23日 " + longEntry;
+    may[2] = "3日 " + longEntry;
+    Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月.dat", crlf(may)); });
+    QCOMPARE(b.entry()->toPlainText(), longEntry.left(40));
+    QCOMPARE(b.list()->item(22)->text(), may[22]);
+    b.selectDay(3);
+    b.selectDay(23);
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+
+    QTest::keyClick(b.entry(), Qt::Key_End);
+    QTest::keyClick(b.entry(), Qt::Key_Backspace);
+    QVERIFY(b.book->shutDownSave());
+    may[22] = "23日 " + longEntry.left(39);
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+}
+
+// A long memo shows its beginning, read-only, until the box is entered; it
+// is written back only once edited, then exactly.
+void TestScheduleBook::longMemoIsWholeOnceEntered()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 3; ++i)
+        bytes += QByteArray(40000, 'x') + "\x82\xa0" + QByteArray(i, ' ') + "\r\n"; // "あ"
+    bytes += "\r\n";
+    const QString text = decodeCp932(bytes.chopped(2)).replace("\r\n", "\n");
+    Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月23日.dat", bytes); });
+    QVERIFY(b.book->isMemoHeld());
+    QVERIFY(b.memo()->isReadOnly());
+    QCOMPARE(b.memo()->toPlainText(), text.left(4096));
+    typeText(b.memo(), "lost");
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes);
+
+    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(b.memo(), &in);
+    QVERIFY(!b.book->isMemoHeld());
+    QVERIFY(!b.memo()->isReadOnly());
+    QCOMPARE(b.memo()->toPlainText(), text);
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes);
+    QTest::keyClick(b.memo(), Qt::Key_End, Qt::ControlModifier);
+    b.typeMemo("末");
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes.chopped(2) + "\x96\x96\r\n");
+
+    // Held again when the day is shown again.
+    b.selectDay(1);
+    QVERIFY(!b.book->isMemoHeld());
+    QVERIFY(!b.memo()->isReadOnly());
+    b.selectDay(23);
+    QVERIFY(b.book->isMemoHeld());
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes.chopped(2) + "\x96\x96\r\n");
 }
 
 void TestScheduleBook::fileCutShortAndExtraLines()

@@ -1,7 +1,7 @@
 // The drawn icons: which sizes they offer the window system, and where each
 // size asked for comes from (the picture beside the program, or drawing).
 
-#include "appicon.h"
+#include "shared/appicon.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,9 +2,9 @@
 // lay out every panel usably, sounds that players accept, and a settings file
 // for the first start. Works on a copy, never on the staged folder itself.
 
-#include "skin.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "shared/skin.h"
+#include "shared/textfile.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QFile>
 #include <QIcon>

@@ -2,8 +2,8 @@
 // the data home, seeded from the program folder without ever replacing what
 // the user has; and the case where neither place can be written.
 
-#include "datafolder.h"
-#include "skin.h"
+#include "shared/datafolder.h"
+#include "shared/skin.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 // get wrong, and every day from 1980 to 2050 against an independent
 // implementation (the `holidays` package for Python, as the distribution ships it).
 
-#include "holidays.h"
+#include "shared/holidays.h"
 
 #include <QProcess>
 #include <QSet>

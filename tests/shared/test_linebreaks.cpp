@@ -1,6 +1,6 @@
 // One-line texts: every kind of pasted line break becomes one blank.
 
-#include "linebreaks.h"
+#include "shared/linebreaks.h"
 
 #include <QTest>
 

@@ -4,9 +4,9 @@
 // paint, and a message made of a file with CR line ends stood taller than the
 // screen with its OK button out of reach.
 
-#include "longlines.h"
-#include "nocurrentframedelegate.h"
-#include "notify.h"
+#include "shared/ui/longlines.h"
+#include "shared/ui/nocurrentframedelegate.h"
+#include "shared/ui/notify.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -2,8 +2,8 @@
 // lie outside the package or are too large count as files that cannot be
 // read, and reading them never waits.
 
-#include "packagefile.h"
-#include "skin.h"
+#include "shared/packagefile.h"
+#include "shared/skin.h"
 
 #include <QDir>
 #include <QElapsedTimer>

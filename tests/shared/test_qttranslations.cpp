@@ -1,7 +1,7 @@
 // Qt's own buttons and dialogs speak the user's language when Qt has a
 // translation for it (qt6-translations-l10n), and stay English otherwise.
 
-#include "qttranslations.h"
+#include "shared/ui/qttranslations.h"
 
 #include <QCoreApplication>
 #include <QtTest>

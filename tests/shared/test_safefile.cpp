@@ -1,7 +1,7 @@
 // The rules every file of both programs is read and replaced by.
 
-#include "safefile.h"
-#include "textfile.h"
+#include "shared/safefile.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
-#include "about.h"
-#include "datafolder.h"
-#include "skin.h"
+#include "shared/about.h"
+#include "shared/datafolder.h"
+#include "shared/skin.h"
 
-#include "picturefixtures.h"
+#include "tests/support/picturefixtures.h"
 
 #include <QDir>
 #include <QFile>

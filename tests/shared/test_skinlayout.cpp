@@ -2,7 +2,7 @@
 // stored top first, and Kirimo's 16-bit offsets give up where the editor's
 // plain numbers go on.
 
-#include "skinlayout.h"
+#include "shared/skinlayout.h"
 
 #include <QtTest>
 

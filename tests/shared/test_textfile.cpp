@@ -1,4 +1,4 @@
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +221,10 @@ private slots:
         QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << QStringList{"", "", "x", ""};
         QTest::newRow("lone CR stays in the line") << QByteArray("a\rb\r\n") << QStringList{"a\rb"};
         QTest::newRow("blanks kept") << QByteArray("  a \r\n") << QStringList{"  a "};
+        QTest::newRow("lone CR at the end stays") << QByteArray("a\r\nb\r") << QStringList{"a", "b\r"};
+        QTest::newRow("lead byte before CR LF is a raw byte")
+            << QByteArray("\x82\r\n\x82\n") << QStringList{QString(QChar(0xF782)), QString(QChar(0xF782))};
+        QTest::newRow("ASCII, then a pair") << QByteArray("ab\x82\xa0\r\nc") << QStringList{"abあ", "c"};
     }
     void lineEnds()
     {

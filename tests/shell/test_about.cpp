@@ -3,13 +3,13 @@
 // and all. The help launcher: our own window when no viewer shows the file
 // (and only then), and a message when the help file cannot be read.
 
-#include "aboutpanel.h"
-#include "appcontext.h"
-#include "fakeviewer.h"
-#include "helplauncher.h"
-#include "helpwindow.h"
-#include "notify.h"
-#include "stagedfolder.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/shell/aboutpanel.h"
+#include "shared/help/helplauncher.h"
+#include "shared/ui/helpwindow.h"
+#include "shared/ui/notify.h"
+#include "tests/support/fakeviewer.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QApplication>
 #include <QLabel>

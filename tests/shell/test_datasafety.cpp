@@ -5,12 +5,12 @@
 // filled after the model has loaded, so the temporary file is still created
 // and its writes meet the full disk (as when another program fills it).
 
-#include "alarmlist.h"
-#include "dayfiles.h"
-#include "dayrows.h"
-#include "editormodel.h"
-#include "settings.h"
-#include "todolists.h"
+#include "scheduler/alarms/alarmlist.h"
+#include "scheduler/schedule/dayfiles.h"
+#include "scheduler/schedule/dayrows.h"
+#include "scheduler/shell/settings.h"
+#include "scheduler/todo/todolists.h"
+#include "skin-editor/editormodel.h"
 
 #include <QDir>
 #include <QFile>

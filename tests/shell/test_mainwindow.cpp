@@ -1,12 +1,12 @@
-#include "crlabel.h"
-#include "fakeclock.h"
-#include "fonts.h"
-#include "mainwindow.h"
-#include "notify.h"
-#include "picturebutton.h"
-#include "schedulebook.h"
-#include "skinapply.h"
-#include "startedkirimo.h"
+#include "scheduler/schedule/schedulebook.h"
+#include "scheduler/shell/mainwindow.h"
+#include "scheduler/shell/skinapply.h"
+#include "shared/ui/crlabel.h"
+#include "shared/ui/fonts.h"
+#include "shared/ui/notify.h"
+#include "shared/ui/picturebutton.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/startedkirimo.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -2,13 +2,13 @@
 // reads, that start-up neither saves nor plays, what the preview plays, and a
 // write that fails.
 
-#include "appcontext.h"
-#include "fakesoundbackend.h"
-#include "notify.h"
-#include "picturefixtures.h"
-#include "settingspanel.h"
-#include "skinchoice.h"
-#include "stagedfolder.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/shell/settingspanel.h"
+#include "scheduler/shell/skinchoice.h"
+#include "shared/ui/notify.h"
+#include "tests/support/fakesoundbackend.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,11 +3,11 @@
 // window's place stay; Yomelo.ini is never touched; a name that is not a
 // package the skin root lists is refused.
 
-#include "fakeclock.h"
-#include "mainwindow.h"
-#include "notify.h"
-#include "skinwatch.h"
-#include "startedkirimo.h"
+#include "scheduler/shell/mainwindow.h"
+#include "scheduler/shell/skinwatch.h"
+#include "shared/ui/notify.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/startedkirimo.h"
 
 #include <QDir>
 #include <QElapsedTimer>

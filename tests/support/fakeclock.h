@@ -3,7 +3,7 @@
 // is installed when made and the clock before it (the system clock, as a
 // rule) is put back when it goes out of scope, also when a check fails early.
 
-#include "clock.h"
+#include "shared/clock.h"
 
 namespace kirimo::test {
 

@@ -6,7 +6,7 @@
 // back when it goes. A sound lasts until it is silenced. For the tests that
 // link kirimo_platform.
 
-#include "soundbackend.h"
+#include "shared/platform/soundbackend.h"
 
 #include <QElapsedTimer>
 #include <QList>

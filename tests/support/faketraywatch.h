@@ -2,7 +2,7 @@
 // A tray watch whose notification area the test puts in place and takes
 // away. It answers at once when started, as a present one does.
 
-#include "traywatch.h"
+#include "shared/platform/traywatch.h"
 
 namespace kirimo::test {
 

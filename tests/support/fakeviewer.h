@@ -5,7 +5,7 @@
 // test set: a program's name (that program shows the file) or an empty
 // string (none could, so the caller's own window shows it).
 
-#include "textviewer.h"
+#include "shared/platform/textviewer.h"
 
 #include <QStringList>
 #include <QTimer>

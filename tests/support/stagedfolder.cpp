@@ -1,4 +1,4 @@
-#include "stagedfolder.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // A temporary program folder for one test: its own data folder and skin root,
 // optionally the staged executables, sounds and skins. Removed afterwards.
 
-#include "datafolder.h"
+#include "shared/datafolder.h"
 
 #include <QByteArray>
 #include <QString>

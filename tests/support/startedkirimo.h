@@ -6,10 +6,10 @@
 // shut down (once, as on any road) and then the folder removed. For the tests
 // that link kirimo_shell.
 
-#include "faketraywatch.h"
-#include "mainwindow.h"
-#include "stagedfolder.h"
-#include "textfile.h"
+#include "scheduler/shell/mainwindow.h"
+#include "shared/textfile.h"
+#include "tests/support/faketraywatch.h"
+#include "tests/support/stagedfolder.h"
 
 #include <memory>
 

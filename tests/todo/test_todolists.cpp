@@ -1,9 +1,9 @@
 // The ToDo files without widgets: loading, the write order of each change,
 // the completion stamp and what a failed write leaves behind.
 
-#include "fakeclock.h"
-#include "stagedfolder.h"
-#include "todolists.h"
+#include "scheduler/todo/todolists.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QDir>
 #include <QLocale>

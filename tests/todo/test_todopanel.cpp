@@ -2,12 +2,12 @@
 // pop-up menu, drops and the FormText dialog. Real drags need a display and
 // are left to the end-to-end test; here the drop events are sent directly.
 
-#include "appcontext.h"
-#include "fakeclock.h"
-#include "formtext.h"
-#include "notify.h"
-#include "stagedfolder.h"
-#include "todopanel.h"
+#include "scheduler/common/appcontext.h"
+#include "scheduler/todo/formtext.h"
+#include "scheduler/todo/todopanel.h"
+#include "shared/ui/notify.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/stagedfolder.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,7 +2,7 @@
 // The skin check pane: one row per problem of the open package; a click on a
 // row shows where to mend it. It can be shown and hidden.
 
-#include "skincheck.h"
+#include "skin-editor/authoring/skincheck.h"
 
 #include <QWidget>
 

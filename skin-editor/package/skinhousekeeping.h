@@ -3,7 +3,7 @@
 // and the picture files of a package that nothing in its set.ini names.
 // No widgets: the window asks and tells; this decides and writes.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "picturebindings.h"
+#include "skin-editor/package/picturebindings.h"
 
-#include "skinpackage.h"
+#include "skin-editor/package/skinpackage.h"
 
 namespace kirimo {
 

@@ -1,4 +1,4 @@
-#include "windowroutines.h"
+#include "scheduler/common/windowroutines.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,15 +1,15 @@
 // Tailora: the skin editor of Kirimo.
 
-#include "appicon.h"
-#include "authoring.h"
-#include "commandline.h"
-#include "datafolder.h"
-#include "fonts.h"
-#include "formmein.h"
-#include "notify.h"
-#include "packagebuild.h"
-#include "topmost.h"
-#include "windowsystem.h"
+#include "shared/appicon.h"
+#include "shared/commandline.h"
+#include "shared/datafolder.h"
+#include "shared/packagebuild.h"
+#include "shared/platform/topmost.h"
+#include "shared/platform/windowsystem.h"
+#include "shared/ui/application.h"
+#include "shared/ui/notify.h"
+#include "skin-editor/authoring/ui/authoring.h"
+#include "skin-editor/formmein.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // into the package, creating a new package, and the checks in front of both.
 // No widgets: the window asks, shows and tells; this decides and writes.
 
-#include "skin.h"
+#include "shared/skin.h"
 
 #include <QColor>
 #include <QMap>

@@ -1,8 +1,8 @@
-#include "skinpackage.h"
+#include "skin-editor/package/skinpackage.h"
 
-#include "packagebuild.h"
-#include "packagefile.h"
-#include "safefile.h"
+#include "shared/packagebuild.h"
+#include "shared/packagefile.h"
+#include "shared/safefile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "replicaoverlay.h"
+#include "skin-editor/authoring/ui/replicaoverlay.h"
 
-#include "authoring.h"
-#include "formmein.h"
+#include "skin-editor/authoring/ui/authoring.h"
+#include "skin-editor/formmein.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

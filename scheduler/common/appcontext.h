@@ -2,8 +2,8 @@
 // What the main window knows of its installation and settings, shared with the
 // subsystems it hosts. Owned by the main window for the whole run.
 
-#include "datafolder.h"
-#include "skin.h"
+#include "shared/datafolder.h"
+#include "shared/skin.h"
 
 #include <QString>
 

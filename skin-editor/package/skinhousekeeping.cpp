@@ -1,7 +1,7 @@
-#include "skinhousekeeping.h"
+#include "skin-editor/package/skinhousekeeping.h"
 
-#include "packagebuild.h"
-#include "skinpackage.h"
+#include "shared/packagebuild.h"
+#include "skin-editor/package/skinpackage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "replicazoom.h"
+#include "skin-editor/authoring/ui/replicazoom.h"
 
-#include "authoring.h"
-#include "replicaoverlay.h"
+#include "skin-editor/authoring/ui/authoring.h"
+#include "skin-editor/authoring/ui/replicaoverlay.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "checkpane.h"
+#include "skin-editor/authoring/ui/checkpane.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -5,9 +5,9 @@
 // toolbar buttons), and the skin check pane. It learns of every edit through
 // the window's skinSaved() and of another skin through packageShowing().
 
-#include "edithistory.h"
-#include "replicadrag.h"
-#include "skincheck.h"
+#include "skin-editor/authoring/edithistory.h"
+#include "skin-editor/authoring/replicadrag.h"
+#include "skin-editor/authoring/skincheck.h"
 
 #include <QObject>
 #include <QPointer>

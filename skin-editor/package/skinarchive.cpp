@@ -1,8 +1,8 @@
-#include "skinarchive.h"
+#include "skin-editor/package/skinarchive.h"
 
-#include "packagefile.h"
-#include "skin.h"
-#include "skinpackage.h"
+#include "shared/packagefile.h"
+#include "shared/skin.h"
+#include "skin-editor/package/skinpackage.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,15 +1,15 @@
-#include "authoring.h"
+#include "skin-editor/authoring/ui/authoring.h"
 
-#include "bindings.h"
-#include "checkpane.h"
-#include "formmein.h"
-#include "numberfield.h"
-#include "preview.h"
-#include "replicaoverlay.h"
-#include "replicazoom.h"
-#include "sidepanel.h"
-#include "sidewidgets.h"
-#include "toolicons.h"
+#include "skin-editor/authoring/ui/checkpane.h"
+#include "skin-editor/authoring/ui/replicaoverlay.h"
+#include "skin-editor/authoring/ui/replicazoom.h"
+#include "skin-editor/bindings.h"
+#include "skin-editor/formmein.h"
+#include "skin-editor/numberfield.h"
+#include "skin-editor/preview.h"
+#include "skin-editor/sidepanel.h"
+#include "skin-editor/sidewidgets.h"
+#include "skin-editor/toolicons.h"
 
 #include <QApplication>
 #include <QButtonGroup>

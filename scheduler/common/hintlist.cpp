@@ -1,6 +1,6 @@
-#include "hintlist.h"
+#include "scheduler/common/hintlist.h"
 
-#include "nocurrentframedelegate.h"
+#include "shared/ui/nocurrentframedelegate.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 // it unpacks into a hidden folder of the skin root that becomes the package
 // only once everything was read and its set.ini reads.
 
-#include "textfile.h"
+#include "shared/textfile.h"
 
 #include <QString>
 

@@ -1,0 +1,16 @@
+#pragma once
+// The set-up both programs share once their application object exists.
+
+class QIcon;
+class QString;
+
+namespace kirimo {
+
+// What both programs set once the application object exists: name, desktop
+// file name (tray hosts and docks find the icon and menu entry by it), icon,
+// Qt's own texts in the user's language, and the substitute font at 9 pt for everything (the layouts are made for it;
+// one family keeps a single font file loaded). Qt's image pool gets one
+// thread: a few skin pictures need no more, and each costs memory for good.
+void setUpApplication(const QString &name, const QString &desktopFileName, const QIcon &icon);
+
+} // namespace kirimo
