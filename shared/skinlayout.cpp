@@ -43,7 +43,8 @@ constexpr std::array<SkinPlace, kSkinElements> kPlaces = {{
     at(E::SettingsCaption, kLabcon, 14, kSettings, 0, 0, true),
     at(E::SoundCombo, kComoto, 14, kSettings, 0, 10),
     at(E::SkinCombo, kComskin, 14, kSettings, 0, 43),
-    at(E::Check0, kCheck[0], 14, kSettings, 0, 76),
+    // Its label stands beside the box, on the background like the captions.
+    at(E::Check0, kCheck[0], 14, kSettings, 0, 76, true),
     // Placed by the skin, but never shown by Kirimo.
     at(E::Check1, kCheck[1], 14, 0, 0, 76 + 23),
     at(E::Check2, kCheck[2], 14, 0, 0, 76 + 2 * 23),

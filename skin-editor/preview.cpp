@@ -6,6 +6,7 @@
 #include "shared/ui/notify.h"
 #include "shared/ui/picturebutton.h"
 #include "shared/ui/plainbuttons.h"
+#include "shared/ui/settingslook.h"
 #include "shared/ui/updowncontrol.h"
 #include "skin-editor/sidewidgets.h"
 
@@ -203,27 +204,25 @@ Preview::Preview(QWidget *parent)
     makeTransparent(clock);
     add(E::Clock, clock, QStringLiteral("Labtokei"));
 
+    // Kirimo's layout of the captions beside the lists, below them as in
+    // Kirimo; the editor's own texts, as it has always named them.
     auto *caption = new CrLabel(this);
-    caption->setFont(pGothic(8.25));
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Kirimo's pitch, so that the captions fall above the combos and the box.
-    caption->setLinePitch(11);
-    caption->setCrText(QStringLiteral("アラーム音\r\r\rスキン\r\r\r常に手前に表示"));
+    caption->setCrText(settingsCaptionText(QStringLiteral("アラーム音"), QStringLiteral("スキン"), QString()));
     makeTransparent(caption);
     add(E::SettingsCaption, caption, QLatin1String(kLabcon));
 
     for (auto [e, name] : {std::pair{E::SoundCombo, kComoto}, std::pair{E::SkinCombo, kComskin}}) {
         auto *combo = new QComboBox(this);
         combo->setFont(pGothic(9));
-        combo->setFixedWidth(97);
+        combo->setFixedWidth(kSettingsListWidth);
         add(e, combo, QLatin1String(name));
     }
-    qobject_cast<QComboBox *>(control(E::SoundCombo))
-        ->addItems({QStringLiteral("音１"), QStringLiteral("音２"), QStringLiteral("音３")});
+    auto *sounds = qobject_cast<QComboBox *>(control(E::SoundCombo));
+    sounds->addItems(soundEntryNames());
+    layOutSettingsCaption(caption, sounds->sizeHint().height());
 
     auto *check = new QCheckBox(this);
-    check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
-                        check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check));
+    setUpSettingsCheck(check, QStringLiteral("常に手前に表示"));
     add(E::Check0, check, QStringLiteral("Checktemae"));
 
     auto *about = new CrLabel(this);

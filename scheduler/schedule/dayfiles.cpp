@@ -2,6 +2,8 @@
 
 #include "scheduler/schedule/dayrows.h"
 
+#include <QFileInfo>
+
 namespace kirimo {
 
 std::optional<QStringList> DayFiles::read(const QString &path) const
@@ -71,6 +73,24 @@ QString DayFiles::loadMemo(int year, int month, int day)
 {
     const std::optional<QStringList> lines = read(m_folder + memoFileName(year, month, day));
     return lines ? memoFromFileLines(*lines) : QString();
+}
+
+std::bitset<32> DayFiles::memoDays(int year, int month) const
+{
+    std::bitset<32> days;
+    if (m_folder.isEmpty())
+        return days;
+    // A month's few names are looked up one by one: with years of memos in
+    // the folder, listing it takes a hundred times as long.
+    for (int day = 1; day <= fileDayCount(month); ++day) {
+        const QString path = m_folder + memoFileName(year, month, day);
+        const auto it = m_pending.constFind(path);
+        if (it != m_pending.constEnd())
+            days.set(std::size_t(day), !it->remove);
+        else
+            days.set(std::size_t(day), !m_refused.contains(path) && QFileInfo(path).isFile());
+    }
+    return days;
 }
 
 WriteResult DayFiles::saveMemo(int year, int month, int day, const QString &memo)

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <bitset>
 #include <optional>
 
 namespace kirimo {
@@ -38,6 +39,10 @@ public:
 
     // The memo text; empty when the day has no memo file.
     QString loadMemo(int year, int month, int day);
+    // Days of the month with a memo, bit d for day d: whether their files
+    // are there (none is read), with the writes that wait as they will be.
+    std::bitset<32> memoDays(int year, int month) const;
+
     // Writes a memo that is not empty, deletes the file of an empty one.
     WriteResult saveMemo(int year, int month, int day, const QString &memo);
 

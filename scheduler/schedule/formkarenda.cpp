@@ -1,7 +1,9 @@
 #include "scheduler/schedule/formkarenda.h"
 
 #include "scheduler/common/windowroutines.h"
+#include "scheduler/schedule/daylistdelegate.h"
 #include "shared/clock.h"
+#include "shared/holidays.h"
 #include "shared/platform/topmost.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/skinneddialog.h"
@@ -38,22 +40,52 @@ QIcon calendarIcon()
     return QIcon(pm);
 }
 
+// A month calendar that puts a dot under the days its window marks.
+class MarkedCalendar : public QCalendarWidget
+{
+public:
+    MarkedCalendar(const Formkarenda *owner, QWidget *parent)
+        : QCalendarWidget(parent)
+        , m_owner(owner)
+    {}
+
+protected:
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override
+    {
+        QCalendarWidget::paintCell(painter, rect, date);
+        if (!m_owner->isMarked(date))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(date == selectedDate() ? palette().color(QPalette::HighlightedText)
+                                                 : QColor(0x3b, 0x82, 0xf6));
+        painter->drawEllipse(QPointF(rect.center().x() + 0.5, rect.bottom() - 3.5), 2.0, 2.0);
+        painter->restore();
+    }
+
+private:
+    const Formkarenda *m_owner;
+};
+
+QTextCharFormat todayFormat(QTextCharFormat today)
+{
+    today.setFontWeight(QFont::Bold);
+    today.setFontUnderline(true);
+    today.setBackground(QColor(255, 232, 150));
+    return today;
+}
+
 // As calendars are read in Japan: the year before the month ("2026年12月"),
 // Sundays red and Saturdays blue, today marked.
 void japaneseCustom(QCalendarWidget *calendar)
 {
     QTextCharFormat sunday = calendar->weekdayTextFormat(Qt::Sunday);
-    sunday.setForeground(QColor(200, 0, 0));
+    sunday.setForeground(sundayColour());
     calendar->setWeekdayTextFormat(Qt::Sunday, sunday);
     QTextCharFormat saturday = calendar->weekdayTextFormat(Qt::Saturday);
-    saturday.setForeground(QColor(0, 70, 200));
+    saturday.setForeground(saturdayColour());
     calendar->setWeekdayTextFormat(Qt::Saturday, saturday);
-
-    QTextCharFormat today = calendar->dateTextFormat(currentDateTime().date());
-    today.setFontWeight(QFont::Bold);
-    today.setFontUnderline(true);
-    today.setBackground(QColor(255, 232, 150));
-    calendar->setDateTextFormat(currentDateTime().date(), today);
 
     // The navigation bar's own buttons: the year (with "年") goes before
     // the month. They are the widget's own children, found by name; where
@@ -80,10 +112,11 @@ void japaneseCustom(QCalendarWidget *calendar)
 
 } // namespace
 
-Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
+Formkarenda::Formkarenda(const SkinModel &skin, MarkedDays markedDays, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_monthView(new QCalendarWidget(this))
+    , m_markedDays(std::move(markedDays))
+    , m_monthView(new MarkedCalendar(this, this))
     , m_close(new QPushButton(QStringLiteral("close"), this))
 {
     setObjectName(QStringLiteral("Formkarenda"));
@@ -102,6 +135,7 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
     m_monthView->setFirstDayOfWeek(Qt::Sunday);
     m_monthView->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     japaneseCustom(m_monthView);
+    connect(m_monthView, &QCalendarWidget::currentPageChanged, this, &Formkarenda::showPage);
 
     // A graphical check box: looks like a push button, set back after a click.
     m_close->setObjectName(QStringLiteral("Check1"));
@@ -120,9 +154,40 @@ Formkarenda::Formkarenda(const SkinModel &skin, QWidget *parent)
     m_close->setAutoFillBackground(true);
 }
 
+bool Formkarenda::isMarked(const QDate &date) const
+{
+    return date.year() == m_markYear && date.month() == m_markMonth && m_marked.test(std::size_t(date.day()));
+}
+
+void Formkarenda::showPage(int year, int month)
+{
+    // Only the page's own month is looked up (one month file and one listing
+    // of the folder); painting reads nothing.
+    m_markYear = year;
+    m_markMonth = month;
+    m_marked = m_markedDays ? m_markedDays(year, month) : std::bitset<32>();
+    // Holidays of the days the page shows, some of them from the months
+    // around it, in the colour of Sundays and named in their tool tips.
+    m_monthView->setDateTextFormat(QDate(), QTextCharFormat());
+    const QDate first = QDate(year, month, 1).addMonths(-1);
+    for (QDate d = first; d.isValid() && d < first.addMonths(3); d = d.addDays(1)) {
+        const QString holiday = holidayName(d);
+        if (holiday.isEmpty())
+            continue;
+        QTextCharFormat f = m_monthView->dateTextFormat(d);
+        f.setForeground(sundayColour());
+        f.setToolTip(holiday);
+        m_monthView->setDateTextFormat(d, f);
+    }
+    const QDate today = currentDateTime().date();
+    m_monthView->setDateTextFormat(today, todayFormat(m_monthView->dateTextFormat(today)));
+    m_monthView->update();
+}
+
 void Formkarenda::load()
 {
     m_monthView->setSelectedDate(currentDateTime().date());
+    showPage(m_monthView->yearShown(), m_monthView->monthShown());
     centreOnScreen(this);
     show();
     setTopmost(this, true);

@@ -10,6 +10,7 @@ void MonthBook::setMonth(int year, int month)
     m_month = month;
     m_dayCount = 0;
     m_lines.clear();
+    m_memoDays.reset();
 }
 
 void MonthBook::step(int step)
@@ -27,6 +28,7 @@ void MonthBook::load()
     // A file cut short gets its missing day lines at the next save.
     m_changed = loaded.padded;
     m_dayCount = shownDayCount(m_year, m_month);
+    m_memoDays = m_files.memoDays(m_year, m_month);
 }
 
 QString MonthBook::row(int day) const
@@ -60,12 +62,26 @@ WriteResult MonthBook::save()
     return m_files.saveMonth(m_year, m_month, m_lines);
 }
 
+std::bitset<32> MonthBook::markedDays(int year, int month)
+{
+    const bool shown = year == m_year && month == m_month && isShown();
+    std::bitset<32> days = shown ? m_memoDays : m_files.memoDays(year, month);
+    const QStringList lines = shown ? m_lines : m_files.loadMonth(year, month).lines;
+    for (int d = 1; d <= qMin(fileDayCount(month), int(lines.size())); ++d) {
+        if (!entryOfRow(lines.at(d - 1)).isEmpty())
+            days.set(std::size_t(d));
+    }
+    return days;
+}
+
 QString MonthBook::memo(int day) { return day == 0 ? QString() : m_files.loadMemo(m_year, m_month, day); }
 
 WriteResult MonthBook::saveMemo(int day, const QString &memo)
 {
-    if (day == 0)
+    if (day < 1 || day > 31)
         return {};
+    // What the user has, whether or not the disk took it yet.
+    m_memoDays.set(std::size_t(day), !memo.isEmpty());
     return m_files.saveMemo(m_year, m_month, day, memo);
 }
 

@@ -54,6 +54,12 @@ public:
     // Whether the next save() writes the month.
     bool isChanged() const { return isShown() && m_changed && (m_stored || m_typed); }
     QString memo(int day);
+    // Whether day `day` has a memo, as last loaded or saved (no file access).
+    // Days of any month with an entry or a memo, bit d for day d: the shown
+    // month as held here, another as its files and the waiting writes have it.
+    std::bitset<32> markedDays(int year, int month);
+    std::bitset<32> memoDays() const { return m_memoDays; }
+    bool hasMemo(int day) const { return day >= 1 && day <= 31 && m_memoDays.test(std::size_t(day)); }
     WriteResult saveMemo(int day, const QString &memo);
     // Tries the writes that wait again; false when any still fails.
     bool retryPendingWrites() { return m_files.retryPending(); }
@@ -68,6 +74,7 @@ private:
     int m_month = 0;
     int m_dayCount = 0;
     QStringList m_lines;
+    std::bitset<32> m_memoDays;
     bool m_stored = false;  // the month has a file (or its write waits)
     bool m_typed = false;   // typed into since it was loaded
     bool m_changed = false; // rows differ from the file (or what waits for it)

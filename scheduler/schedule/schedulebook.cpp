@@ -2,6 +2,7 @@
 
 #include "scheduler/common/appcontext.h"
 #include "scheduler/schedule/daykeys.h"
+#include "scheduler/schedule/daylistdelegate.h"
 #include "scheduler/schedule/dayrows.h"
 #include "scheduler/schedule/entrybox.h"
 #include "scheduler/schedule/formkarenda.h"
@@ -9,7 +10,6 @@
 #include "shared/skinlayout.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/longlines.h"
-#include "shared/ui/nocurrentframedelegate.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/updowncontrol.h"
 
@@ -59,6 +59,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     : QObject(parent)
     , m_ctx(ctx)
     , m_list(new QListWidget(mainWindow))
+    , m_days(new DayListDelegate(ctx.skin, m_list))
     , m_entry(new EntryBox(mainWindow))
     , m_memo(new QPlainTextEdit(mainWindow))
     , m_monthLabel(new QLabel(mainWindow))
@@ -72,8 +73,9 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     // Every day row is one line: with uniform sizes, centring today at start-up
     // measures one row instead of laying out the text of the whole month.
     m_list->setUniformItemSizes(true);
-    // A long entry cut off with "…" shows whole as a tool tip.
-    m_list->setItemDelegate(new NoCurrentFrameDelegate(m_list));
+    // Weekdays, holidays and memo marks are drawn, never put into the rows; a
+    // long entry cut off with "…" shows whole as a tool tip.
+    m_list->setItemDelegate(m_days);
     QPalette white = m_list->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
@@ -172,6 +174,7 @@ void ScheduleBook::loadMonth()
         notifyUser(refused);
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
+    m_days->setMonth(m_book.year(), m_book.month(), m_book.memoDays());
     m_list->addItems(m_book.shownRows());
     emit shownFilesChanged();
 }
@@ -274,7 +277,12 @@ bool ScheduleBook::saveMemo()
     }
     // A failed write waits in the book with the text: the box is clean.
     m_memoEdited = false;
-    return saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    const bool ok = saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    if (m_days->day(m_shownDay).memo != m_book.hasMemo(m_shownDay)) {
+        m_days->setMemo(m_shownDay, m_book.hasMemo(m_shownDay));
+        m_list->viewport()->update();
+    }
+    return ok;
 }
 
 void ScheduleBook::loadMemo()
@@ -417,7 +425,7 @@ void ScheduleBook::openCalendar()
         m_calendar->activateWindow();
         return;
     }
-    m_calendar = new Formkarenda(m_ctx.skin);
+    m_calendar = new Formkarenda(m_ctx.skin, [this](int year, int month) { return m_book.markedDays(year, month); });
     m_calendar->load();
 }
 

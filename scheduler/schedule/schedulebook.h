@@ -21,6 +21,7 @@ class QWidget;
 namespace kirimo {
 
 struct AppContext;
+class DayListDelegate;
 class EntryBox;
 class UpDownControl;
 
@@ -75,6 +76,7 @@ public:
     QString dayRow(int day) const { return m_book.row(day); }
     const MonthBook &monthBook() const { return m_book; }
     Formkarenda *calendar() const { return m_calendar; }
+    const DayListDelegate *dayLooks() const { return m_days; }
 
     // The files the book shows now: the month file and the shown day's memo
     // file (empty before a day is shown). shownFilesChanged follows them.
@@ -123,6 +125,7 @@ private:
     MonthBook m_book;
 
     QListWidget *m_list;
+    DayListDelegate *m_days;
     EntryBox *m_entry;
     QPlainTextEdit *m_memo;
     QLabel *m_monthLabel;

@@ -1,14 +1,18 @@
 #include "scheduler/shell/settings.h"
 
+#include "shared/ui/settingslook.h"
+
 namespace kirimo {
 
 const std::array<SoundChoice, 3> &soundChoices()
 {
-    static const std::array<SoundChoice, 3> choices{{
-        {QStringLiteral("音１"), alarmSoundFileNames()[0]},
-        {QStringLiteral("音２"), alarmSoundFileNames()[1]},
-        {QStringLiteral("音３"), alarmSoundFileNames()[2]},
-    }};
+    static const std::array<SoundChoice, 3> choices = [] {
+        const QStringList names = soundEntryNames();
+        std::array<SoundChoice, 3> c;
+        for (std::size_t i = 0; i < c.size(); ++i)
+            c[i] = {names.at(qsizetype(i)), alarmSoundFileNames()[i]};
+        return c;
+    }();
     return choices;
 }
 

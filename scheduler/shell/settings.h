@@ -16,7 +16,7 @@ constexpr int kSettingsLines = 5;
 
 // The alarm sounds offered on the settings panel, in their order there.
 struct SoundChoice {
-    QString entry;    // "音１"
+    QString entry;    // "ピッ"
     QString fileName; // "ピッ.wav", in the data folder
 };
 const std::array<SoundChoice, 3> &soundChoices();

@@ -5,6 +5,7 @@
 #include "shared/ui/crlabel.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/notify.h"
+#include "shared/ui/settingslook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,8 @@
 namespace kirimo {
 
 namespace {
-const QString kCaption = QStringLiteral("アラーム音\r\r\rスキン＊次回起動時有効\r\r\r起動時に最小化する");
+const QString kCaption =
+    settingsCaptionText(QStringLiteral("アラーム音"), QStringLiteral("スキン"), QStringLiteral("＊次回起動時有効"));
 
 QComboBox *makeList(QWidget *parent, const QString &name)
 {
@@ -23,7 +25,7 @@ QComboBox *makeList(QWidget *parent, const QString &name)
     combo->setEditable(false);
     // The font is the application's (pGothic(9)): set here as well, it would
     // make the combo build its pop-up list at once instead of when it opens.
-    combo->setFixedWidth(97);
+    combo->setFixedWidth(kSettingsListWidth);
     combo->hide();
     return combo;
 }
@@ -37,13 +39,6 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
     m_caption = new CrLabel(mainWindow);
     m_caption->setObjectName(QLatin1String(kLabcon));
     m_caption->setAutoFillBackground(false);
-    m_caption->setFont(pGothic(8.25));
-    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // The captions must fall just above the combos (10 and 43 pixels down) and
-    // the check box (76 down), as with the 11-pixel lines of the font the
-    // layouts are made for; a substitute's taller lines would run under them.
-    m_caption->setLinePitch(11);
-    m_caption->resize(185, 201);
     m_caption->hide();
 
     m_sounds = makeList(mainWindow, QLatin1String(kComoto));
@@ -51,14 +46,18 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
         m_sounds->addItem(choice.entry);
     m_sounds->setCurrentIndex(-1);
     m_skins = makeList(mainWindow, QLatin1String(kComskin));
+    layOutSettingsCaption(m_caption, m_sounds->sizeHint().height());
 
     for (int i = 0; i < int(m_checks.size()); ++i) {
         auto *check = new QCheckBox(mainWindow);
         check->setObjectName(QLatin1String(kCheck[i]));
-        // Just the box (its caption is a line of Labcon), as big as the style
-        // draws it: a smaller widget would cut off the box's right and bottom edges.
-        check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
-                            check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check));
+        if (i == 0) {
+            setUpSettingsCheck(check, QStringLiteral("起動時に最小化する"));
+        } else {
+            // Never shown: just the box, as big as the style draws it.
+            check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
+                                check->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, check));
+        }
         check->hide();
         connect(check, &QCheckBox::clicked, this, &SettingsPanel::checkClicked);
         m_checks[i] = check;
@@ -102,6 +101,7 @@ void SettingsPanel::listSkins()
     m_skins->setCurrentIndex(inUse.isEmpty() ? -1
                                              : m_skins->findText(inUse, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_caption->setCrText(kCaption);
+    m_caption->resize(qMax(kSettingsCaptionWidth, m_caption->sizeHint().width()), kSettingsCaptionHeight);
 }
 
 bool SettingsPanel::inisave()

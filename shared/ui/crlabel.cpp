@@ -27,6 +27,13 @@ void CrLabel::setLinePitch(int pixels)
     update();
 }
 
+void CrLabel::setLineOrigin(QPoint origin)
+{
+    m_origin = origin;
+    updateGeometry();
+    update();
+}
+
 QSize CrLabel::sizeHint() const
 {
     if (m_linePitch <= 0)
@@ -35,7 +42,7 @@ QSize CrLabel::sizeHint() const
     int w = 0;
     for (const QString &l : lines)
         w = qMax(w, fontMetrics().horizontalAdvance(l));
-    return QSize(w, int(lines.size()) * m_linePitch);
+    return QSize(m_origin.x() + w, m_origin.y() + int(lines.size()) * m_linePitch);
 }
 
 void CrLabel::paintEvent(QPaintEvent *event)
@@ -50,7 +57,7 @@ void CrLabel::paintEvent(QPaintEvent *event)
     const QStringList lines = m_text.split(QChar(u'\r'));
     const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
     for (int i = 0; i < lines.size(); ++i) {
-        const QRect r(0, i * m_linePitch, width(), m_linePitch);
+        const QRect r(m_origin.x(), m_origin.y() + i * m_linePitch, width() - m_origin.x(), m_linePitch);
         p.drawText(r, int(h ? h : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
     }
 }

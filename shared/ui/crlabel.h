@@ -21,6 +21,9 @@ public:
     // spacing), for captions that must fall exactly beside other controls.
     void setLinePitch(int pixels);
     int linePitch() const { return m_linePitch; }
+    // Where the first of those lines starts (with a pitch only).
+    void setLineOrigin(QPoint origin);
+    QPoint lineOrigin() const { return m_origin; }
     QSize sizeHint() const override;
 
 protected:
@@ -29,6 +32,7 @@ protected:
 private:
     QString m_text;
     int m_linePitch = 0;
+    QPoint m_origin;
 };
 
 } // namespace kirimo

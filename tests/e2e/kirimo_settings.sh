@@ -18,7 +18,7 @@ INI="$E2E_DATA/Yomelo.ini"
 AUDIO="$E2E_TMP/audio.raw"
 FRAME_BYTES=$((2 * E2E_AUDIO_CHANNELS))
 SECOND_BYTES=$((FRAME_BYTES * E2E_AUDIO_RATE))
-SOUND_ENTRIES=("音１" "音２" "音３")
+SOUND_ENTRIES=("ピッ" "ピアノ" "ぱ")
 SOUND_FILES=("ピッ.wav" "ピアノ.wav" "ぱ.wav")
 FIRST_SKIN=Standard SECOND_SKIN=Night
 for s in $FIRST_SKIN $SECOND_SKIN; do

@@ -124,8 +124,9 @@ private slots:
             QWidget *replica = f.find(replicaName);
             QWidget *own = kirimo.findChild<QWidget *>(kirimoName, Qt::FindDirectChildrenOnly);
             QVERIFY2(replica && own, qPrintable(replicaName));
-            // Kirimo's settings captions have a fixed size of their own.
-            if (kirimoName == QLatin1String(kLabcon))
+            // Kirimo's settings captions have a fixed size of their own; each
+            // program's check box is as wide as its own label.
+            if (kirimoName == QLatin1String(kLabcon) || kirimoName == QLatin1String(kCheck[0]))
                 QCOMPARE(replica->pos(), own->pos());
             else
                 QCOMPARE(replica->geometry(), own->geometry());

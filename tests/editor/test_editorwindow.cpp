@@ -70,7 +70,7 @@ private slots:
         // The clock is set once, at start.
         QCOMPARE(f.find<QLabel>("Labtokei")->text(), QStringLiteral("現在時刻\n2002/02/10 10:15:00"));
         QVERIFY(f.find<QLabel>("LabAbo")->text().endsWith(QStringLiteral("Skin/")));
-        QCOMPARE(f.find<QLabel>("Labcon")->text(), QStringLiteral("アラーム音\n\n\nスキン\n\n\n常に手前に表示"));
+        QCOMPARE(f.find<QLabel>("Labcon")->text(), QStringLiteral("アラーム音\n\nスキン"));
         QVERIFY(!f.find<QLabel>("Imageico")->pixmap().isNull());
         QVERIFY(!f.find<QLabel>("Picabo")->pixmap().isNull());
         // Nothing of the replica shows before a skin is opened.

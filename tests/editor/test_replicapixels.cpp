@@ -11,6 +11,7 @@
 #include "tests/editor/editorfixture.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,11 +60,16 @@ void quietLiveContent(Formsukejyuru &kirimo, const Preview &replica)
             own->addItem(copy->currentText());
         own->setCurrentIndex(copy->currentIndex() < 0 ? -1 : 0);
     }
-    // The editor's settings captions name its own third line (as Tailora
-    // always has); the skin places them alike.
+    // The editor's settings captions and check box name their own texts (as
+    // Tailora always has); the skin places them alike.
     auto *caption = kirimo.findChild<CrLabel *>(QLatin1String(kLabcon));
     if (auto *copy = replica.findChild<CrLabel *>(QLatin1String(kLabcon)); caption && copy)
         caption->setCrText(copy->crText());
+    auto *check = kirimo.findChild<QCheckBox *>(QLatin1String(kCheck[0]));
+    if (auto *copy = replica.findChild<QCheckBox *>(QStringLiteral("Checktemae")); check && copy) {
+        check->setText(copy->text());
+        check->setFixedSize(copy->size());
+    }
     if (QWidget *focus = kirimo.focusWidget())
         focus->clearFocus();
 }

@@ -1,6 +1,7 @@
 // The schedule book panel on a fake clock, in a staged data folder; files are
 // compared byte for byte.
 #include "scheduler/common/appcontext.h"
+#include "scheduler/schedule/daylistdelegate.h"
 #include "scheduler/schedule/dayrows.h"
 #include "scheduler/schedule/entrybox.h"
 #include "scheduler/schedule/formkarenda.h"
@@ -11,6 +12,7 @@
 #include "tests/support/fakeclock.h"
 #include "tests/support/stagedfolder.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <memory>
 
@@ -159,6 +162,10 @@ private slots:
     void keysFromTheBoxes();
     void wheelSwitchesTheMonth();
     void searchShowsTheDay();
+    void dayMarksAreDrawnOnly();
+    void weekdayColourReadsOnTheList_data();
+    void weekdayColourReadsOnTheList();
+    void calendarMarksDaysAndHolidays();
 };
 
 void TestScheduleBook::startUpShowsToday()
@@ -794,3 +801,162 @@ void TestScheduleBook::searchShowsTheDay()
 
 QTEST_MAIN(TestScheduleBook)
 #include "test_schedulebook.moc"
+
+namespace {
+
+// May 2026: Sunday the 3rd (憲法記念日) moves its holiday to Wednesday the
+// 6th; Saturday the 2nd has a memo and no entry, the 1st both, the 20th
+// (today) an entry. Beside them, names that are no memo of the month.
+void prepareMay2026(const StagedFolder &dir)
+{
+    QStringList rows = untouched(31);
+    rows[0] = QStringLiteral("1日 会議");
+    rows[19] = QStringLiteral("20日 歯医者");
+    rows[5] = QStringLiteral("6日 ");
+    dir.writeData(QStringLiteral("2026年5月.dat"), crlf(rows));
+    dir.writeData(QStringLiteral("2026年5月1日.dat"), crlf({QStringLiteral("議題")}));
+    dir.writeData(QStringLiteral("2026年5月2日.dat"), crlf({QStringLiteral("買い物")}));
+    dir.writeData(QStringLiteral("2026年5月07日.dat"), crlf({QStringLiteral("ゼロ付き")}));
+    dir.writeData(QStringLiteral("2026年6月9日.dat"), crlf({QStringLiteral("六月")}));
+    QDir(dir.dataFolder()).mkdir(QStringLiteral("2026年5月8日.dat"));
+}
+
+// Pixels of `colour` in the list's row of `day`, as the list paints it.
+int pixelsOf(QListWidget *list, int day, const QColor &colour)
+{
+    const QImage shot = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect row = list->visualItemRect(list->item(day - 1)) & shot.rect();
+    int n = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            n += QColor(shot.pixel(x, y)) == colour;
+    return n;
+}
+
+} // namespace
+
+void TestScheduleBook::dayMarksAreDrawnOnly()
+{
+    Book b(QDate(2026, 5, 20), prepareMay2026);
+    const QByteArray before = b.dir.readData(QStringLiteral("2026年5月.dat"));
+    const QStringList rows = b.rows();
+    b.list()->setGeometry(0, 0, 200, 600);
+    b.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.window));
+    const DayListDelegate *looks = b.book->dayLooks();
+
+    // The memos are known when the month loads: only the names of this
+    // month's days, never a folder or a name written otherwise.
+    for (int d = 1; d <= 31; ++d)
+        QCOMPARE(looks->day(d).memo, d == 1 || d == 2);
+    QCOMPARE(looks->day(3).holiday, QStringLiteral("憲法記念日"));
+    QCOMPARE(looks->day(6).holiday, QStringLiteral("振替休日"));
+    QVERIFY(looks->day(7).holiday.isEmpty());
+    const QPalette pal = b.list()->palette();
+    QCOMPARE(looks->weekdayColour(2, pal), saturdayColour());
+    QCOMPARE(looks->weekdayColour(3, pal), sundayColour());
+    QCOMPARE(looks->weekdayColour(6, pal), sundayColour());
+    QCOMPARE(looks->weekdayColour(7, pal), pal.color(QPalette::Text));
+
+    // The memo mark on the day without an entry only.
+    const QColor mark(110, 120, 135);
+    QVERIFY(pixelsOf(b.list(), 2, mark) > 0);
+    QCOMPARE(pixelsOf(b.list(), 1, mark), 0);
+    QCOMPARE(pixelsOf(b.list(), 9, mark), 0);
+
+    // The holiday's name is the row's tool tip.
+    const QPoint at = b.list()->visualItemRect(b.list()->item(2)).center();
+    QHelpEvent help(QEvent::ToolTip, at, b.list()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(b.list()->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("憲法記念日"));
+
+    // The rows stay the file's lines: nothing drawn reaches the list's texts
+    // or the month file.
+    QCOMPARE(b.rows(), rows);
+    QVERIFY(b.book->shutDownSave());
+    QCOMPARE(b.dir.readData(QStringLiteral("2026年5月.dat")), before);
+
+    // A memo typed for the 9th is marked once it is saved, and no longer
+    // once it is emptied.
+    b.selectDay(9);
+    b.typeMemo(QStringLiteral("メモ"));
+    b.selectDay(10);
+    QVERIFY(looks->day(9).memo);
+    QTRY_VERIFY(pixelsOf(b.list(), 9, mark) > 0);
+    b.selectDay(9);
+    b.memo()->selectAll();
+    QTest::keyClick(b.memo(), Qt::Key_Delete);
+    b.selectDay(20);
+    QVERIFY(!looks->day(9).memo);
+}
+
+void TestScheduleBook::weekdayColourReadsOnTheList_data()
+{
+    QTest::addColumn<QString>("skinText");
+    QTest::addColumn<QColor>("shown");
+    // clang-format off
+    QTest::newRow("dark text (Standard)") << QString::number(0x3b291e) << QColor(0x1e, 0x29, 0x3b);
+    QTest::newRow("light text (Night)") << QString::number(0xf0e9e5) << QColor(Qt::black);
+    QTest::newRow("no colour") << QString() << QColor(Qt::black);
+    QTest::newRow("not a number") << QStringLiteral("abc") << QColor(Qt::black);
+    // clang-format on
+}
+
+void TestScheduleBook::weekdayColourReadsOnTheList()
+{
+    QFETCH(QString, skinText);
+    QFETCH(QColor, shown);
+    SkinModel skin;
+    skin.skinS[TextColour] = skinText;
+    DayListDelegate looks(skin);
+    looks.setMonth(2026, 5, {});
+    QPalette pal;
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    QCOMPARE(looks.weekdayColour(7, pal), shown); // Thursday
+}
+
+void TestScheduleBook::calendarMarksDaysAndHolidays()
+{
+    Book b(QDate(2026, 5, 20), [](const StagedFolder &dir) {
+        prepareMay2026(dir);
+        QStringList june = untouched(30);
+        june[4] = QStringLiteral("5日 出張");
+        dir.writeData(QStringLiteral("2026年6月.dat"), crlf(june));
+    });
+    // Typed and not saved yet: the calendar shows what the book holds.
+    b.selectDay(12);
+    typeText(b.entry(), QStringLiteral("新しい"));
+    b.book->openCalendar();
+    Formkarenda *cal = b.book->calendar();
+    QVERIFY(cal);
+    QCalendarWidget *view = cal->monthView();
+    for (int d = 1; d <= 31; ++d)
+        QCOMPARE(cal->isMarked(QDate(2026, 5, d)), d == 1 || d == 2 || d == 12 || d == 20);
+    QCOMPARE(view->dateTextFormat(QDate(2026, 5, 6)).foreground().color(), sundayColour());
+    QCOMPARE(view->dateTextFormat(QDate(2026, 5, 6)).toolTip(), QStringLiteral("振替休日"));
+    QVERIFY(view->dateTextFormat(QDate(2026, 5, 7)).toolTip().isEmpty());
+    {
+        // The calendar shows the name over the day: its cell's tool tip,
+        // also for the days of the months around that the page shows.
+        auto *cells = view->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(cells);
+        QStringList tips;
+        for (int r = 0; r < cells->model()->rowCount(); ++r)
+            for (int c = 0; c < cells->model()->columnCount(); ++c)
+                if (const QString tip = cells->model()->index(r, c).data(Qt::ToolTipRole).toString(); !tip.isEmpty())
+                    tips << tip;
+        QCOMPARE(tips,
+                 (QStringList{QStringLiteral("昭和の日"), QStringLiteral("憲法記念日"), QStringLiteral("みどりの日"),
+                              QStringLiteral("こどもの日"), QStringLiteral("振替休日")}));
+    }
+    // Another month from its files; the month before no more.
+    view->showNextMonth();
+    for (int d = 1; d <= 30; ++d)
+        QCOMPARE(cal->isMarked(QDate(2026, 6, d)), d == 5 || d == 9);
+    QVERIFY(!cal->isMarked(QDate(2026, 5, 1)));
+    QCOMPARE(view->dateTextFormat(QDate(2026, 7, 20)).toolTip(), QStringLiteral("海の日"));
+    // Viewing writes nothing.
+    QVERIFY(!QFile::exists(b.dir.dataFolder() + QStringLiteral("2026年7月.dat")));
+    b.book->closeCalendar();
+}

@@ -1,6 +1,7 @@
 #include "scheduler/schedule/schedulebook.h"
 #include "scheduler/shell/mainwindow.h"
 #include "scheduler/shell/skinapply.h"
+#include "shared/ui/crlabel.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/picturebutton.h"
@@ -8,6 +9,7 @@
 #include "tests/support/startedkirimo.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QImage>
@@ -443,6 +445,53 @@ private slots:
                 QTRY_VERIFY(QToolTip::text().isEmpty());
         }
         w.shutDown(false);
+    }
+
+    // On the settings panel of each installed skin, every caption line and
+    // the check box's label stand whole on the window, clear of the lists and
+    // the box they name, with room between.
+    void settingsCaptionsStandClear_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("Standard") << QStringLiteral("Standard");
+        QTest::newRow("Night") << QStringLiteral("Night");
+    }
+    void settingsCaptionsStandClear()
+    {
+        QFETCH(QString, skin);
+        test::StartedKirimo s;
+        QVERIFY(s.folder.copyFromStage(QStringLiteral("skin/") + skin));
+        s.writeSettings(skin);
+        Formsukejyuru &w = s.start();
+        w.switchPanel(Formsukejyuru::Settings);
+        auto *caption = w.findChild<CrLabel *>(QLatin1String(kLabcon));
+        auto *check = w.findChild<QCheckBox *>(QLatin1String(kCheck[0]));
+        QVERIFY(caption && check && check->isVisible());
+        QCOMPARE(check->text(), QStringLiteral("起動時に最小化する"));
+        QVERIFY(check->width() >= check->sizeHint().width());
+        QList<QRect> controls{check->geometry()};
+        for (const char *name : {kComoto, kComskin})
+            controls << w.findChild<QComboBox *>(QLatin1String(name))->geometry();
+        const QStringList lines = caption->crText().split(u'\r');
+        QCOMPARE(lines.size(), 4);
+        const QFontMetrics fm(caption->font());
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).isEmpty())
+                continue;
+            const QRect inLabel(caption->lineOrigin() + QPoint(0, i * caption->linePitch()),
+                                QSize(fm.horizontalAdvance(lines.at(i)), fm.ascent()));
+            QVERIFY2(caption->rect().contains(inLabel), qPrintable(lines.at(i)));
+            const QRect drawn = inLabel.translated(caption->pos());
+            QVERIFY2(w.rect().contains(drawn), qPrintable(lines.at(i)));
+            // A line touching a control reads as crammed onto it.
+            for (const QRect &c : controls)
+                QVERIFY2(!c.intersects(drawn.adjusted(-2, -2, 2, 2)), qPrintable(lines.at(i)));
+        }
+        // The sounds by their names; Yomelo.ini keeps the file's.
+        auto *sounds = w.findChild<QComboBox *>(QLatin1String(kComoto));
+        QCOMPARE(sounds->currentText(), QStringLiteral("ピッ"));
+        QCOMPARE(sounds->itemText(1), QStringLiteral("ピアノ"));
+        QCOMPARE(sounds->itemText(2), QStringLiteral("ぱ"));
     }
 
     // A skin named in the settings that cannot be used gives way to the first

@@ -111,7 +111,7 @@ struct Fixture {
         QTRY_VERIFY(!view->isVisible());
     }
 
-    // "sound:音２", "skin:green", "check".
+    // "sound:ピアノ", "skin:green", "check".
     void act(const QString &action)
     {
         if (action == "check")
@@ -142,11 +142,11 @@ private slots:
         const QByteArray usual = crlf({kPi, "blue\\", "0", "0", "0"});
 
         QTest::newRow("a sound, no file before")
-            << none << QStringList{"sound:音２"} << crlf({kPiano, "", "0", "0", "0"});
-        QTest::newRow("each sound") << std::optional(usual) << QStringList{"sound:音２", "sound:音３", "sound:音１"}
+            << none << QStringList{"sound:ピアノ"} << crlf({kPiano, "", "0", "0", "0"});
+        QTest::newRow("each sound") << std::optional(usual) << QStringList{"sound:ピアノ", "sound:ぱ", "sound:ピッ"}
                                     << usual;
         QTest::newRow("a skin, then a sound keeps the skin")
-            << std::optional(usual) << QStringList{"skin:green", "sound:音３"} << crlf({kPa, "green\\", "0", "0", "0"});
+            << std::optional(usual) << QStringList{"skin:green", "sound:ぱ"} << crlf({kPa, "green\\", "0", "0", "0"});
         QTest::newRow("a skin without set.ini")
             << std::optional(usual) << QStringList{"skin:bare"} << crlf({kPi, "bare\\", "0", "0", "0"});
         QTest::newRow("tick start hidden")
@@ -162,7 +162,7 @@ private slots:
         QTest::newRow("lines 4 and 5 are not kept") << std::optional(crlf({kPi, "blue\\", "0", "1", "1", "extra"}))
                                                     << QStringList{"check"} << crlf({kPi, "blue\\", "1", "0", "0"});
         QTest::newRow("a skin no longer installed stays until another is chosen")
-            << std::optional(crlf({"", "gone\\", "0", "0", "0"})) << QStringList{"sound:音１"}
+            << std::optional(crlf({"", "gone\\", "0", "0", "0"})) << QStringList{"sound:ピッ"}
             << crlf({kPi, "gone\\", "0", "0", "0"});
     }
 
@@ -274,14 +274,14 @@ private slots:
         QTest::addColumn<QStringList>("heard");
         QTest::addColumn<QString>("soundFile");
 
-        QTest::newRow("one choice") << "" << QStringList{"sound:音３"} << QStringList{"start ぱ.wav"} << "ぱ.wav";
+        QTest::newRow("one choice") << "" << QStringList{"sound:ぱ"} << QStringList{"start ぱ.wav"} << "ぱ.wav";
         QTest::newRow("another while it sounds")
-            << "" << QStringList{"sound:音３", "sound:音１"}
+            << "" << QStringList{"sound:ぱ", "sound:ピッ"}
             << QStringList{"start ぱ.wav", "stop ぱ.wav", "start ピッ.wav"} << "ピッ.wav";
         QTest::newRow("the same again")
-            << "" << QStringList{"sound:音２", "sound:音２"}
+            << "" << QStringList{"sound:ピアノ", "sound:ピアノ"}
             << QStringList{"start ピアノ.wav", "stop ピアノ.wav", "start ピアノ.wav"} << "ピアノ.wav";
-        QTest::newRow("file missing") << "ぱ.wav" << QStringList{"sound:音３"} << QStringList() << "ぱ.wav";
+        QTest::newRow("file missing") << "ぱ.wav" << QStringList{"sound:ぱ"} << QStringList() << "ぱ.wav";
         // clang-format on
     }
 
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(QDir().mkpath(f.folder.dataFolder() + "Yomelo.ini"));
         f.startUp();
         f.showPanel();
-        f.act("sound:音２");
+        f.act("sound:ピアノ");
         QCOMPARE(f.notices.size(), 1);
         // What failed in Japanese, then the system's reason on its own line.
         const QStringList lines = f.notices.first().split('\n');
