@@ -1,4 +1,5 @@
 #include "shared/textfile.h"
+#include "tests/support/smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,8 +8,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -309,35 +308,19 @@ private slots:
     void fullDiskGivesTheSystemsReason()
     {
         QTemporaryDir dir;
-        const QByteArray mountPoint = QFile::encodeName(dir.path());
-        int out[2];
-        QVERIFY(::pipe(out) == 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(out[0]);
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-                ::_exit(4);
-            const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
-            writeRaw(path, "old\r\n");
-            const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
-            const QByteArray report =
-                QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n' + readAll(path)
-                + '\n' + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
-            [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        QByteArray report;
-        char buf[1024];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            report.append(buf, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 4)
+        const kirimo::test::SmallDiskRun run =
+            kirimo::test::runOnSmallDisk(dir.path(), "64k", [&]() -> std::optional<QByteArray> {
+                const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
+                writeRaw(path, "old\r\n");
+                const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
+                return QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n'
+                       + readAll(path) + '\n'
+                       + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
+            });
+        if (!run.mounted)
             QSKIP("cannot mount a small file system here (needs root)");
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray &report = run.report;
         const QList<QByteArray> f = report.split('\n');
         QCOMPARE(f.size(), 5);
         QCOMPARE(f[0], QByteArray("0"));

@@ -11,6 +11,7 @@
 #include "scheduler/shell/settings.h"
 #include "scheduler/todo/todolists.h"
 #include "skin-editor/editormodel.h"
+#include "tests/support/smalldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -186,46 +185,28 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QByteArray, old);
         QTemporaryDir dir;
-        const QByteArray mountPoint = QFile::encodeName(dir.path());
-        int out[2];
-        QVERIFY(::pipe(out) == 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(out[0]);
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
-                || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=512k") != 0)
-                ::_exit(4);
-            const QString folder = dir.path() + QLatin1Char('/');
-            const Kind &k = kinds().at(kind);
-            const QString path = folder + QString::fromUtf8(k.file);
-            const QString fileFolder = QFileInfo(path).path();
-            if (!QDir().mkpath(fileFolder) || !writeRaw(path, old))
-                ::_exit(5);
-            if (QByteArray(k.file) == "ToDo2.dat" && !writeRaw(folder + "ToDo.dat", "open\r\n"))
-                ::_exit(5);
-            const std::function<WriteResult()> save = k.loadThenSave(folder);
-            fillDisk(dir.path());
-            const WriteResult r = save();
-            QStringList beside = QDir(fileFolder).entryList(QDir::Files | QDir::Hidden);
-            beside.removeAll(QStringLiteral("filler"));
-            const QByteArray report = QByteArray::number(r.ok) + '\n' + QString(r.reason).toUtf8() + '\n'
-                                      + QByteArray::number(readAll(path) == old) + '\n'
-                                      + beside.join(QLatin1Char(' ')).toUtf8();
-            [[maybe_unused]] const auto n = ::write(out[1], report.constData(), size_t(report.size()));
-            ::_exit(0);
-        }
-        ::close(out[1]);
-        QByteArray report;
-        char buf[1024];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
-            report.append(buf, n);
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        QVERIFY(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 4)
+        const kirimo::test::SmallDiskRun run =
+            kirimo::test::runOnSmallDisk(dir.path(), "512k", [&]() -> std::optional<QByteArray> {
+                const QString folder = dir.path() + QLatin1Char('/');
+                const Kind &k = kinds().at(kind);
+                const QString path = folder + QString::fromUtf8(k.file);
+                const QString fileFolder = QFileInfo(path).path();
+                if (!QDir().mkpath(fileFolder) || !writeRaw(path, old))
+                    return std::nullopt;
+                if (QByteArray(k.file) == "ToDo2.dat" && !writeRaw(folder + "ToDo.dat", "open\r\n"))
+                    return std::nullopt;
+                const std::function<WriteResult()> save = k.loadThenSave(folder);
+                fillDisk(dir.path());
+                const WriteResult r = save();
+                QStringList beside = QDir(fileFolder).entryList(QDir::Files | QDir::Hidden);
+                beside.removeAll(QStringLiteral("filler"));
+                return QByteArray::number(r.ok) + '\n' + QString(r.reason).toUtf8() + '\n'
+                       + QByteArray::number(readAll(path) == old) + '\n' + beside.join(QLatin1Char(' ')).toUtf8();
+            });
+        if (!run.mounted)
             QSKIP("cannot mount a small file system here (needs root)");
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray &report = run.report;
         const QList<QByteArray> f = report.split('\n');
         QCOMPARE(f.size(), 4);
         QCOMPARE(f[0], QByteArray("0")); // the failure is returned
