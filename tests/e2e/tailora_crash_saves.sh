@@ -25,6 +25,9 @@ PICS="$E2E_TMP/pictures"
 mkdir -p "$PICS"
 convert -size 240x180 xc:'#3050a0' "BMP3:$PICS/背景.bmp"
 SAVE_TEMP='^\..+\.kirimo-save-[0-9]+-[A-Za-z0-9]{6}$'
+# A new skin is built in a hidden folder of the killed process's own; the
+# next start of either program removes it.
+build_of() { echo "^\\.kirimo-build-$1-[A-Za-z0-9]{6}\$"; }
 ls -A "$E2E_PROG/skin" >"$E2E_TMP/skins"
 ls -A "$E2E_PROG/skin/$SKIN" >"$E2E_TMP/package"
 
@@ -37,7 +40,7 @@ kill_soon()
 }
 
 declare -A seen
-leftover_rounds=0 left_before=""
+leftover_rounds=0 left_before="" build_rounds=0 build_before=""
 KINDS=(${E2E_KINDS:-typing newskin})
 for round in $(seq 1 "$ROUNDS"); do
     kind=${KINDS[$(((round - 1) % ${#KINDS[@]}))]}
@@ -45,6 +48,10 @@ for round in $(seq 1 "$ROUNDS"); do
     rm -rf "$PKG"
     E2E_QUIET=1 tl_start
     TAILORA=$E2E_PID MAIN=$E2E_WID
+    for f in $build_before; do
+        e2e_check "starting Tailora after round $((round - 1)) removed $f" test ! -e "$E2E_PROG/skin/$f"
+    done
+    build_before=""
     case $kind in
     typing)
         E2E_QUIET=1 tl_open_skin $SKIN
@@ -106,14 +113,22 @@ for round in $(seq 1 "$ROUNDS"); do
             seen[newskin.half]=$((${seen[newskin.half]:-0} + 1))
             e2e_check "round $round (killed ${delay} µs after ＯＫ): the new skin is whole or absent ($(ls -A "$PKG" | tr '\n' ' '))" false
         fi
-        stray=$(ls -A "$E2E_PROG/skin" | grep -vxFf "$E2E_TMP/skins" | grep -vxF "$NEWSKIN" || true)
-        e2e_check "round $round: nothing else left in the skin folder${stray:+: $stray}" test -z "$stray"
-        rm -rf "$E2E_PROG/skin/".[!.]* 2>/dev/null || true
+        left=$(ls -A "$E2E_PROG/skin" | grep -vxFf "$E2E_TMP/skins" | grep -vxF "$NEWSKIN" || true)
+        build=$(grep -E "$(build_of $TAILORA)" <<<"$left" || true)
+        stray=$(grep -vE "$(build_of $TAILORA)" <<<"$left" | grep . || true)
+        e2e_check "round $round: nothing but the killed build's own folder left in the skin folder${stray:+: $stray}" test -z "$stray"
+        if [ -n "$build" ]; then
+            build_rounds=$((build_rounds + 1))
+            build_before=$build
+        fi
     fi
 done
-if [ -n "$left_before" ]; then
+if [ -n "$left_before$build_before" ]; then
     round=$((ROUNDS + 1))
     E2E_QUIET=1 tl_start
+    for f in $build_before; do
+        e2e_check "starting Tailora after the last round removed $f" test ! -e "$E2E_PROG/skin/$f"
+    done
     E2E_QUIET=1 tl_open_skin $SKIN
     for f in $left_before; do
         e2e_check "opening $SKIN after the last round removed $f" test ! -e "$E2E_PROG/skin/$SKIN/$f"
@@ -123,3 +138,4 @@ if [ -n "$left_before" ]; then
 fi
 for k in "${!seen[@]}"; do echo "$k ${seen[$k]}"; done | sort | while read -r k n; do e2e_log "$k: $n"; done
 e2e_log "rounds: $ROUNDS; a typing round's kill left a save's temporary file in $leftover_rounds, each removed when the skin was opened again"
+e2e_log "a new-skin round's kill left its build folder in $build_rounds, each removed at the next start"
