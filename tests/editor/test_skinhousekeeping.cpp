@@ -1,6 +1,7 @@
 // Whole packages looked after: copied, renamed, and their unnamed pictures.
 #include "skin-editor/package/skinhousekeeping.h"
 
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 #include "tests/support/stagedfolder.h"
 
@@ -31,12 +32,6 @@ struct Fixture {
         saveSkin(blue + QStringLiteral("set.ini"), model);
     }
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Every entry of the skin root, hidden ones too, as relative paths.
 QStringList entries(const QString &root)
@@ -97,7 +92,7 @@ private slots:
         QVERIFY(!renamed.ok);
         QVERIFY2(renamed.error.contains(why), qPrintable(renamed.error));
         QCOMPARE(entries(f.root), before);
-        QCOMPARE(bytesOf(f.root + QStringLiteral("note")), QByteArray("mine"));
+        QCOMPARE(fileBytes(f.root + QStringLiteral("note")), QByteArray("mine"));
     }
 
     void duplicateCopiesEveryPlainFile()
@@ -113,7 +108,7 @@ private slots:
         const QString copy = f.root + QStringLiteral("青のコピー/");
         QCOMPARE(entries(copy), (QStringList{"a0.bmp", "back.bmp", "set.ini", "spare.bmp"}));
         for (const char *name : {"a0.bmp", "back.bmp", "set.ini", "spare.bmp"})
-            QCOMPARE(bytesOf(copy + QLatin1String(name)), bytesOf(f.blue + QLatin1String(name)));
+            QCOMPARE(fileBytes(copy + QLatin1String(name)), fileBytes(f.blue + QLatin1String(name)));
         // The original is as it was, and no build folder is left over.
         QVERIFY(QFileInfo(f.blue + QStringLiteral("pointer.bmp")).isSymLink());
         QCOMPARE(QDir(f.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
