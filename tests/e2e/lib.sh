@@ -150,7 +150,7 @@ e2e_cleanup()
 e2e_wm_settled()
 {
     local i pid end w
-    [ "${TL_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
+    [ "${E2E_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
     e2e_require_tools xmessage
     for i in 1 2 3 4 5; do
         xmessage -name e2e-probe probe >/dev/null 2>&1 &
@@ -161,7 +161,7 @@ e2e_wm_settled()
             if [ -n "$w" ] && [ "$(e2e_wm_state "$w")" = Normal ]; then
                 kill $pid 2>/dev/null
                 wait $pid 2>/dev/null
-                TL_WM_SETTLED=$DISPLAY
+                E2E_WM_SETTLED=$DISPLAY
                 return 0
             fi
             sleep 0.05
