@@ -1,12 +1,15 @@
 #pragma once
-// A file's raw bytes, read and written beside the code under test (fixtures
-// and what a test compares), without the programs' own file rules.
+// Files as a test sees them beside the code under test, without the
+// programs' own file rules: a file's raw bytes read and written (fixtures and
+// what a test compares), and the entries of a folder.
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 namespace kirimo::test {
 
@@ -25,6 +28,20 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
         return false;
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// Every entry under `folder` (files, folders, links, hidden ones too) as
+// paths relative to it, sorted: what a test compares to see that nothing
+// was added, left over or removed.
+inline QStringList entriesUnder(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(folder).relativeFilePath(it.next()));
+    names.sort();
+    return names;
 }
 
 } // namespace kirimo::test
