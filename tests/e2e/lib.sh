@@ -998,6 +998,17 @@ e2e_wm_state()
     echo "${s:-Withdrawn}"
 }
 
+# e2e_iconic_window PID: the window of PID minimised on the taskbar (the
+# last one, should there be several); nothing when none is.
+e2e_iconic_window()
+{
+    local w found=""
+    for w in $(xdotool search --pid "$1" 2>/dev/null); do
+        [ "$(e2e_wm_state "$w")" = Iconic ] && found=$w
+    done
+    echo "$found"
+}
+
 # e2e_background_spot SKIN: "x y" of a spot of bare background: halfway
 # between the left edge and the minimise button, level with that button (the
 # skins' title strip).
