@@ -6,6 +6,7 @@
 // change of the rows.
 
 #include "scheduler/alarms/alarmschedule.h"
+#include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
 #include <QList>
@@ -25,6 +26,11 @@ public:
     void load();
     // Why the file was refused at load, for the user; empty when it was not.
     QString refusal() const { return m_refusal; }
+
+    // Each change of the rows is told to the watcher, by row: the alarm
+    // list's view shows these rows. A copy takes the watcher with it; a new
+    // AlarmList has none.
+    void watch(RowsWatcher *watcher) { m_watcher = watcher; }
 
     QString path() const { return m_path; }
     const QStringList &rows() const { return m_rows; }
@@ -50,6 +56,7 @@ private:
     AlarmSchedule m_schedule;
     bool m_pending = false;
     QString m_refusal;
+    RowsWatcher *m_watcher = nullptr;
 };
 
 } // namespace kirimo

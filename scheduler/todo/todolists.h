@@ -3,6 +3,7 @@
 // open items, ToDo2.dat the done items with their completion stamps. The lists
 // are the master copy; every change rewrites the file(s) it touches at once.
 
+#include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
 #include <QByteArray>
@@ -27,6 +28,11 @@ public:
     void load();
     // Why files were refused at load, for the user.
     QStringList refusals() const;
+
+    // Each change of a list is told to its watcher, by row: the views of the
+    // lists show these rows. A copy takes the watchers with it; a new
+    // TodoLists has none.
+    void watch(RowsWatcher *open, RowsWatcher *done);
 
     const QStringList &openItems() const { return m_open; }
     const QStringList &doneItems() const { return m_done; }
@@ -81,6 +87,8 @@ private:
     bool m_completionUnsaved = false;
     QString m_openRefusal;
     QString m_doneRefusal;
+    RowsWatcher *m_openWatcher = nullptr;
+    RowsWatcher *m_doneWatcher = nullptr;
 };
 
 } // namespace kirimo
