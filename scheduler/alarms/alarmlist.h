@@ -1,6 +1,6 @@
 #pragma once
 // Ala.dat without any widget: one alarm row per line, in list order. The rows
-// are the master copy and the alarm list widget shows them; every change
+// are the master copy and the alarm list shows them as they are; every change
 // rewrites the whole file at once (saveAla), so a failed write is simply made
 // again by the next change. The schedule of when the rows ring follows every
 // change of the rows.

@@ -16,6 +16,7 @@
 #include "tests/support/fakesoundbackend.h"
 #include "tests/support/stagedfolder.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -58,6 +59,8 @@ struct Fixture {
     AppContext ctx;
     QWidget main;
     std::unique_ptr<AlarmPanel> panel;
+    // Each change the rows tell the list must fit the rows they hold.
+    std::unique_ptr<QAbstractItemModelTester> rowsCheck;
 
     explicit Fixture(const std::optional<QStringList> &alaDat = std::nullopt)
     {
@@ -68,6 +71,8 @@ struct Fixture {
         if (alaDat)
             folder.writeData(QStringLiteral("Ala.dat"), fileOf(*alaDat));
         panel = std::make_unique<AlarmPanel>(&main, ctx);
+        rowsCheck = std::make_unique<QAbstractItemModelTester>(list()->model(),
+                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         panel->load();
     }
     // A skin "Test" whose notice picture is `pictureName`, with a 120 x 80 pic.png.

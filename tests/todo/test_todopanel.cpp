@@ -11,6 +11,7 @@
 #include "tests/support/stagedfolder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -42,6 +43,9 @@ struct Panel {
     QListView *done = nullptr;
     QMenu *menu = nullptr;
     QStringList messages;
+    // Each change the lists tell their views must fit the rows they hold.
+    std::unique_ptr<QAbstractItemModelTester> openCheck;
+    std::unique_ptr<QAbstractItemModelTester> doneCheck;
 
     explicit Panel(const QString &textColour = QString(), const QString &backColour = QString())
     {
@@ -56,6 +60,9 @@ struct Panel {
         open = window.findChild<QListView *>(QStringLiteral("ListToDomi"));
         done = window.findChild<QListView *>(QStringLiteral("ListToDosumi"));
         menu = window.findChild<QMenu *>(QStringLiteral("PM"));
+        using Mode = QAbstractItemModelTester::FailureReportingMode;
+        openCheck = std::make_unique<QAbstractItemModelTester>(open->model(), Mode::QtTest);
+        doneCheck = std::make_unique<QAbstractItemModelTester>(done->model(), Mode::QtTest);
         panel->load();
         // What applySkin and the panel switch would do.
         window.resize(420, 300);
