@@ -28,8 +28,7 @@ public:
     QString refusal() const { return m_refusal; }
 
     // Each change of the rows is told to the watcher, by row: the alarm
-    // list's view shows these rows. A copy takes the watcher with it; a new
-    // AlarmList has none.
+    // list's view shows these rows. A copy has no watcher (WatcherSlot).
     void watch(RowsWatcher *watcher) { m_watcher = watcher; }
 
     QString path() const { return m_path; }
@@ -56,7 +55,7 @@ private:
     AlarmSchedule m_schedule;
     bool m_pending = false;
     QString m_refusal;
-    RowsWatcher *m_watcher = nullptr;
+    WatcherSlot m_watcher;
 };
 
 } // namespace kirimo

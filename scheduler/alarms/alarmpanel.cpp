@@ -111,7 +111,6 @@ void AlarmPanel::load()
     // The data folder is known only once start-up has found the program
     // folder, after this panel was made: take the path now.
     watchedReset(m_rows, [&] { m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName)); });
-    m_alarms.watch(m_rows);
     m_alarms.load();
     if (!m_alarms.refusal().isEmpty())
         notifyUser(m_alarms.refusal());

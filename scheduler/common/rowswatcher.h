@@ -21,6 +21,27 @@ protected:
     ~RowsWatcher() = default;
 };
 
+// Where a model keeps the watcher of one of its lists. The watcher stays with
+// the object it was given to: a copy starts without one (its changes are not
+// those of the rows shown), and assigning other rows to the object keeps it
+// (the assignment itself is not told; the owner of the view tells it).
+class WatcherSlot
+{
+public:
+    WatcherSlot() = default;
+    WatcherSlot(const WatcherSlot &) {}
+    WatcherSlot &operator=(const WatcherSlot &) { return *this; }
+    WatcherSlot &operator=(RowsWatcher *watcher)
+    {
+        m_watcher = watcher;
+        return *this;
+    }
+    operator RowsWatcher *() const { return m_watcher; }
+
+private:
+    RowsWatcher *m_watcher = nullptr;
+};
+
 // One change of a list, told to its watcher (if it has one) around it.
 template<class Change>
 void watchedInsert(RowsWatcher *watcher, int first, int count, Change &&change)

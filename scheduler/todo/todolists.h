@@ -30,8 +30,7 @@ public:
     QStringList refusals() const;
 
     // Each change of a list is told to its watcher, by row: the views of the
-    // lists show these rows. A copy takes the watchers with it; a new
-    // TodoLists has none.
+    // lists show these rows. A copy has no watchers (WatcherSlot).
     void watch(RowsWatcher *open, RowsWatcher *done);
 
     const QStringList &openItems() const { return m_open; }
@@ -87,8 +86,8 @@ private:
     bool m_completionUnsaved = false;
     QString m_openRefusal;
     QString m_doneRefusal;
-    RowsWatcher *m_openWatcher = nullptr;
-    RowsWatcher *m_doneWatcher = nullptr;
+    WatcherSlot m_openWatcher;
+    WatcherSlot m_doneWatcher;
 };
 
 } // namespace kirimo

@@ -101,7 +101,6 @@ void TodoPanel::load()
             m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
         });
     });
-    m_lists.watch(m_openRows, m_doneRows);
     if (m_open->isVisible() || m_done->isVisible())
         showRows();
 }
