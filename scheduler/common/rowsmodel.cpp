@@ -16,8 +16,6 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
     return m_rows().at(index.row());
 }
 
-QString RowsModel::text(int row) const { return m_rows().value(row); }
-
 void RowsModel::aboutToInsert(int first, int last) { beginInsertRows({}, first, last); }
 void RowsModel::inserted() { endInsertRows(); }
 void RowsModel::aboutToRemove(int first, int last) { beginRemoveRows({}, first, last); }

@@ -23,9 +23,6 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    // The text of row `row`, empty outside the rows.
-    QString text(int row) const;
-
     void aboutToInsert(int first, int last) override;
     void inserted() override;
     void aboutToRemove(int first, int last) override;
