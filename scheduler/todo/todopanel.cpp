@@ -64,6 +64,14 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
     m_done->viewport()->setAcceptDrops(true);
+    // At most one list has a picked row, however it was picked (the mouse or
+    // the keys): "削除" deletes that one, never a row left picked in the other.
+    for (auto [list, other] : {std::pair{m_open, m_done}, std::pair{m_done, m_open}}) {
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [list, other] {
+            if (list->selectionModel()->hasSelection())
+                other->clearSelection();
+        });
+    }
 
     m_open->installEventFilter(this);
     m_open->viewport()->installEventFilter(this);

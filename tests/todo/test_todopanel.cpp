@@ -132,6 +132,8 @@ private slots:
     void drop_data();
     void drop();
     void leftPressClearsOtherList();
+    void keyboardPickClearsOtherList_data();
+    void keyboardPickClearsOtherList();
     void deleteTakesRowSelectedLastWithLeftButton();
     void popUpMenuPerList();
     void formText_data();
@@ -239,6 +241,36 @@ void TestTodoPanel::leftPressClearsOtherList()
     QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
     QCOMPARE(Panel::count(p.open), 3);
     QCOMPARE(p.doneFile(), kDoneFile);
+}
+
+void TestTodoPanel::keyboardPickClearsOtherList_data()
+{
+    QTest::addColumn<bool>("fromOpen");
+    QTest::newRow("open row, then a done row by key") << true;
+    QTest::newRow("done row, then an open row by key") << false;
+}
+
+// A row picked with the keys is the last one picked too: "削除" from the menu
+// key must delete it and not the row still picked in the other list.
+void TestTodoPanel::keyboardPickClearsOtherList()
+{
+    QFETCH(bool, fromOpen);
+    Panel p;
+    QListView *first = fromOpen ? p.open : p.done;
+    QListView *second = fromOpen ? p.done : p.open;
+    Panel::click(first, 0);
+    const QStringList firstRows = Panel::rows(first);
+    QStringList secondRows = Panel::rows(second);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    const int picked = Panel::selected(second);
+    QVERIFY(picked >= 0);
+    QCOMPARE(Panel::selected(first), -1);
+    p.action("del")->trigger();
+    secondRows.removeAt(picked);
+    QCOMPARE(Panel::rows(first), firstRows);
+    QCOMPARE(Panel::rows(second), secondRows);
+    QCOMPARE(fromOpen ? p.openFile() : p.doneFile(), fromOpen ? kOpenFile : kDoneFile);
 }
 
 void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
