@@ -169,9 +169,8 @@ bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) on a list opens its menu at the current row.
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        auto *list = static_cast<QListView *>(watched);
-        const QRect row = list->visualRect(list->currentIndex());
-        popUpMenu(list == m_open, list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        auto *list = static_cast<HintList *>(watched);
+        popUpMenu(list == m_open, list->menuPosition());
         return true;
     }
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::Show)

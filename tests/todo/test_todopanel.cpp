@@ -15,12 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -136,6 +138,7 @@ private slots:
     void keyboardPickClearsOtherList();
     void deleteTakesRowSelectedLastWithLeftButton();
     void popUpMenuPerList();
+    void menuKeyOpensAtCurrentRow();
     void formText_data();
     void formText();
     void formTextColours_data();
@@ -325,6 +328,30 @@ void TestTodoPanel::popUpMenuPerList()
     p.menu->hide();
     QCOMPARE(Panel::selected(p.open), -1);
     QCOMPARE(Panel::selected(p.done), -1);
+}
+
+// The menu key opens the menu on the current row, also when that row was
+// scrolled out of view (the menu would open far from the list).
+void TestTodoPanel::menuKeyOpensAtCurrentRow()
+{
+    Panel p;
+    QByteArray many;
+    for (int i = 0; i < 100; ++i)
+        many += "item " + QByteArray::number(i) + "\r\n";
+    p.folder.writeData(QStringLiteral("ToDo.dat"), many);
+    p.panel->load();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    Panel::click(p.open, 1);
+    p.open->verticalScrollBar()->setValue(p.open->verticalScrollBar()->maximum());
+    QVERIFY(!p.open->viewport()->rect().intersects(p.open->visualRect(p.open->currentIndex())));
+
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(p.open, &key);
+    QVERIFY(p.menu->isVisible());
+    const QRect row = p.open->visualRect(p.open->currentIndex());
+    QVERIFY(p.open->viewport()->rect().intersects(row));
+    QCOMPARE(p.menu->pos(), p.open->viewport()->mapToGlobal(row.center()));
+    p.menu->hide();
 }
 
 void TestTodoPanel::formText_data()
