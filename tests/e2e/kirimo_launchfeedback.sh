@@ -1,0 +1,80 @@
+# The launcher's busy feedback (X11 start-up notification) ends for every
+# start: a start that shows the window, a start into the tray (no window
+# maps) and a later start handed to the running Kirimo, which comes forward
+# with that start's name and time and asks for the focus. A stand-in
+# launcher (launcher.py) begins each start and hears what Kirimo sends.
+source "$(dirname "$0")/lib.sh"
+e2e_init "$@"
+LAUNCHER="/usr/bin/python3 $E2E_SOURCE/tests/e2e/launcher.py"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || e2e_fail "python3-xlib is missing (the set-up script installs it)"
+e2e_start_x --openbox --tray
+e2e_stage
+e2e_need_program Kirimo
+SKIN=$(e2e_default_skin)
+e2e_write_settings ピッ.wav "$SKIN"
+
+HEARD="$E2E_TMP/startup-messages"
+$LAUNCHER listen "$HEARD" 2>>"$E2E_TMP/launcher.log" &
+e2e_own_pid $!
+e2e_wait_for "the stand-in launcher" 'grep -qx ready "$HEARD" 2>/dev/null'
+
+# removes ID: how many times the start ID was ended.
+removes() { grep -cxF "remove: ID=$1" "$HEARD"; }
+ended() { [ "$(removes "$1")" -ge 1 ]; }
+
+# start_with NAME [ARGS...]: begins a start as a launcher does and runs the
+# staged Kirimo under it. Sets ID.
+start_with()
+{
+    ID=$($LAUNCHER new "$1") || e2e_fail "the stand-in launcher gave no start ID"
+    shift
+    DESKTOP_STARTUP_ID=$ID e2e_launch "$E2E_PROG/Kirimo" "$@"
+}
+
+# --- a start that shows the window -----------------------------------------
+start_with Kirimo
+FIRST=$E2E_PID SHOWN=$ID
+e2e_wait_window $FIRST
+e2e_settle 0.5
+e2e_main_window $FIRST || e2e_fail "no main window"
+MAIN=$E2E_WID
+e2e_wait_for "the end of the start that showed the window" "ended $SHOWN" 5
+e2e_tray_icon $FIRST
+
+# --- a later start while the window lives in the tray -------------------------
+e2e_click_button $MAIN "$SKIN" 16 0
+e2e_wait_hidden $FIRST $MAIN
+start_with Kirimo
+SECOND=$E2E_PID LATER=$ID
+e2e_check "the later start ends at once" e2e_wait_exit $SECOND 10
+e2e_wait_for "the window back for the later start" "e2e_main_window $FIRST" 5
+MAIN=$E2E_WID
+e2e_wait_for "the end of the later start, sent by the running Kirimo" "ended $LATER" 5
+e2e_check "the raised window carries the later start's ID" \
+    sh -c "xprop -id $MAIN _NET_STARTUP_ID | grep -qF '\"$LATER\"'"
+# The time in the ID is the user's click: the window manager gives the focus.
+e2e_wait_for "the raised window active" \
+    "xprop -root _NET_ACTIVE_WINDOW | grep -q \"# $(printf '0x%x' $MAIN)\$\"" 5
+e2e_shot raised-for-later-start >/dev/null
+
+# A later start while the window is shown: forward again, and ended.
+start_with Kirimo
+e2e_check "the second later start ends at once" e2e_wait_exit $E2E_PID 10
+e2e_wait_for "the end of the second later start" "ended $ID" 5
+e2e_check "still shown" e2e_main_window $FIRST
+e2e_settle 1
+e2e_check "each start ended once (${SHOWN}: $(removes "$SHOWN"), ${LATER}: $(removes "$LATER"))" \
+    test "$(removes "$SHOWN") $(removes "$LATER")" = "1 1"
+e2e_stop_pid $FIRST
+
+# --- a start into the tray: no window maps --------------------------------------
+e2e_write_settings ピッ.wav "$SKIN" 1
+start_with Kirimo
+TRAY=$E2E_PID
+e2e_wait_for "the end of the start into the tray" "ended $ID" 5
+e2e_tray_icon $TRAY
+e2e_check "started in the tray: no window shown but the icon" \
+    test "$(e2e_windows $TRAY | grep -vxc "$E2E_ICON")" = 0
+e2e_shot tray-start >/dev/null
+e2e_settle 1
+e2e_check "the start into the tray ended once ($(removes "$ID"))" test "$(removes "$ID")" = 1
