@@ -11,6 +11,7 @@
 #include "shared/platform/x11_linux.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
@@ -116,27 +117,33 @@ void endLaunchFeedback(const QByteArray &token)
 void presentForLaunch(QWidget *window, const QByteArray &token)
 {
     xcb_connection_t *c = x11Connection();
-    if (!c || !window || token.isEmpty())
+    if (!c || token.isEmpty())
         return;
-    const auto w = xcb_window_t(window->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_STARTUP_ID"), internAtom(c, "UTF8_STRING"), 8,
-                        uint32_t(token.size()), token.constData());
-    // The click that started the later start is the user's latest action:
-    // with its time the window manager lets the window take the focus
-    // (Qt asked with the time of the last event it saw here, which may be
-    // long ago).
-    if (const uint32_t time = userTimeOf(token)) {
-        setCardinal(c, userTimeWindow(c, w), "_NET_WM_USER_TIME", time);
-        xcb_client_message_event_t ev;
-        std::memset(&ev, 0, sizeof ev);
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = internAtom(c, "_NET_ACTIVE_WINDOW");
-        ev.data.data32[0] = 1; // from an application
-        ev.data.data32[1] = time;
-        xcb_send_event(c, 0, firstRoot(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&ev));
+    // The window's own handle: after a change of its band (setTopmost) Qt
+    // makes a new native window, and the widget's winId() may still name
+    // the old one.
+    if (const QWindow *handle = window ? window->windowHandle() : nullptr) {
+        const auto w = xcb_window_t(handle->winId());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_STARTUP_ID"), internAtom(c, "UTF8_STRING"),
+                            8, uint32_t(token.size()), token.constData());
+        // The click that began the later start is the user's latest action:
+        // with its time the window manager lets the window take the focus
+        // (Qt asked with the time of the last event it saw here, which may
+        // be long ago).
+        if (const uint32_t time = userTimeOf(token)) {
+            setCardinal(c, userTimeWindow(c, w), "_NET_WM_USER_TIME", time);
+            xcb_client_message_event_t ev;
+            std::memset(&ev, 0, sizeof ev);
+            ev.response_type = XCB_CLIENT_MESSAGE;
+            ev.format = 32;
+            ev.window = w;
+            ev.type = internAtom(c, "_NET_ACTIVE_WINDOW");
+            ev.data.data32[0] = 1; // from an application
+            ev.data.data32[1] = time;
+            xcb_send_event(c, 0, firstRoot(c),
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char *>(&ev));
+        }
     }
     sendStartupMessage(c, "remove: ID=" + quoted(token));
 }

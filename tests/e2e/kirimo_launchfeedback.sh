@@ -16,11 +16,21 @@ e2e_write_settings ピッ.wav "$SKIN"
 HEARD="$E2E_TMP/startup-messages"
 $LAUNCHER listen "$HEARD" 2>>"$E2E_TMP/launcher.log" &
 e2e_own_pid $!
-e2e_wait_for "the stand-in launcher" 'grep -qx ready "$HEARD" 2>/dev/null'
+e2e_wait_for "the stand-in launcher" 'grep -q "^ready " "$HEARD" 2>/dev/null'
+MASK=$(awk '/^ready / { print $2 }' "$HEARD")
 
-# removes ID: how many times the start ID was ended.
-removes() { grep -cxF "remove: ID=$1" "$HEARD"; }
-ended() { [ "$(removes "$1")" -ge 1 ]; }
+# removes ID [WID]: how many times the start ID was ended (by the client of
+# window WID only: openbox ends a start too when a window of its class maps).
+removes()
+{
+    local id=$1 wid=${2:-} sender msg n=0
+    while read -r sender msg; do
+        [ "$msg" = "remove: ID=$id" ] || continue
+        [ -z "$wid" ] || [ $((sender & ~MASK)) = $((wid & ~MASK)) ] && n=$((n + 1))
+    done <"$HEARD"
+    echo $n
+}
+ended() { [ "$(removes "$@")" -ge 1 ]; }
 
 # start_with NAME [ARGS...]: begins a start as a launcher does and runs the
 # staged Kirimo under it. Sets ID.
@@ -38,7 +48,7 @@ e2e_wait_window $FIRST
 e2e_settle 0.5
 e2e_main_window $FIRST || e2e_fail "no main window"
 MAIN=$E2E_WID
-e2e_wait_for "the end of the start that showed the window" "ended $SHOWN" 5
+e2e_wait_for "the end of the start that showed the window, by Kirimo" "ended $SHOWN $MAIN" 5
 e2e_tray_icon $FIRST
 
 # --- a later start while the window lives in the tray -------------------------
@@ -49,7 +59,7 @@ SECOND=$E2E_PID LATER=$ID
 e2e_check "the later start ends at once" e2e_wait_exit $SECOND 10
 e2e_wait_for "the window back for the later start" "e2e_main_window $FIRST" 5
 MAIN=$E2E_WID
-e2e_wait_for "the end of the later start, sent by the running Kirimo" "ended $LATER" 5
+e2e_wait_for "the end of the later start, by the running Kirimo" "ended $LATER $MAIN" 5
 e2e_check "the raised window carries the later start's ID" \
     sh -c "xprop -id $MAIN _NET_STARTUP_ID | grep -qF '\"$LATER\"'"
 # The time in the ID is the user's click: the window manager gives the focus.
@@ -60,11 +70,11 @@ e2e_shot raised-for-later-start >/dev/null
 # A later start while the window is shown: forward again, and ended.
 start_with Kirimo
 e2e_check "the second later start ends at once" e2e_wait_exit $E2E_PID 10
-e2e_wait_for "the end of the second later start" "ended $ID" 5
+e2e_wait_for "the end of the second later start, by the running Kirimo" "ended $ID $MAIN" 5
 e2e_check "still shown" e2e_main_window $FIRST
 e2e_settle 1
-e2e_check "each start ended once (${SHOWN}: $(removes "$SHOWN"), ${LATER}: $(removes "$LATER"))" \
-    test "$(removes "$SHOWN") $(removes "$LATER")" = "1 1"
+e2e_check "Kirimo ended each start once (${SHOWN}: $(removes "$SHOWN" $MAIN), ${LATER}: $(removes "$LATER" $MAIN))" \
+    test "$(removes "$SHOWN" $MAIN) $(removes "$LATER" $MAIN)" = "1 1"
 e2e_stop_pid $FIRST
 
 # --- a start into the tray: no window maps --------------------------------------
@@ -72,9 +82,11 @@ e2e_write_settings ピッ.wav "$SKIN" 1
 start_with Kirimo
 TRAY=$E2E_PID
 e2e_wait_for "the end of the start into the tray" "ended $ID" 5
+e2e_log "heard: $(tail -1 "$HEARD")"
 e2e_tray_icon $TRAY
 e2e_check "started in the tray: no window shown but the icon" \
     test "$(e2e_windows $TRAY | grep -vxc "$E2E_ICON")" = 0
 e2e_shot tray-start >/dev/null
 e2e_settle 1
-e2e_check "the start into the tray ended once ($(removes "$ID"))" test "$(removes "$ID")" = 1
+e2e_check "the start into the tray ended once, by Kirimo ($(removes "$ID") times)" \
+    test "$(removes "$ID") $(removes "$ID" "$E2E_ICON")" = "1 1"

@@ -5,8 +5,10 @@
                              prints its ID (the X server's time in it as
                              _TIME..., as launchers put the user's click time)
   launcher.py listen FILE    writes every start-up message sent on the root
-                             window to FILE, one line each, until killed;
-                             "ready" is the first line, once it listens
+                             window to FILE, one line each with the window
+                             that sent it ("0x... remove: ID=..."), until
+                             killed; "ready" is the first line, once it
+                             listens, with the mask of a client's ids
 
 A message is sent in pieces of 20 bytes: _NET_STARTUP_INFO_BEGIN, then
 _NET_STARTUP_INFO, up to a NUL byte; pieces are told apart by the window
@@ -16,7 +18,7 @@ import os
 import sys
 import time
 
-from Xlib import X, display
+from Xlib import X, Xatom, display
 from Xlib.protocol import event
 
 
@@ -40,7 +42,7 @@ def server_time(d):
     w = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
     w.change_attributes(event_mask=X.PropertyChangeMask)
     atom = d.intern_atom("_KIRIMO_TEST_TIME")
-    w.change_property(atom, X.Atom.STRING, 8, b"t")
+    w.change_property(atom, Xatom.STRING, 8, b"t")
     while True:
         e = d.next_event()
         if e.type == X.PropertyNotify and e.window == w:
@@ -65,7 +67,7 @@ def listen(path):
     d.sync()
     pending = {}
     with open(path, "a", buffering=1) as out:
-        out.write("ready\n")
+        out.write("ready 0x%x\n" % d.display.info.resource_id_mask)
         while True:
             e = d.next_event()
             if e.type != X.ClientMessage or e.client_type not in (begin, more):
@@ -79,7 +81,7 @@ def listen(path):
             end = chunk.find(b"\0")
             pending[key] += chunk if end < 0 else chunk[:end]
             if end >= 0:
-                out.write(pending.pop(key).decode(errors="replace") + "\n")
+                out.write("0x%x %s\n" % (key, pending.pop(key).decode(errors="replace")))
 
 
 if __name__ == "__main__":
