@@ -1,9 +1,12 @@
 # A real panel: xfce4-panel with its status tray, started after Kirimo as at
-# a login. Kirimo's icon is in the panel's picture within 2 s; the panel's
-# menu for it (a right click on the icon) holds Kirimo's entries and works;
-# a click on the icon brings the hidden window back; the panel killed and
-# started again: the icon is back within 2 s, and "終了" in its menu ends
-# Kirimo with everything saved.
+# a login. Kirimo's icon is in the panel's picture within 2 s; the menu for
+# it (a right click on the icon) holds Kirimo's entries and works; a click
+# on the icon brings the hidden window back; the panel killed and started
+# again: the icon is back within 2 s, and "終了" in its menu ends Kirimo with
+# everything saved. The panel offers both kinds of tray, the classic one a
+# moment before the D-Bus one, so Qt's icon is of either kind from run to
+# run: a D-Bus item, which the panel draws, with the panel's own menu, or a
+# window of Kirimo's in the panel, with Kirimo's menu and a double click.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_python_dbus
@@ -41,12 +44,43 @@ panel_started()
     took=$(since "$t")
     e2e_log "icon in the panel $took s after its start ($1)"
     e2e_check "the icon is in the panel within 2 s of its start ($1: ${took}s)" within2 "$took"
-    ITEM=$($SNI items | head -1)
-    e2e_check "the panel hosts Kirimo's item ($1)" test "$($SNI prop "$ITEM" Id 2>/dev/null)" = Kirimo
+    KIND=dbus
+    icon_window && KIND=classic
+    e2e_log "the icon's kind: $KIND ($1)"
+    if [ $KIND = dbus ]; then
+        ITEM=$($SNI items | head -1)
+        e2e_check "the panel hosts Kirimo's item ($1)" test "$($SNI prop "$ITEM" Id 2>/dev/null)" = Kirimo
+    fi
+}
+
+# icon_window: a window of Kirimo's sits in the panel (a classic icon).
+icon_window()
+{
+    local w GX GY GW GH px py pw ph
+    e2e_geometry "$E2E_TRAY_WID"
+    px=$GX py=$GY pw=$GW ph=$GH
+    for w in $(e2e_windows $E2E_PID); do
+        e2e_geometry "$w"
+        [ "$GX" -ge "$px" ] && [ "$GY" -ge "$py" ] && [ $((GX + GW)) -le $((px + pw)) ] &&
+            [ $((GY + GH)) -le $((py + ph)) ] && return 0
+    done
+    return 1
+}
+
+# icon_restores: what brings the window back on such an icon: one click on
+# the panel's own, a double click on a classic one.
+icon_restores()
+{
+    if [ $KIND = dbus ]; then
+        e2e_click "$E2E_TRAY_WID" "$ICON_X" "$ICON_Y"
+    else
+        e2e_dblclick "$E2E_TRAY_WID" "$ICON_X" "$ICON_Y"
+    fi
 }
 
 # panel_menu: right-clicks the icon and waits for the menu the panel opens
-# (new viewable windows on the screen, none of them Kirimo's).
+# (new viewable windows on the screen: the panel's, or Kirimo's for a
+# classic icon). Its entries: 表示, 検索, ログイン時に起動 and 終了.
 viewable() { xwininfo -root -children -int | awk '/^ +[0-9]+ / { print $1 }' | while read -r w; do
     xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && echo "$w"; done | sort; }
 panel_menu()
@@ -64,15 +98,14 @@ e2e_settle 1
 panel_started "started after Kirimo"
 e2e_shot panel-late-icon >/dev/null
 
-# The menu the panel makes from Kirimo's (over D-Bus): its third entry,
-# "ログイン時に起動", writes the autostart entry; the picture is kept.
+# The menu's third entry, "ログイン時に起動", writes the autostart entry.
 AUTOSTART="$XDG_CONFIG_HOME/autostart/org.example.kirimo.Kirimo.desktop"
 panel_menu
 e2e_shot panel-menu >/dev/null
 xdotool key --delay 80 Down Down Down Return
 e2e_wait_for "the autostart entry from the panel's menu" '[ -f "$AUTOSTART" ]' 5
 
-# Hidden into the panel; its menu's "表示" brings the window back, and so
+# Hidden into the panel; the menu's "表示" brings the window back, and so
 # does a click on the icon.
 e2e_click_button $MAIN "$SKIN" 16 0
 e2e_wait_hidden $E2E_PID $MAIN
@@ -82,7 +115,7 @@ e2e_wait_for "the window back through 表示" "e2e_main_window $E2E_PID" 5
 MAIN=$E2E_WID
 e2e_click_button $MAIN "$SKIN" 16 0
 e2e_wait_hidden $E2E_PID $MAIN
-e2e_click "$E2E_TRAY_WID" "$ICON_X" "$ICON_Y"
+icon_restores
 e2e_wait_for "the window back after a click on the icon" "e2e_main_window $E2E_PID" 5
 MAIN=$E2E_WID
 
@@ -99,7 +132,7 @@ read -r ex ey < <(e2e_skin_pair "$SKIN" 2)
 e2e_click $MAIN $((ex + 6)) $((ey + 6))
 e2e_paste $MAIN "パネルから終了"
 panel_menu
-xdotool key --delay 80 Up Return
+xdotool key --delay 80 Down Down Down Down Return
 e2e_check "ended through the panel's menu" e2e_wait_exit $E2E_PID 15
 e2e_check "Kirimo ended cleanly (status ${E2E_RC:-none})" test "${E2E_RC:-1}" = 0
 e2e_month_rows 2001 5 31 23 "23日 パネルから終了"
