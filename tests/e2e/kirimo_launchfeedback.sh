@@ -2,7 +2,8 @@
 # start: a start that shows the window, a start into the tray (no window
 # maps) and a later start handed to the running Kirimo, which comes forward
 # with that start's name and time and asks for the focus. A stand-in
-# launcher (launcher.py) begins each start and hears what Kirimo sends.
+# launcher (launcher.py) begins each start and hears what Kirimo sends;
+# Tailora, one window per start, is ended by Qt when that window maps.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 LAUNCHER="/usr/bin/python3 $E2E_SOURCE/tests/e2e/launcher.py"
@@ -90,3 +91,14 @@ e2e_shot tray-start >/dev/null
 e2e_settle 1
 e2e_check "the start into the tray ended once, by Kirimo ($(removes "$ID") times)" \
     test "$(removes "$ID") $(removes "$ID" "$E2E_ICON")" = "1 1"
+e2e_stop_pid $TRAY
+
+# --- Tailora: one window per start, ended by Qt as that window maps ---------------
+e2e_need_program Tailora
+ID=$($LAUNCHER new Tailora) || e2e_fail "the stand-in launcher gave no start ID"
+DESKTOP_STARTUP_ID=$ID e2e_launch "$E2E_PROG/Tailora"
+e2e_wait_window $E2E_PID 30
+e2e_main_window $E2E_PID || e2e_fail "no Tailora window"
+# Qt sends it from the root window.
+ROOT=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+e2e_wait_for "the end of Tailora's start, by Qt in Tailora" "ended $ID $ROOT" 5
