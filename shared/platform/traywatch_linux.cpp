@@ -10,7 +10,6 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QWidget>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
@@ -18,6 +17,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <functional>
