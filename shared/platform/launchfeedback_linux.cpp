@@ -11,7 +11,6 @@
 #include "shared/platform/x11_linux.h"
 
 #include <QWidget>
-#include <QWindow>
 
 #include <cstdlib>
 #include <cstring>
@@ -119,11 +118,8 @@ void presentForLaunch(QWidget *window, const QByteArray &token)
     xcb_connection_t *c = x11Connection();
     if (!c || token.isEmpty())
         return;
-    // The window's own handle: after a change of its band (setTopmost) Qt
-    // makes a new native window, and the widget's winId() may still name
-    // the old one.
-    if (const QWindow *handle = window ? window->windowHandle() : nullptr) {
-        const auto w = xcb_window_t(handle->winId());
+    if (window && window->testAttribute(Qt::WA_WState_Created)) {
+        const xcb_window_t w = nativeWindow(window);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, internAtom(c, "_NET_STARTUP_ID"), internAtom(c, "UTF8_STRING"),
                             8, uint32_t(token.size()), token.constData());
         // The click that began the later start is the user's latest action:

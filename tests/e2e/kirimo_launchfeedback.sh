@@ -66,6 +66,10 @@ e2e_check "the raised window carries the later start's ID" \
 # The time in the ID is the user's click: the window manager gives the focus.
 e2e_wait_for "the raised window active" \
     "xprop -root _NET_ACTIVE_WINDOW | grep -q \"# $(printf '0x%x' $MAIN)\$\"" 5
+# Brought forward through the topmost band, which gives it a new native
+# window: still no taskbar button while the tray holds its icon.
+e2e_check "the raised window skips the taskbar" \
+    sh -c "xprop -id $MAIN _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR"
 e2e_shot raised-for-later-start >/dev/null
 
 # A later start while the window is shown: forward again, and ended.
