@@ -46,7 +46,7 @@ SHARE="$ROOT/usr/share/kirimo"
 e2e_check "bin/kirimo links into the program folder" test "$(readlink "$ROOT/usr/bin/kirimo")" = ../lib/kirimo/Kirimo
 e2e_check "the program is in lib/kirimo" test -x "$PROG/Kirimo"
 e2e_check "lib/kirimo holds the programs alone ($(ls "$PROG" | tr '\n' ' '))" \
-    test -z "$(ls "$PROG" | grep -vx -e Kirimo -e Tailora)"
+    test -z "$(ls "$PROG" | grep -vx -e Kirimo -e Tailora -e kirimo-sound)"
 for f in ヘルプ.txt スキンヘルプ.txt kirimo.png データファイル/Yomelo.ini データファイル/ピッ.wav データファイル/ピアノ.wav \
     データファイル/ぱ.wav データファイル/osirase.mid skin/Standard/set.ini skin/Night/set.ini; do
     e2e_check "share/kirimo holds $f" test -f "$SHARE/$f"

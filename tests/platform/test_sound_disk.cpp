@@ -5,9 +5,13 @@
 //
 // Child modes: test_sound_disk --play ORDER FILE
 //               test_sound_disk --send DEVICETYPE COMMANDS FILE
+//               test_sound_disk --hold FILE
 
+#include "shared/platform/soundbackend_sdl.h"
 #include "shared/sound/sounddevice.h"
 #include "tests/platform/soundfixtures.h"
+
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -92,6 +96,21 @@ int send(const QString &type, const QString &commands, const QString &file)
     }
     waitMs(700);
     return 0;
+}
+
+// Rings FILE as the bell does, says the player's process id once it sounds,
+// and waits to be killed.
+int hold(const QString &file)
+{
+    SoundDevice device;
+    device.setFileName(file);
+    device.command(SoundCommand::Open);
+    device.command(SoundCommand::Play);
+    if (!waitFor([&] { return device.isPlaying() && soundPlayers().size() == 1; }, 10000))
+        return 2;
+    QTextStream(stdout) << soundPlayers().constFirst() << Qt::endl;
+    waitMs(60000);
+    return 3;
 }
 
 } // namespace
@@ -287,10 +306,44 @@ private slots:
         const double length = stat(raw, true).value("Length (seconds)");
         QVERIFY2(length >= atLeast && length <= atMost, qPrintable(QString("sounded %1 s").arg(length)));
     }
+
+    // The player ends with the program that started it, however that ends:
+    // here it is killed while its bell sounds.
+    void playerEndsWithTheProgram()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SDL_AUDIODRIVER", "disk");
+        env.insert("SDL_DISKAUDIOFILE", m_dir.filePath("held.raw"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--hold", m_dir.filePath("データ ファイル/long.wav")});
+        QVERIFY(child.waitForReadyRead(15000));
+        const int player = child.readLine().trimmed().toInt();
+        QVERIFY(player > 0);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(player)));
+        ::kill(child.processId(), SIGKILL);
+        QVERIFY(child.waitForFinished(5000));
+        // Gone, or a zombie its new parent has not collected yet.
+        auto ended = [player] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(player));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 3000);
+    }
 };
 
 int main(int argc, char **argv)
 {
+    // The player as built (the programs find theirs beside them).
+    const auto backend = newSdlSoundBackend(QStringLiteral(KIRIMO_SOUND_PLAYER));
+    SoundBackend::install(backend.get());
+    if (argc == 3 && QByteArray(argv[1]) == "--hold") {
+        QCoreApplication app(argc, argv);
+        return hold(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--play") {
         QCoreApplication app(argc, argv);
         return play(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
