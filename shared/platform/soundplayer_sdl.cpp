@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/prctl.h>
@@ -456,6 +457,13 @@ int main()
     if (g_wake < 0)
         return 1;
     SDL_SetMainReady();
+    // FluidSynth loads a soundfont's samples on OpenMP threads, which spin
+    // while they wait for each other: on a busy machine a tune then starts
+    // hundreds of milliseconds late. One thread loads a General MIDI font in
+    // some 30 ms. (OpenMP comes with the synthesizer, where it does.)
+    using SetThreads = void (*)(int);
+    if (const auto setThreads = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        setThreads(1);
     // The player ends on SIGTERM as any process does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     return Player(STDIN_FILENO).run();
