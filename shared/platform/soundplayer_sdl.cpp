@@ -437,7 +437,7 @@ private:
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
     // Ends with the program that started it, even while the output hangs.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -447,7 +447,8 @@ int main()
     int type = 0;
     socklen_t size = sizeof type;
     if (::getsockopt(STDIN_FILENO, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_SEQPACKET) {
-        std::fputs("kirimo-sound: Kirimo's sound player; it is started by the program.\n", stderr);
+        std::fprintf(stderr, "%s: Kirimo's sound player; the programs start it for their sounds.\n",
+                     argc > 0 ? argv[0] : kPlayerName);
         return 2;
     }
     // The parent went before the death signal was asked for: the socket is
