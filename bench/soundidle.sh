@@ -31,11 +31,9 @@ while getopts "b:i:n:h" o; do
 done
 [ ${#builds[@]} -gt 0 ] || builds=("$src/build")
 
-source "$src/tests/e2e/lib.sh"
-E2E_QUIET=1
-e2e_init "${builds[0]}/stage" "$src" "${builds[0]}/screenshots/bench-sound"
+source "$here/kirimo_stage.sh"
+bench_stage "${builds[0]}" bench-sound
 e2e_require_tools stat sox
-e2e_start_x
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status" 2>/dev/null; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }

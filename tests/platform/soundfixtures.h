@@ -1,9 +1,10 @@
 #pragma once
 // Sound files made by the tests themselves: a sine tone (or silence) as 16-bit
-// PCM WAV, and a Standard MIDI file with one note (or none). And the sound
-// players this process runs.
+// PCM WAV, and a Standard MIDI file with one note (or none); writeFile puts
+// them in place. And the sound players this process runs.
 
 #include "shared/sound/sounddevice.h"
+#include "tests/support/filebytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -123,12 +124,6 @@ inline QList<int> soundPlayers()
             pids << pid;
     }
     return pids;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace kirimo::test
