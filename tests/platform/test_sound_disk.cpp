@@ -51,8 +51,27 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 // The command orders of the three owners of a device, and two that time
 // "Stop" and a restart against the sound.
+// Whether the raw output has stopped growing for a second: the output is
+// closed.
+bool outputClosed()
+{
+    const QString raw = qEnvironmentVariable("SDL_DISKAUDIOFILE");
+    const qint64 before = QFileInfo(raw).size();
+    waitMs(1000);
+    return QFileInfo(raw).size() == before;
+}
+
+// "notice again": the notice's order, and once the output has closed (and
+// the player has ended) the same again; the raw output then holds the second.
 int play(const QString &order, const QString &file)
 {
+    if (order == "notice again") {
+        if (const int failed = play("notice", file))
+            return failed;
+        if (!waitFor([] { return outputClosed() && soundPlayers().isEmpty(); }, 15000))
+            return 4;
+        return play("notice", file);
+    }
     SoundDevice device;
     if (order == "notice") {
         device.setDeviceType("Sequencer");
@@ -257,6 +276,7 @@ private slots:
         QTest::newRow("ぱ.wav preview") << "preview" << "ぱ.wav" << true;
         QTest::newRow("ピアノ.wav bell") << "bell" << "ピアノ.wav" << true;
         QTest::newRow("osirase.mid notice") << "notice" << "osirase.mid" << true;
+        QTest::newRow("a tune again after the output closed") << "notice again" << "osirase.mid" << true;
         QTest::newRow("silent wave") << "bell" << "silent.wav" << false;
         QTest::newRow("midi without notes") << "notice" << "silent.mid" << false;
         // clang-format on
