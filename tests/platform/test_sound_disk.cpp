@@ -4,7 +4,7 @@
 // measurement tells sound from silence.
 //
 // Child modes: test_sound_disk --play ORDER FILE
-//               test_sound_disk --send DEVICETYPE COMMANDS FILE
+//               test_sound_disk --send DEVICETYPE COMMANDS FILE heard|silent
 //               test_sound_disk --hold FILE
 
 #include "shared/platform/soundbackend_sdl.h"
@@ -12,6 +12,8 @@
 #include "tests/platform/soundfixtures.h"
 
 #include <signal.h>
+
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -101,9 +103,29 @@ int play(const QString &order, const QString &file)
     return 0;
 }
 
+// Seconds of output in the raw file `raw` after its first audible sample
+// (1 % of full scale), 0 while nothing has sounded.
+double soundedSeconds(const QString &raw)
+{
+    QFile f(raw);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = f.readAll();
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+    const qsizetype count = bytes.size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::abs(samples[i]) > 327)
+            return double(count - i) / 2 / 44100;
+    }
+    return 0;
+}
+
 // Sends COMMANDS (separated by commas) at once, as a window does, to a device
-// of DEVICETYPE ("-" for none), then gives them time to sound.
-int send(const QString &type, const QString &commands, const QString &file)
+// of DEVICETYPE ("-" for none), then gives them time to sound. A sound that
+// should be heard is waited for until half a second of it is out, however
+// late a loaded machine starts it; silence can only be waited for a fixed
+// time.
+int send(const QString &type, const QString &commands, const QString &file, bool heard)
 {
     SoundDevice device;
     device.setDeviceType(type == "-" ? QString() : type);
@@ -113,7 +135,12 @@ int send(const QString &type, const QString &commands, const QString &file)
         if (const auto command = soundCommandNamed(c))
             device.command(*command);
     }
-    waitMs(700);
+    if (heard) {
+        const QString raw = qEnvironmentVariable("SDL_DISKAUDIOFILE");
+        waitFor([&] { return soundedSeconds(raw) >= 0.6; }, 10000);
+    } else {
+        waitMs(700);
+    }
     return 0;
 }
 
@@ -252,11 +279,13 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(bool, heard);
 
-        const QString raw = recordChild(QStringLiteral("order"),
-                                        {"--send", deviceType, commands, m_dir.filePath("データ ファイル/" + file)});
+        const QString raw = recordChild(
+            QStringLiteral("order"),
+            {"--send", deviceType, commands, m_dir.filePath("データ ファイル/" + file), heard ? "heard" : "silent"});
         QVERIFY2(!raw.isEmpty(), "the player failed");
         // No output file: nothing ever sounded.
-        const auto figures = QFileInfo::exists(raw) ? stat(raw, false, 0.3, 0.2) : QMap<QString, double>();
+        // Measured from the first sound, which a busy machine may start late.
+        const auto figures = QFileInfo::exists(raw) ? stat(raw, true, 0.3, 0.2) : QMap<QString, double>();
         const double peak = std::max(figures.value("Maximum amplitude"), -figures.value("Minimum amplitude"));
         if (heard)
             QVERIFY2(peak > 0.05, qPrintable(QString("peak %1").arg(peak)));
@@ -368,9 +397,10 @@ int main(int argc, char **argv)
         QCoreApplication app(argc, argv);
         return play(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    if (argc == 5 && QByteArray(argv[1]) == "--send") {
+    if (argc == 6 && QByteArray(argv[1]) == "--send") {
         QCoreApplication app(argc, argv);
-        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    QByteArray(argv[5]) == "heard");
     }
     QCoreApplication app(argc, argv);
     TestSoundDisk test;
