@@ -275,9 +275,13 @@ bool ScheduleBook::saveMemo()
         m_book.retryPendingWrites();
         return !m_book.hasPendingWrites();
     }
-    // A failed write waits in the book with the text: the box is clean.
-    m_memoEdited = false;
-    const bool ok = saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    // A failed write waits in the book with the text, but the box stays
+    // edited until the text is on disk: a change from outside meanwhile then
+    // keeps both versions instead of reading the file in over the box.
+    const WriteResult written = m_book.saveMemo(m_shownDay, m_memo->toPlainText());
+    if (written)
+        m_memoEdited = false;
+    const bool ok = saved(written);
     if (m_days->day(m_shownDay).memo != m_book.hasMemo(m_shownDay)) {
         m_days->setMemo(m_shownDay, m_book.hasMemo(m_shownDay));
         m_list->viewport()->update();
