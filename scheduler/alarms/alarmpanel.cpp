@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFutureWatcher>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -113,14 +114,41 @@ void AlarmPanel::load()
     // folder, after this panel was made: take the path now.
     m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
     m_alarms.load();
+    m_rowsShown = true;
     if (!m_alarms.refusal().isEmpty())
         notifyUser(m_alarms.refusal());
     m_list->clear();
     m_list->addItems(m_alarms.rows());
 }
 
+void AlarmPanel::loadInBackground()
+{
+    m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
+    m_alarms.loadInBackground();
+    m_list->clear();
+    m_rowsShown = false;
+    auto *watch = new QFutureWatcher<void>(this);
+    connect(watch, &QFutureWatcher<void>::finished, this, [this, watch] {
+        watch->deleteLater();
+        showLoadedRows();
+    });
+    watch->setFuture(m_alarms.loading());
+}
+
+void AlarmPanel::showLoadedRows()
+{
+    if (m_rowsShown)
+        return;
+    m_rowsShown = true;
+    m_alarms.settle();
+    if (!m_alarms.refusal().isEmpty())
+        notifyUser(m_alarms.refusal());
+    m_list->addItems(m_alarms.rows());
+}
+
 void AlarmPanel::reload()
 {
+    m_rowsShown = true;
     m_alarms.load();
     m_list->clear();
     m_list->addItems(m_alarms.rows());
@@ -140,7 +168,7 @@ void AlarmPanel::setClockLabel() { writeClock(currentDateTime()); }
 void AlarmPanel::start()
 {
     const QDateTime now = currentDateTime();
-    m_alarms.schedule().start(now);
+    m_alarms.startSchedule(now);
     m_running = true;
     scheduleTick(now);
 }
@@ -154,6 +182,7 @@ void AlarmPanel::scheduleTick(const QDateTime &now)
 
 void AlarmPanel::tick()
 {
+    showLoadedRows();
     const QDateTime now = currentDateTime();
     if (m_running && !m_timer->isActive())
         scheduleTick(now);
@@ -269,6 +298,7 @@ void AlarmPanel::openAlarmDialog(const QString &kindWord)
     if (!m_dialog) {
         m_dialog = new Formtokei(m_ctx);
         connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) {
+            showLoadedRows();
             const ChangeResult change = m_alarms.add(row);
             m_list->addItem(row);
             tell(change);

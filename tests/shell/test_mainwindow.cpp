@@ -147,7 +147,8 @@ private slots:
         w.switchPanel(Formsukejyuru::Todo);
         QCOMPARE(w.findChild<QListWidget *>("ListToDomi")->count(), 2);
         QCOMPARE(w.findChild<QListWidget *>("ListToDosumi")->count(), 1);
-        QCOMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);
+        // The alarms come from a thread that reads them during start-up.
+        QTRY_COMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);
         // Today's row, entry and memo.
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QCOMPARE(days->count(), 31);
