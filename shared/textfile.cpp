@@ -297,10 +297,10 @@ QStringList linesFromBytes(const QByteArray &bytes)
     return lines;
 }
 
-LinesRead readDataLines(const QString &path, qint64 maxBytes)
+LinesRead readDataLines(const QString &path, qint64 maxBytes, qint64 headBytes)
 {
-    FileRead f = readDataFile(path, maxBytes);
-    LinesRead r{f.status, {}, std::move(f.error)};
+    FileRead f = readDataFile(path, maxBytes, headBytes);
+    LinesRead r{f.status, {}, std::move(f.error), f.whole};
     if (f.status == FileRead::Status::Read)
         r.lines = linesFromBytes(f.bytes);
     return r;

@@ -54,10 +54,11 @@ QStringList linesFromBytes(const QByteArray &bytes);
 struct LinesRead {
     FileRead::Status status = FileRead::Status::Missing;
     QStringList lines;
-    QString error; // Refused: what the user is told (see FileRead)
+    QString error;     // Refused: what the user is told (see FileRead)
+    bool whole = true; // false: the lines of the file's first `headBytes`
     bool refused() const { return status == FileRead::Status::Refused; }
 };
-LinesRead readDataLines(const QString &path, qint64 maxBytes);
+LinesRead readDataLines(const QString &path, qint64 maxBytes, qint64 headBytes = -1);
 // The lines, or std::nullopt when the file is missing or refused (capped as
 // a list).
 std::optional<QStringList> readLines(const QString &path);

@@ -6,8 +6,10 @@
 
 namespace kirimo {
 
-std::optional<QStringList> DayFiles::read(const QString &path) const
+std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole) const
 {
+    if (whole)
+        *whole = true;
     const auto it = m_pending.constFind(path);
     if (it != m_pending.constEnd()) {
         if (it->remove)
@@ -16,11 +18,13 @@ std::optional<QStringList> DayFiles::read(const QString &path) const
     }
     if (m_refused.contains(path))
         return std::nullopt;
-    LinesRead r = readDataLines(path, kDayFileMaxBytes);
+    LinesRead r = readDataLines(path, kDayFileMaxBytes, headBytes);
     if (r.refused()) {
         m_refused.insert(path, r.error);
         m_untold.append(r.error);
     }
+    if (whole)
+        *whole = r.whole;
     if (r.status != FileRead::Status::Read)
         return std::nullopt;
     return std::move(r.lines);
@@ -69,10 +73,19 @@ WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)
     return write(path, Pending{false, lines});
 }
 
-QString DayFiles::loadMemo(int year, int month, int day)
+QString DayFiles::loadMemo(int year, int month, int day) const
 {
     const std::optional<QStringList> lines = read(m_folder + memoFileName(year, month, day));
     return lines ? memoFromFileLines(*lines) : QString();
+}
+
+DayFiles::MemoHead DayFiles::loadMemoHead(int year, int month, int day, qint64 headBytes) const
+{
+    MemoHead head;
+    const std::optional<QStringList> lines = read(m_folder + memoFileName(year, month, day), headBytes, &head.whole);
+    if (lines)
+        head.text = memoFromFileLines(*lines);
+    return head;
 }
 
 std::bitset<32> DayFiles::memoDays(int year, int month) const

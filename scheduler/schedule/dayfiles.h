@@ -38,7 +38,14 @@ public:
     WriteResult saveMonth(int year, int month, const QStringList &lines);
 
     // The memo text; empty when the day has no memo file.
-    QString loadMemo(int year, int month, int day);
+    QString loadMemo(int year, int month, int day) const;
+    // The memo's beginning: the text of its file's first `headBytes` bytes,
+    // whole when the file is no longer (or what waits to be written).
+    struct MemoHead {
+        QString text;
+        bool whole = true;
+    };
+    MemoHead loadMemoHead(int year, int month, int day, qint64 headBytes) const;
     // Days of the month with a memo, bit d for day d: whether their files
     // are there (none is read), with the writes that wait as they will be.
     std::bitset<32> memoDays(int year, int month) const;
@@ -61,7 +68,8 @@ private:
         bool remove = false;
         QStringList lines;
     };
-    std::optional<QStringList> read(const QString &path) const;
+    // `headBytes` and `whole` as readDataLines has them.
+    std::optional<QStringList> read(const QString &path, qint64 headBytes = -1, bool *whole = nullptr) const;
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;

@@ -74,7 +74,12 @@ std::bitset<32> MonthBook::markedDays(int year, int month)
     return days;
 }
 
-QString MonthBook::memo(int day) { return day == 0 ? QString() : m_files.loadMemo(m_year, m_month, day); }
+QString MonthBook::memo(int day) const { return day == 0 ? QString() : m_files.loadMemo(m_year, m_month, day); }
+
+DayFiles::MemoHead MonthBook::memoHead(int day, qint64 headBytes) const
+{
+    return day == 0 ? DayFiles::MemoHead{} : m_files.loadMemoHead(m_year, m_month, day, headBytes);
+}
 
 WriteResult MonthBook::saveMemo(int day, const QString &memo)
 {

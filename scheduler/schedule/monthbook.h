@@ -53,7 +53,9 @@ public:
     WriteResult save();
     // Whether the next save() writes the month.
     bool isChanged() const { return isShown() && m_changed && (m_stored || m_typed); }
-    QString memo(int day);
+    QString memo(int day) const;
+    // The beginning of day `day`'s memo (DayFiles::loadMemoHead).
+    DayFiles::MemoHead memoHead(int day, qint64 headBytes) const;
     // Whether day `day` has a memo, as last loaded or saved (no file access).
     // Days of any month with an entry or a memo, bit d for day d: the shown
     // month as held here, another as its files and the waiting writes have it.

@@ -33,6 +33,10 @@ constexpr int kAutosaveMs = 2000;
 // box is entered (a box's screenful holds far fewer).
 constexpr qsizetype kLongMemoChars = 64 * 1024;
 constexpr qsizetype kMemoHeadChars = 4 * 1024;
+// No character of a memo file takes more than two bytes (a line end two for
+// one), and the last line end none: a file longer than this is surely a long
+// memo, and its first this many bytes hold far more than its beginning.
+constexpr qint64 kLongMemoFileBytes = 2 * kLongMemoChars + 2;
 
 // The memo box's own mouse pointer: a small pencil, tip at the bottom left.
 QCursor pencilCursor()
@@ -208,18 +212,6 @@ QByteArray ScheduleBook::memoBytes() const
     return memo.isEmpty() ? QByteArray() : encodeLines(memoFileLines(memo));
 }
 
-namespace {
-// Puts `text` into `box` for the program, keeping the cursor where it was.
-void refill(QPlainTextEdit *box, const QString &text)
-{
-    const int at = box->textCursor().position();
-    setWrappedText(box, text);
-    QTextCursor c = box->textCursor();
-    c.setPosition(qMin(at, int(text.size())));
-    box->setTextCursor(c);
-}
-} // namespace
-
 void ScheduleBook::reloadMonth()
 {
     if (!m_book.isShown())
@@ -242,10 +234,7 @@ void ScheduleBook::reloadMemo()
 {
     if (m_shownDay == 0)
         return;
-    m_settingText = true;
-    refill(m_memo, m_book.memo(m_shownDay));
-    m_settingText = false;
-    m_memoEdited = false;
+    showMemo(true);
 }
 
 bool ScheduleBook::saved(const WriteResult &written) const
@@ -270,8 +259,9 @@ bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
-    if (!m_memoEdited) {
-        // The memo is what its file (or its waiting write) holds.
+    if (!m_memoEdited || m_memoHeld) {
+        // The memo is what its file (or its waiting write) holds; a held
+        // memo's box has only its beginning.
         m_book.retryPendingWrites();
         return !m_book.hasPendingWrites();
     }
@@ -291,39 +281,63 @@ bool ScheduleBook::saveMemo()
 
 void ScheduleBook::loadMemo()
 {
-    QString memo = m_book.memo(m_shownDay);
+    showMemo(false);
+    emit shownFilesChanged();
+}
+
+void ScheduleBook::showMemo(bool keepCursor)
+{
+    const int at = m_memo->textCursor().position();
+    const DayFiles::MemoHead head = m_book.memoHead(m_shownDay, kLongMemoFileBytes);
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
     m_memoEdited = false;
+    m_heldMemo.reset();
     m_settingText = true;
-    if (memo.size() > kLongMemoChars) {
-        qsizetype head = kMemoHeadChars;
-        if (memo.at(head - 1).isHighSurrogate())
-            --head;
-        setWrappedText(m_memo, memo.left(head));
-        m_memo->setReadOnly(true);
-        m_heldMemo = std::move(memo);
+    // Read again while the user is in the box: whole, as entering it gave it.
+    m_memoHeld = (!head.whole || head.text.size() > kLongMemoChars) && !(keepCursor && m_memo->hasFocus());
+    if (m_memoHeld) {
+        qsizetype n = kMemoHeadChars;
+        if (head.text.at(n - 1).isHighSurrogate())
+            --n;
+        setWrappedText(m_memo, head.text.left(n));
+        if (head.whole)
+            m_heldMemo = head.text;
     } else {
-        m_heldMemo.reset();
-        m_memo->setReadOnly(false);
-        setWrappedText(m_memo, memo);
+        setWrappedText(m_memo, head.whole ? head.text : m_book.memo(m_shownDay));
     }
+    m_memo->setReadOnly(m_memoHeld);
     m_settingText = false;
-    emit shownFilesChanged();
+    if (keepCursor) {
+        QTextCursor c = m_memo->textCursor();
+        c.setPosition(qMin(at, m_memo->document()->characterCount() - 1));
+        m_memo->setTextCursor(c);
+    }
 }
 
 void ScheduleBook::fillHeldMemo()
 {
-    if (!m_heldMemo)
+    if (!m_memoHeld)
         return;
+    const QString whole = memoText();
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     m_settingText = true;
-    setWrappedText(m_memo, *m_heldMemo);
+    setWrappedText(m_memo, whole);
     m_settingText = false;
     m_heldMemo.reset();
+    m_memoHeld = false;
     m_memo->setReadOnly(false);
 }
 
-QString ScheduleBook::memoText() const { return m_heldMemo ? *m_heldMemo : m_memo->toPlainText(); }
+QString ScheduleBook::memoText() const
+{
+    if (!m_memoHeld)
+        return m_memo->toPlainText();
+    if (!m_heldMemo)
+        m_heldMemo = m_book.memo(m_shownDay);
+    return *m_heldMemo;
+}
 
 void ScheduleBook::selectDay(int row)
 {
