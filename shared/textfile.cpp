@@ -276,12 +276,14 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList linesFromBytes(const QByteArray &bytes)
+namespace {
+
+// Line by line, as splitLines(decodeCp932(bytes)) would give them: a line
+// feed (or a CR before it) is never part of a character, so each line
+// decodes alone, and no copy of the whole text is made.
+template<typename Take>
+void forEachLine(const QByteArray &bytes, Take take)
 {
-    // Line by line, as splitLines(decodeCp932(bytes)) would give them: a line
-    // feed (or a CR before it) is never part of a character, so each line
-    // decodes alone, and no copy of the whole text is made.
-    QStringList lines;
     const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype from = 0;
@@ -291,9 +293,29 @@ QStringList linesFromBytes(const QByteArray &bytes)
         qsizetype end = at;
         if (lf && end > from && p[end - 1] == '\r')
             --end;
-        lines.append(decodeCp932(p + from, end - from));
+        take(p + from, end - from);
         from = at + 1;
     }
+}
+
+} // namespace
+
+QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<QByteArray> &raw)
+{
+    QStringList lines;
+    raw.clear();
+    forEachLine(bytes, [&](const quint8 *p, qsizetype n) {
+        const bool undecoded = n > longBytes;
+        lines.append(undecoded ? QString() : decodeCp932(p, n));
+        raw.append(undecoded ? QByteArray(reinterpret_cast<const char *>(p), n) : QByteArray());
+    });
+    return lines;
+}
+
+QStringList linesFromBytes(const QByteArray &bytes)
+{
+    QStringList lines;
+    forEachLine(bytes, [&lines](const quint8 *p, qsizetype n) { lines.append(decodeCp932(p, n)); });
     return lines;
 }
 

@@ -49,6 +49,10 @@ QStringList splitLines(const QString &text);
 
 // The lines of a file's bytes, as readLines gives them.
 QStringList linesFromBytes(const QByteArray &bytes);
+// The same, except that a line of more than `longBytes` bytes is not
+// decoded: its entry is empty and `raw` (one entry a line, empty for a
+// decoded one) holds its bytes, which decodeCp932 turns into the line.
+QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<QByteArray> &raw);
 // A data file read under the rules of safefile.h: `lines` are empty unless
 // the status is Read.
 struct LinesRead {

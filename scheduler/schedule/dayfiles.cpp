@@ -6,7 +6,8 @@
 
 namespace kirimo {
 
-std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole) const
+std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole,
+                                          QList<QByteArray> *raw) const
 {
     if (whole)
         *whole = true;
@@ -18,7 +19,15 @@ std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes,
     }
     if (m_refused.contains(path))
         return std::nullopt;
-    LinesRead r = readDataLines(path, kDayFileMaxBytes, headBytes);
+    LinesRead r;
+    if (raw) {
+        FileRead f = readDataFile(path, kDayFileMaxBytes);
+        r = {f.status, {}, std::move(f.error)};
+        if (f.status == FileRead::Status::Read)
+            r.lines = linesFromBytes(f.bytes, kUndecodedLineBytes, *raw);
+    } else {
+        r = readDataLines(path, kDayFileMaxBytes, headBytes);
+    }
     if (r.refused()) {
         m_refused.insert(path, r.error);
         m_untold.append(r.error);
@@ -58,11 +67,17 @@ bool DayFiles::retryPending()
     return ok;
 }
 
-DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month)
+DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month, bool rawLongLines)
 {
     const QString path = m_folder + monthFileName(year, month);
-    const std::optional<QStringList> lines = read(path);
-    return {monthLines(lines, month), lines.has_value(), lines && lines->size() < fileDayCount(month)};
+    QList<QByteArray> raw;
+    const std::optional<QStringList> lines = read(path, -1, nullptr, rawLongLines ? &raw : nullptr);
+    LoadedMonth loaded{monthLines(lines, month), std::move(raw), lines.has_value(),
+                       lines && lines->size() < fileDayCount(month)};
+    // The rows added for missing days are decoded.
+    if (rawLongLines)
+        loaded.raw.resize(loaded.lines.size());
+    return loaded;
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)

@@ -22,15 +22,21 @@ public:
     void setDataFolder(const QString &dataFolder) { m_folder = dataFolder; }
     QString dataFolder() const { return m_folder; }
 
+    // A month file's line longer than this is read but not decoded (a row
+    // shows far fewer characters): see LoadedMonth::raw.
+    static constexpr qsizetype kUndecodedLineBytes = 16 * 1024;
     struct LoadedMonth {
-        QStringList lines;
+        QStringList lines; // empty where `raw` holds the line
+        // With `rawLongLines`, one entry a line: the bytes of a line not
+        // decoded yet, else empty.
+        QList<QByteArray> raw;
         bool stored = false; // the month has a file, or a write of one waits
         bool padded = false; // the file has fewer day lines than the month
     };
     // The month's lines (see monthLines). A missing file reads as its
     // untouched rows and is not created: every reader takes a missing month
     // for a blank one, so a month nobody typed into needs no file.
-    LoadedMonth loadMonth(int year, int month);
+    LoadedMonth loadMonth(int year, int month, bool rawLongLines = false);
 
     // The saves first try the waiting writes again, without a result of
     // their own (each was returned when it first failed), then return how
@@ -68,8 +74,10 @@ private:
         bool remove = false;
         QStringList lines;
     };
-    // `headBytes` and `whole` as readDataLines has them.
-    std::optional<QStringList> read(const QString &path, qint64 headBytes = -1, bool *whole = nullptr) const;
+    // `headBytes` and `whole` as readDataLines has them; with `raw`, long
+    // lines are left as bytes (LoadedMonth).
+    std::optional<QStringList> read(const QString &path, qint64 headBytes = -1, bool *whole = nullptr,
+                                    QList<QByteArray> *raw = nullptr) const;
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;

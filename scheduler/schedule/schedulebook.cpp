@@ -10,6 +10,7 @@
 #include "shared/skinlayout.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/longlines.h"
+#include "shared/ui/nocurrentframedelegate.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/updowncontrol.h"
 
@@ -33,6 +34,9 @@ constexpr int kAutosaveMs = 2000;
 // box is entered (a box's screenful holds far fewer).
 constexpr qsizetype kLongMemoChars = 64 * 1024;
 constexpr qsizetype kMemoHeadChars = 4 * 1024;
+// A list row (and its tool tip, which ends in "…" when the row goes on)
+// shows no more of a day row than this: a long row's rest stays undecoded.
+constexpr qsizetype kListedRowChars = kLongestToolTip + 1;
 // No character of a memo file takes more than two bytes (a line end two for
 // one), and the last line end none: a file longer than this is surely a long
 // memo, and its first this many bytes hold far more than its beginning.
@@ -179,7 +183,7 @@ void ScheduleBook::loadMonth()
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_days->setMonth(m_book.year(), m_book.month(), m_book.memoDays());
-    m_list->addItems(m_book.shownRows());
+    m_list->addItems(m_book.listRows(kListedRowChars));
     emit shownFilesChanged();
 }
 
@@ -218,7 +222,7 @@ void ScheduleBook::reloadMonth()
         return;
     m_book.load();
     m_monthEdited = false;
-    const QStringList rows = m_book.shownRows();
+    const QStringList rows = m_book.listRows(kListedRowChars);
     for (int i = 0; i < m_list->count() && i < rows.size(); ++i)
         m_list->item(i)->setText(rows.at(i));
     if (m_shownDay > 0) {
