@@ -1,11 +1,12 @@
 #pragma once
 // Ala.dat without any widget: one alarm row per line, in list order. The rows
-// are the master copy and the alarm list widget shows them; every change
+// are the master copy and the alarm list shows them as they are; every change
 // rewrites the whole file at once (saveAla), so a failed write is simply made
 // again by the next change. The schedule of when the rows ring follows every
 // change of the rows.
 
 #include "scheduler/alarms/alarmschedule.h"
+#include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
 #include <QDateTime>
@@ -37,6 +38,10 @@ public:
     QFuture<void> loading() const { return QFuture<void>(m_loading); }
     // Why the file was refused at load, for the user; empty when it was not.
     QString refusal() const { return m_refusal; }
+
+    // Each change of the rows is told to the watcher, by row: the alarm
+    // list's view shows these rows. A copy has no watcher (WatcherSlot).
+    void watch(RowsWatcher *watcher) { m_watcher = watcher; }
 
     QString path() const { return m_path; }
     const QStringList &rows() const { return m_rows; }
@@ -71,6 +76,7 @@ private:
     bool m_pending = false;
     QString m_refusal;
     QFuture<LinesRead> m_loading;
+    WatcherSlot m_watcher;
 };
 
 } // namespace kirimo

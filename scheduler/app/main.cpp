@@ -6,8 +6,8 @@
 #include "shared/commandline.h"
 #include "shared/datafolder.h"
 #include "shared/dataplace.h"
-#include "shared/packagebuild.h"
 #include "shared/platform/endrequest.h"
+#include "shared/platform/launchfeedback.h"
 #include "shared/platform/singleinstance.h"
 #include "shared/platform/topmost.h"
 #include "shared/platform/windowsystem.h"
@@ -34,6 +34,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
+    // The launcher's name for this start: ended here when the start is
+    // complete, or handed to the Kirimo that runs already.
+    const QByteArray launchToken = kirimo::takeLaunchToken();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
@@ -56,23 +59,21 @@ int main(int argc, char *argv[])
     // is the data folder's real path from the first start on. Seeding never
     // replaces anything, so a second start doing it too costs nothing.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders);
+    kirimo::DataFolders folders = kirimo::prepareProgramFolders(programFolder);
     // A folder the user chose on the settings panel, in place of this one;
     // the lock is the chosen folder's.
     const QString ownDataFolder = folders.dataFolder;
     kirimo::useChosenDataFolder(folders);
-    // A skin whose building was cut short by a kill left its hidden folder.
-    if (folders.writable)
-        kirimo::removePackageLeftovers(folders.skinRoot);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
-    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
+    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(), launchToken))
         return 0;
 
     kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
-        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
-                         &kirimo::Formsukejyuru::restoreFromTray);
+        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {
+            window.restoreFromTray();
+            kirimo::presentForLaunch(&window, token);
+        });
         // Whatever the peer sends is read strictly; Kirimo checks the name too.
         QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
             if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
@@ -89,6 +90,8 @@ int main(int argc, char *argv[])
     window.startUp(programFolder, folders);
     if (trialSkin)
         window.trySkin(*trialSkin);
+    // Shown, or in the tray (where no window maps): the start is complete.
+    kirimo::endLaunchFeedback(launchToken);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.setOwnDataFolder(ownDataFolder);
