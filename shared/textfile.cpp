@@ -307,7 +307,7 @@ QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<Q
     forEachLine(bytes, [&](const quint8 *p, qsizetype n) {
         const bool undecoded = n > longBytes;
         lines.append(undecoded ? QString() : decodeCp932(p, n));
-        raw.append(undecoded ? QByteArray(reinterpret_cast<const char *>(p), n) : QByteArray());
+        raw.append(undecoded ? QByteArray::fromRawData(reinterpret_cast<const char *>(p), n) : QByteArray());
     });
     return lines;
 }

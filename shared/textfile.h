@@ -51,7 +51,8 @@ QStringList splitLines(const QString &text);
 QStringList linesFromBytes(const QByteArray &bytes);
 // The same, except that a line of more than `longBytes` bytes is not
 // decoded: its entry is empty and `raw` (one entry a line, empty for a
-// decoded one) holds its bytes, which decodeCp932 turns into the line.
+// decoded one) holds its bytes, which decodeCp932 turns into the line. The
+// bytes are not copied: they stay `bytes`', which must outlive them.
 QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<QByteArray> &raw);
 // A data file read under the rules of safefile.h: `lines` are empty unless
 // the status is Read.

@@ -6,8 +6,8 @@
 
 namespace kirimo {
 
-std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole,
-                                          QList<QByteArray> *raw) const
+std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole, QList<QByteArray> *raw,
+                                          QByteArray *rawBytes) const
 {
     if (whole)
         *whole = true;
@@ -23,8 +23,10 @@ std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes,
     if (raw) {
         FileRead f = readDataFile(path, kDayFileMaxBytes);
         r = {f.status, {}, std::move(f.error)};
-        if (f.status == FileRead::Status::Read)
+        if (f.status == FileRead::Status::Read) {
             r.lines = linesFromBytes(f.bytes, kUndecodedLineBytes, *raw);
+            *rawBytes = std::move(f.bytes); // the same buffer, which `raw` points into
+        }
     } else {
         r = readDataLines(path, kDayFileMaxBytes, headBytes);
     }
@@ -71,8 +73,9 @@ DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month, bool rawLongLines
 {
     const QString path = m_folder + monthFileName(year, month);
     QList<QByteArray> raw;
-    const std::optional<QStringList> lines = read(path, -1, nullptr, rawLongLines ? &raw : nullptr);
-    LoadedMonth loaded{monthLines(lines, month), std::move(raw), lines.has_value(),
+    QByteArray bytes;
+    const std::optional<QStringList> lines = read(path, -1, nullptr, rawLongLines ? &raw : nullptr, &bytes);
+    LoadedMonth loaded{monthLines(lines, month), std::move(raw), std::move(bytes), lines.has_value(),
                        lines && lines->size() < fileDayCount(month)};
     // The rows added for missing days are decoded.
     if (rawLongLines)

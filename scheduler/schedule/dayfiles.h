@@ -28,8 +28,9 @@ public:
     struct LoadedMonth {
         QStringList lines; // empty where `raw` holds the line
         // With `rawLongLines`, one entry a line: the bytes of a line not
-        // decoded yet, else empty.
+        // decoded yet, else empty. They lie in `bytes` (the file's).
         QList<QByteArray> raw;
+        QByteArray bytes;
         bool stored = false; // the month has a file, or a write of one waits
         bool padded = false; // the file has fewer day lines than the month
     };
@@ -77,7 +78,7 @@ private:
     // `headBytes` and `whole` as readDataLines has them; with `raw`, long
     // lines are left as bytes (LoadedMonth).
     std::optional<QStringList> read(const QString &path, qint64 headBytes = -1, bool *whole = nullptr,
-                                    QList<QByteArray> *raw = nullptr) const;
+                                    QList<QByteArray> *raw = nullptr, QByteArray *rawBytes = nullptr) const;
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;

@@ -11,6 +11,7 @@ void MonthBook::setMonth(int year, int month)
     m_dayCount = 0;
     m_lines.clear();
     m_raw.clear();
+    m_rawBytes.clear();
     m_memoDays.reset();
 }
 
@@ -25,6 +26,7 @@ void MonthBook::load()
     DayFiles::LoadedMonth loaded = m_files.loadMonth(m_year, m_month, true);
     m_lines = std::move(loaded.lines);
     m_raw = std::move(loaded.raw);
+    m_rawBytes = std::move(loaded.bytes);
     m_stored = loaded.stored;
     m_typed = false;
     // A file cut short gets its missing day lines at the next save.
@@ -44,8 +46,12 @@ const QString &MonthBook::line(qsizetype index) const
 
 const QStringList &MonthBook::lines() const
 {
-    for (qsizetype i = 0; i < m_raw.size(); ++i)
-        line(i);
+    if (!m_raw.isEmpty()) {
+        for (qsizetype i = 0; i < m_raw.size(); ++i)
+            line(i);
+        m_raw.clear();
+        m_rawBytes.clear();
+    }
     return m_lines;
 }
 

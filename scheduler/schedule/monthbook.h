@@ -83,6 +83,7 @@ private:
     const QString &line(qsizetype index) const;
     mutable QStringList m_lines;
     mutable QList<QByteArray> m_raw;
+    mutable QByteArray m_rawBytes; // the file, which m_raw points into
     std::bitset<32> m_memoDays;
     bool m_stored = false;  // the month has a file (or its write waits)
     bool m_typed = false;   // typed into since it was loaded
