@@ -187,8 +187,14 @@ void Formsukejyuru::hidePanel()
         return;
     m_panelButtons[p][1]->hide();
     for (const QString &name : panelControls(Panel(p))) {
-        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly)) {
+            // A hidden control would hand its focus on to the next tab stop,
+            // a chrome button, which the next Space or Enter would press: the
+            // window keeps it instead.
+            if (w->isAncestorOf(focusWidget()) || w == focusWidget())
+                setFocus(Qt::OtherFocusReason);
             w->hide();
+        }
     }
     if (p == Schedule) {
         for (const char *name : {kTextsukejyuru, kTextmemo}) {
