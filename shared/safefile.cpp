@@ -145,7 +145,7 @@ int openRegularFile(const QString &path, int extraFlags)
     return fd;
 }
 
-FileRead readDataFile(const QString &path, qint64 maxBytes)
+FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -176,14 +176,21 @@ FileRead readDataFile(const QString &path, qint64 maxBytes)
         return tooLarge();
     }
     FileRead r;
-    // One byte over the cap tells a file that grew since fstat.
-    const bool ok = readUpTo(fd, maxBytes + 1, r.bytes, st.st_size);
+    // One byte over the cap tells a file that grew since fstat; one over the
+    // head, a file longer than it.
+    const bool head = headBytes >= 0 && headBytes < maxBytes;
+    const qint64 limit = (head ? headBytes : maxBytes) + 1;
+    const bool ok = readUpTo(fd, limit, r.bytes, qMin<qint64>(st.st_size, limit));
     const int e = errno;
     ::close(fd);
     if (!ok)
         return refused(path, systemReason(e));
-    if (r.bytes.size() > maxBytes)
+    if (head && r.bytes.size() > headBytes) {
+        r.bytes.truncate(headBytes);
+        r.whole = false;
+    } else if (r.bytes.size() > maxBytes) {
         return tooLarge();
+    }
     r.status = FileRead::Status::Read;
     return r;
 }

@@ -251,6 +251,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
+    // Ala.dat is read on another thread meanwhile; the clock waits for its
+    // rows only if they are not there by its first tick.
+    m_alarms->loadInBackground();
+
     // The current month comes first: the labels show it and its file fills
     // the day list (a missing file is made with the untouched rows).
     m_schedule->showCurrentMonth();
@@ -286,10 +290,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // The other panels' files, and the About text with the skin's author
+    // The ToDo panel's files, and the About text with the skin's author
     // (laid out when that panel is first shown).
     m_todo->load();
-    m_alarms->load();
     m_about->fillWhenShown();
 
     // The tray: looked for at once for a start in the tray, where the icon

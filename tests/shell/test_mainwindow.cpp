@@ -146,8 +146,10 @@ private slots:
         // Every list was filled from the data folder of this program folder
         // (the ToDo lists once their panel shows).
         w.switchPanel(Formsukejyuru::Todo);
-        for (const auto &[list, rows] : {std::pair{"ListToDomi", 2}, {"ListToDosumi", 1}, {"ListAla", 1}})
+        for (const auto &[list, rows] : {std::pair{"ListToDomi", 2}, {"ListToDosumi", 1}})
             QCOMPARE(w.findChild<QListView *>(list)->model()->rowCount(), rows);
+        // The alarms come from a thread that reads them during start-up.
+        QTRY_COMPARE(w.findChild<QListView *>("ListAla")->model()->rowCount(), 1);
         // Today's row, entry and memo.
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QCOMPARE(days->count(), 31);
