@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -166,7 +167,7 @@ void Formsukejyuru::createChrome()
     m_trayMenu->addSeparator();
     QAction *end = m_trayMenu->addAction(QStringLiteral("終了"));
     end->setObjectName(QStringLiteral("mnuEnd"));
-    connect(end, &QAction::triggered, this, [this] { shutDown(true); });
+    connect(end, &QAction::triggered, this, &Formsukejyuru::quitByUser);
 }
 
 QStringList Formsukejyuru::panelControls(Panel panel) { return kirimo::panelControls(SkinPanel(panel)); }
@@ -244,6 +245,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Saves cut short by a kill left their temporary files here (the skin
     // packages are Tailora's to clean).
     removeLeftovers(folders.dataFolder);
+    m_dataWritable = folders.writable;
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
@@ -672,14 +674,57 @@ void Formsukejyuru::shutDown(bool quit)
     m_todo->closeDialog();
     m_alarms->closeAlarmDialog();
     m_alarms->closeBell();
+    if (m_quitQuestion)
+        m_quitQuestion->close();
     hide();
     if (quit)
         QCoreApplication::quit();
 }
 
+void Formsukejyuru::quitByUser()
+{
+    if (m_shutDown)
+        return;
+    if (m_quitQuestion && m_quitQuestion->isVisible()) {
+        m_quitQuestion->raise();
+        m_quitQuestion->activateWindow();
+        return;
+    }
+    // Without any folder to write to, nothing can be kept and that was told
+    // at start; otherwise a failed save (a full disk) would lose the text
+    // the moment the program ends, so it runs on until the user says.
+    if (m_schedule->shutDownSave() || !m_dataWritable) {
+        shutDown(true);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kirimo"),
+                                QStringLiteral("書き込めなかった予定やメモがあります。\n"
+                                               "このまま終了すると、その内容は失われます。終了しますか？"),
+                                QMessageBox::NoButton, nullptr);
+    box->setObjectName(QStringLiteral("quitUnsaved"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPushButton *quit = box->addButton(QStringLiteral("終了する"), QMessageBox::DestructiveRole);
+    QPushButton *stay = box->addButton(QStringLiteral("終了しない"), QMessageBox::RejectRole);
+    box->setDefaultButton(stay);
+    box->setEscapeButton(stay);
+    connect(box, &QMessageBox::buttonClicked, this, [this, quit](QAbstractButton *clicked) {
+        if (clicked == quit)
+            shutDown(true);
+    });
+    m_quitQuestion = box;
+    box->show();
+}
+
 void Formsukejyuru::closeEvent(QCloseEvent *event)
 {
-    shutDown(true);
+    if (!m_shutDown) {
+        // The close button and the window manager's close: the program ends
+        // only through quitByUser, which may keep it running.
+        event->ignore();
+        quitByUser();
+        return;
+    }
     event->accept();
 }
 
