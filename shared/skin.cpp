@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <limits>
@@ -124,11 +125,12 @@ std::optional<QImage> readPlainBitmap(QFile &file, const QString &path)
     const qint64 fileSize = file.size();
     if (fileSize < kHeaders)
         return std::nullopt;
-    const QByteArray bytes = file.read(fileSize);
-    file.seek(0);
-    if (bytes.size() != fileSize)
+    // Mapped, not read: the pixels go once from the file's pages to the image.
+    uchar *const mapped = file.map(0, fileSize);
+    if (!mapped)
         return std::nullopt;
-    const auto *h = reinterpret_cast<const uchar *>(bytes.constData());
+    const auto unmap = qScopeGuard([&] { file.unmap(mapped); });
+    const uchar *h = mapped;
     const quint32 pixelsAt = littleEndian32(h + 10);
     const auto width = qint32(littleEndian32(h + 18));
     const auto height = qint32(littleEndian32(h + 22));
