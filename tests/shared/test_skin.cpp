@@ -3,6 +3,7 @@
 #include "shared/packagefile.h"
 #include "shared/skin.h"
 
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 
 #include <QBuffer>
@@ -16,19 +17,10 @@
 #include <QtTest>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 
 namespace {
-void writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A bitmap whose every pixel differs, so a row or channel out of place shows.
 QByteArray patternedBmp(int width, int height, QImage::Format format = QImage::Format_RGB32)
@@ -100,7 +92,7 @@ private slots:
         SkinModel m = sampleModel();
         m.skinS[19] = QStringLiteral("never stored");
         QVERIFY(saveSkin(path, m));
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = fileBytes(path);
         QCOMPARE(bytes.count("\r\n"), kSetIniLines);
         QVERIFY(bytes.endsWith("\r\n"));
         QVERIFY(!bytes.contains("never stored"));
@@ -151,7 +143,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         QByteArray b = "back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n";
-        writeRaw(path, b);
+        QVERIFY(writeFile(path, b));
         SkinModel m;
         m.skinXY[1] = 77;
         m.skinXY[3] = 88;
@@ -196,7 +188,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         if (!bytes.isEmpty())
-            writeRaw(path, bytes);
+            QVERIFY(writeFile(path, bytes));
         SkinModel withReport, without;
         SkinReadReport report;
         report.lines = 99; // filled afresh
@@ -223,7 +215,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         QByteArray b = skinFileBytes(sampleModel());
         b += "extra line\r\n";
-        writeRaw(path, b);
+        QVERIFY(writeFile(path, b));
         SkinModel m;
         QVERIFY(loadSkin(path, m));
         QCOMPARE(m.skinS[19], QString());
@@ -244,8 +236,8 @@ private slots:
         QVERIFY(QDir().mkpath(root + QStringLiteral("Standard")));
         QVERIFY(QDir().mkpath(root + QStringLiteral("空のスキン"))); // no set.ini: still listed
         QVERIFY(QDir().mkpath(root + QStringLiteral(".hidden")));
-        writeRaw(root + QStringLiteral("Standard/set.ini"), "x\r\n");
-        writeRaw(root + QStringLiteral("readme.txt"), "x");
+        QVERIFY(writeFile(root + QStringLiteral("Standard/set.ini"), "x\r\n"));
+        QVERIFY(writeFile(root + QStringLiteral("readme.txt"), "x"));
         QVERIFY(QFile::link(root + QStringLiteral("readme.txt"), root + QStringLiteral("link")));
         QStringList names = listSkins(root);
         names.sort();

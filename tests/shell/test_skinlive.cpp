@@ -7,27 +7,20 @@
 #include "scheduler/shell/skinwatch.h"
 #include "shared/ui/notify.h"
 #include "tests/support/fakeclock.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/startedkirimo.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace kirimo;
 using namespace kirimo::test;
 
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestSkinLive : public QObject
 {
@@ -54,8 +47,8 @@ private slots:
         w.switchPanel(Formsukejyuru::Todo);
         w.move(40, 30);
         const QPoint at = w.pos();
-        auto *open = w.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
-        QCOMPARE(open->count(), 2);
+        auto *open = w.findChild<QListView *>(QStringLiteral("ListToDomi"));
+        QCOMPARE(open->model()->rowCount(), 2);
         auto *watch = w.findChild<SkinWatch *>();
         QVERIFY(watch);
         QSignalSpy reloads(watch, &SkinWatch::changed);
@@ -79,7 +72,7 @@ private slots:
         QCOMPARE(w.context().skin, m);
         QCOMPARE(w.pos(), at);
         QCOMPARE(w.shownPanel(), int(Formsukejyuru::Todo));
-        QCOMPARE(open->count(), 2);
+        QCOMPARE(open->model()->rowCount(), 2);
         QVERIFY(open->isVisible());
 
         // A picture replaced under its name is seen too.
@@ -139,7 +132,7 @@ private slots:
         QCOMPARE(k.folder.readData(QStringLiteral("Yomelo.ini")), settings);
         w.shutDown(false);
         QCOMPARE(k.folder.readData(QStringLiteral("Yomelo.ini")), settings);
-        QCOMPARE(bytesOf(root + QStringLiteral("Night/set.ini")).size() > 0, true);
+        QCOMPARE(fileBytes(root + QStringLiteral("Night/set.ini")).size() > 0, true);
     }
 };
 
