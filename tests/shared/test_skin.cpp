@@ -390,7 +390,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("back.bmp"));
-        writeRaw(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         const QImage ours = readPicture(path);
         QImageReader qt(path, "bmp");
         QImage theirs = qt.read();
