@@ -249,7 +249,7 @@ r2() { awk -v r="$1" 'BEGIN { if (r == "nan" || r == "-") print r; else printf "
 declare -A times rss cpu
 for p in "${programs[@]}"; do times[$p]="" rss[$p]="" cpu[$p]=""; done
 # The rounds' own ratios of Kirimo to each floor (start-up and processor).
-declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="" [years]="" [other]="")
+declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="" [years]="" [other]="" [cpu_other]="")
 # start_prog NAME: start_one with the program and arguments of NAME.
 start_prog()
 {
@@ -287,7 +287,10 @@ for i in $(seq 1 "$runs"); do
     rounds[cpu_bare]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[bare]##* }")"
     rounds[cpu_text]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[text]##* }")"
     [ "$years" -gt 0 ] && rounds[years]+=" $(ratio "${times[years]##* }" "$k")"
-    [ -n "$other" ] && rounds[other]+=" $(ratio "${times[other]##* }" "${times[text]##* }")"
+    if [ -n "$other" ]; then
+        rounds[other]+=" $(ratio "${times[other]##* }" "${times[text]##* }")"
+        rounds[cpu_other]+=" $(ratio "${cpu[other]##* }" "${cpu[text]##* }")"
+    fi
     echo "run $i: Kirimo $k ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
 done
 
@@ -351,6 +354,7 @@ if [ -n "$other" ]; then
     echo "The other Kirimo ($other):"
     row "start-up, median (ms)" "${tmed[other]}" "" "${tmed[text]}" "" \
         "$(r2 "$(echo "${rounds[other]}" | median)")" "K/text<=1.15" "$(verdict "$(r2 "$(echo "${rounds[other]}" | median)")" 1.15)"
+    row "processor by map (ms)" "${cmed[other]}" "" "${cmed[text]}" "" "$(r2 "$(echo "${rounds[cpu_other]}" | median)")"
 fi
 echo
 for p in "${programs[@]}"; do
