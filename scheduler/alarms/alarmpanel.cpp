@@ -301,8 +301,7 @@ bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) opens the alarm menu at the current row.
     if (watched == m_list && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        const QRect row = m_list->visualRect(m_list->currentIndex());
-        m_menu->popup(m_list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        m_menu->popup(m_list->menuPosition());
         return true;
     }
     if (watched == m_list->viewport()) {

@@ -5,9 +5,13 @@
 //
 // Child modes: test_sound_disk --play ORDER FILE
 //               test_sound_disk --send DEVICETYPE COMMANDS FILE
+//               test_sound_disk --hold FILE
 
+#include "shared/platform/soundbackend_sdl.h"
 #include "shared/sound/sounddevice.h"
 #include "tests/platform/soundfixtures.h"
+
+#include <signal.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,8 +51,27 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 // The command orders of the three owners of a device, and two that time
 // "Stop" and a restart against the sound.
+// Whether the raw output has stopped growing for a second: the output is
+// closed.
+bool outputClosed()
+{
+    const QString raw = qEnvironmentVariable("SDL_DISKAUDIOFILE");
+    const qint64 before = QFileInfo(raw).size();
+    waitMs(1000);
+    return QFileInfo(raw).size() == before;
+}
+
+// "notice again": the notice's order, and once the output has closed (and
+// the player has ended) the same again; the raw output then holds the second.
 int play(const QString &order, const QString &file)
 {
+    if (order == "notice again") {
+        if (const int failed = play("notice", file))
+            return failed;
+        if (!waitFor([] { return outputClosed() && soundPlayers().isEmpty(); }, 15000))
+            return 4;
+        return play("notice", file);
+    }
     SoundDevice device;
     if (order == "notice") {
         device.setDeviceType("Sequencer");
@@ -92,6 +115,21 @@ int send(const QString &type, const QString &commands, const QString &file)
     }
     waitMs(700);
     return 0;
+}
+
+// Rings FILE as the bell does, says the player's process id once it sounds,
+// and waits to be killed.
+int hold(const QString &file)
+{
+    SoundDevice device;
+    device.setFileName(file);
+    device.command(SoundCommand::Open);
+    device.command(SoundCommand::Play);
+    if (!waitFor([&] { return device.isPlaying() && soundPlayers().size() == 1; }, 10000))
+        return 2;
+    QTextStream(stdout) << soundPlayers().constFirst() << Qt::endl;
+    waitMs(60000);
+    return 3;
 }
 
 } // namespace
@@ -238,6 +276,7 @@ private slots:
         QTest::newRow("ぱ.wav preview") << "preview" << "ぱ.wav" << true;
         QTest::newRow("ピアノ.wav bell") << "bell" << "ピアノ.wav" << true;
         QTest::newRow("osirase.mid notice") << "notice" << "osirase.mid" << true;
+        QTest::newRow("a tune again after the output closed") << "notice again" << "osirase.mid" << true;
         QTest::newRow("silent wave") << "bell" << "silent.wav" << false;
         QTest::newRow("midi without notes") << "notice" << "silent.mid" << false;
         // clang-format on
@@ -287,10 +326,44 @@ private slots:
         const double length = stat(raw, true).value("Length (seconds)");
         QVERIFY2(length >= atLeast && length <= atMost, qPrintable(QString("sounded %1 s").arg(length)));
     }
+
+    // The player ends with the program that started it, however that ends:
+    // here it is killed while its bell sounds.
+    void playerEndsWithTheProgram()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SDL_AUDIODRIVER", "disk");
+        env.insert("SDL_DISKAUDIOFILE", m_dir.filePath("held.raw"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--hold", m_dir.filePath("データ ファイル/long.wav")});
+        QVERIFY(child.waitForReadyRead(15000));
+        const int player = child.readLine().trimmed().toInt();
+        QVERIFY(player > 0);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(player)));
+        ::kill(child.processId(), SIGKILL);
+        QVERIFY(child.waitForFinished(5000));
+        // Gone, or a zombie its new parent has not collected yet.
+        auto ended = [player] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(player));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 3000);
+    }
 };
 
 int main(int argc, char **argv)
 {
+    // The player as built (the programs find theirs beside them).
+    const auto backend = newSdlSoundBackend(QStringLiteral(KIRIMO_SOUND_PLAYER));
+    SoundBackend::install(backend.get());
+    if (argc == 3 && QByteArray(argv[1]) == "--hold") {
+        QCoreApplication app(argc, argv);
+        return hold(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--play") {
         QCoreApplication app(argc, argv);
         return play(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -243,10 +243,14 @@ private slots:
         QVERIFY(visible("Listhiniti") && visible("taima") && !visible("ListAla") && !visible("Labcon"));
         QVERIFY(visible("PicSu(1)") && !visible("PicTodo(1)"));
 
+        QTRY_COMPARE(QApplication::focusWidget(), w.findChild<QWidget *>("Textsukejyuru"));
         w.switchPanel(Formsukejyuru::Alarm);
         QVERIFY(visible("ListAla") && visible("taima") && !visible("Listhiniti") && visible("PicAla(1)"));
         QVERIFY(!visible("PicSu(1)"));
         QCOMPARE(w.findChild<QWidget *>("Textsukejyuru")->focusPolicy(), Qt::ClickFocus);
+        // The focus of the hidden entry stays with the window, not with a
+        // chrome button that the next Space would press.
+        QCOMPARE(QApplication::focusWidget(), &w);
 
         w.switchPanel(Formsukejyuru::Settings);
         QVERIFY(visible("Check(0)") && !visible("Check(1)") && !visible("Check(2)"));
