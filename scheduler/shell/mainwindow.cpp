@@ -269,7 +269,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // The skin in use: a named skin that cannot be used gives way to the
     // first installed one that can, or to the built-in layout. The settings
     // file keeps the named one until the user chooses.
-    const SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
+    SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
     m_ctx.skinName = skin.skinName;
     m_ctx.skin = skin.model;
 
@@ -279,7 +279,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The layout of the skin in use places every control; without a usable
     // skin the window is framed, with plain buttons (setWindowShape).
-    m_layout = applySkin(this, m_ctx, skin.background);
+    m_layout = applySkin(this, m_ctx, std::move(skin.background));
     setWindowShape();
     setButtonTabOrder();
     m_skinWatch = new SkinWatch(this);
