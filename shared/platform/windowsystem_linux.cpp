@@ -20,6 +20,21 @@ namespace {
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
+// Set on a window once its owner is decided, at its first show.
+constexpr char kOwnerDecided[] = "kirimoOwnerDecided";
+// Set on a window's handle whose transient parent we gave.
+constexpr char kPlacedByOwner[] = "kirimoPlacedByOwner";
+
+// Whether `window` is `of` or lies above it through transient parents.
+bool ownedBy(const QWindow *window, const QWindow *of)
+{
+    for (const QWindow *w = window; w; w = w->transientParent()) {
+        if (w == of)
+            return true;
+    }
+    return false;
+}
+
 class PlaceByOwner : public QObject
 {
 public:
@@ -28,18 +43,45 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show || !watched->isWidgetType())
+        if ((event->type() != QEvent::Show && event->type() != QEvent::Hide) || !watched->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(watched);
+        QWindow *handle = w->windowHandle();
+        if (!w->isWindow() || !handle)
+            return false;
+        // A minimise is a spontaneous hide and takes nothing down.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            // Qt's Wayland client closes every window whose transient parent
+            // it takes down: a message opened over a notice would go with
+            // the notice, a main window given one would end the program.
+            // What we placed over this window stands alone from now on.
+            const QWindowList windows = QGuiApplication::topLevelWindows();
+            for (QWindow *child : windows) {
+                if (child->transientParent() == handle && child->property(kPlacedByOwner).toBool())
+                    child->setTransientParent(nullptr);
+            }
+            return false;
+        }
+        if (event->type() != QEvent::Show)
+            return false;
+        // Only a window opening: neither its showing again (from the tray,
+        // say) nor the show Qt sends when the compositor brings a minimised
+        // window back, when whatever is active then would become its owner.
+        if (event->spontaneous() || w->property(kOwnerDecided).toBool())
+            return false;
         const Qt::WindowType type = w->windowType();
-        if (!w->isWindow() || w->parentWidget() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
+        if (w->parentWidget() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen)
             return false;
         // The show event comes before the window is mapped: its parent is
-        // given with it.
-        QWindow *handle = w->windowHandle();
+        // given with it. Never one that lies above this window itself.
         QWidget *owner = QApplication::activeWindow();
-        if (handle && !handle->transientParent() && owner && owner != w && owner->windowHandle())
-            handle->setTransientParent(owner->windowHandle());
+        QWindow *ownerHandle = owner && owner != w ? owner->windowHandle() : nullptr;
+        const bool placed = ownerHandle && !handle->transientParent() && !ownedBy(ownerHandle, handle);
+        if (placed) {
+            handle->setTransientParent(ownerHandle);
+            handle->setProperty(kPlacedByOwner, true);
+        }
+        w->setProperty(kOwnerDecided, true);
         return false;
     }
 };
