@@ -34,6 +34,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
+    // The launcher's token for this start, handed to the Kirimo that runs
+    // already, which comes forward with it.
+    const QByteArray activationToken = kirimo::takeActivationToken();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
@@ -66,13 +69,16 @@ int main(int argc, char *argv[])
     if (folders.writable)
         kirimo::removePackageLeftovers(folders.skinRoot);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
-    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
+    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(),
+                         activationToken))
         return 0;
 
     kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
-        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
-                         &kirimo::Formsukejyuru::restoreFromTray);
+        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {
+            window.restoreFromTray();
+            kirimo::activateWithToken(&window, token);
+        });
         // Whatever the peer sends is read strictly; Kirimo checks the name too.
         QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
             if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
