@@ -1,4 +1,4 @@
-// ToDo lists of 100,000 items: loading both files into the list widgets (and
+// ToDo lists of 100,000 items: loading both files into the lists (and
 // while the panel is hidden, as at start-up), and
 // completing one item (both files rewritten). The baselines read or write the
 // same bytes without decoding, encoding or widgets.
@@ -11,7 +11,7 @@
 #include "bench/qtbenchmarkmain.h"
 #include <QApplication>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QWidget>
 
 #include <memory>
@@ -94,9 +94,9 @@ void BM_LoadLists(benchmark::State &state)
     for (auto _ : state) {
         panel.load();
         QApplication::processEvents(); // the lists lay out their rows
-        benchmark::DoNotOptimize(panel.openList()->count());
+        benchmark::DoNotOptimize(panel.openList()->model()->rowCount());
     }
-    state.counters["rows"] = panel.openList()->count() + panel.doneList()->count();
+    state.counters["rows"] = panel.openList()->model()->rowCount() + panel.doneList()->model()->rowCount();
 }
 
 // The same files while the ToDo panel is hidden, as at start-up.
@@ -134,7 +134,8 @@ void BM_CompleteOne(benchmark::State &state)
     panel.load();
     QApplication::processEvents();
     for (auto _ : state) {
-        panel.openList()->setCurrentRow(panel.openList()->count() / 2);
+        QListView *open = panel.openList();
+        open->setCurrentIndex(open->model()->index(open->model()->rowCount() / 2, 0));
         panel.completeSelected();
         QApplication::processEvents();
     }

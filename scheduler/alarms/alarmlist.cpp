@@ -12,14 +12,14 @@ void AlarmList::load()
 {
     LinesRead read = readDataLines(m_path, kListFileMaxBytes);
     m_refusal = read.error;
-    m_rows = std::move(read.lines);
+    watchedReset(m_watcher, [&] { m_rows = std::move(read.lines); });
     m_schedule.setRows(m_rows);
     m_pending = false;
 }
 
 ChangeResult AlarmList::add(const QString &row)
 {
-    m_rows.append(row);
+    watchedInsert(m_watcher, int(m_rows.size()), 1, [&] { m_rows.append(row); });
     m_schedule.insertRows(int(m_rows.size()) - 1, {row});
     return saveAla();
 }
@@ -35,7 +35,7 @@ ChangeResult AlarmList::removeRows(QList<int> indices)
     for (int i : std::as_const(indices)) {
         if (i < 0 || i >= m_rows.size())
             continue;
-        m_rows.removeAt(i);
+        watchedRemove(m_watcher, i, 1, [&] { m_rows.removeAt(i); });
         m_schedule.removeRows(i, 1);
         removed = true;
     }

@@ -1,11 +1,12 @@
 #pragma once
 // Ala.dat without any widget: one alarm row per line, in list order. The rows
-// are the master copy and the alarm list widget shows them; every change
+// are the master copy and the alarm list shows them as they are; every change
 // rewrites the whole file at once (saveAla), so a failed write is simply made
 // again by the next change. The schedule of when the rows ring follows every
 // change of the rows.
 
 #include "scheduler/alarms/alarmschedule.h"
+#include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
 #include <QList>
@@ -25,6 +26,10 @@ public:
     void load();
     // Why the file was refused at load, for the user; empty when it was not.
     QString refusal() const { return m_refusal; }
+
+    // Each change of the rows is told to the watcher, by row: the alarm
+    // list's view shows these rows. A copy has no watcher (WatcherSlot).
+    void watch(RowsWatcher *watcher) { m_watcher = watcher; }
 
     QString path() const { return m_path; }
     const QStringList &rows() const { return m_rows; }
@@ -50,6 +55,7 @@ private:
     AlarmSchedule m_schedule;
     bool m_pending = false;
     QString m_refusal;
+    WatcherSlot m_watcher;
 };
 
 } // namespace kirimo

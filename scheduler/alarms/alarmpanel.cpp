@@ -7,6 +7,7 @@
 #include "scheduler/alarms/formtokei.h"
 #include "scheduler/common/appcontext.h"
 #include "scheduler/common/hintlist.h"
+#include "scheduler/common/rowsmodel.h"
 #include "shared/clock.h"
 #include "shared/platform/desktopnotification.h"
 #include "shared/skinlayout.h"
@@ -17,7 +18,6 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -49,16 +49,15 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
+    , m_rows(new RowsModel([this]() -> const QStringList & { return m_alarms.rows(); }, this))
     , m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow))
     , m_clock(new CrLabel(mainWindow))
     , m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow))
     , m_timer(new QTimer(mainWindow))
 {
     m_list->setObjectName(QLatin1String(kListAla));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Rows are one line each: the first show of 10,000 alarms then measures
-    // one row instead of laying out every one.
-    m_list->setUniformItemSizes(true);
+    m_list->setModel(m_rows);
+    m_alarms.watch(m_rows);
     m_list->hide();
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
@@ -111,20 +110,13 @@ void AlarmPanel::load()
 {
     // The data folder is known only once start-up has found the program
     // folder, after this panel was made: take the path now.
-    m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName));
+    watchedReset(m_rows, [&] { m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName)); });
     m_alarms.load();
     if (!m_alarms.refusal().isEmpty())
         notifyUser(m_alarms.refusal());
-    m_list->clear();
-    m_list->addItems(m_alarms.rows());
 }
 
-void AlarmPanel::reload()
-{
-    m_alarms.load();
-    m_list->clear();
-    m_list->addItems(m_alarms.rows());
-}
+void AlarmPanel::reload() { m_alarms.load(); }
 
 void AlarmPanel::writeClock(const QDateTime &now)
 {
@@ -170,14 +162,8 @@ void AlarmPanel::tick()
         if (isOneTimeRow(rows.at(i)))
             oneTime.append(i);
     }
-    if (!oneTime.isEmpty()) {
-        const ChangeResult change = m_alarms.removeRows(oneTime);
-        // From the last row up, as the rows went.
-        std::sort(oneTime.begin(), oneTime.end(), std::greater<int>());
-        for (int i : std::as_const(oneTime))
-            removeRow(i);
-        tell(change);
-    }
+    if (!oneTime.isEmpty())
+        tell(m_alarms.removeRows(oneTime));
     ring(message);
 }
 
@@ -268,11 +254,7 @@ void AlarmPanel::openAlarmDialog(const QString &kindWord)
 {
     if (!m_dialog) {
         m_dialog = new Formtokei(m_ctx);
-        connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) {
-            const ChangeResult change = m_alarms.add(row);
-            m_list->addItem(row);
-            tell(change);
-        });
+        connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) { tell(m_alarms.add(row)); });
         centreOnScreen(m_dialog);
     }
     m_dialog->setKind(kindWord);
@@ -291,26 +273,9 @@ void AlarmPanel::openHourglass()
 
 void AlarmPanel::deleteSelected()
 {
-    const QList<QListWidgetItem *> selected = m_list->selectedItems();
-    if (selected.isEmpty())
-        return;
-    const int row = m_list->row(selected.first());
-    const ChangeResult change = m_alarms.removeAt(row);
-    if (change)
-        removeRow(row);
-    tell(change);
-}
-
-void AlarmPanel::removeRow(int row)
-{
-    // Removing the current or selected row would select the next one, which
-    // a second "削除" would then remove although nobody picked it.
-    QListWidgetItem *item = m_list->item(row);
-    if (!item)
-        return;
-    if (item->isSelected() || m_list->currentRow() == row)
-        m_list->selectionModel()->clear();
-    delete m_list->takeItem(row);
+    const QModelIndexList selected = m_list->selectionModel()->selectedRows();
+    if (!selected.isEmpty())
+        tell(m_alarms.removeAt(selected.first().row()));
 }
 
 void AlarmPanel::closeWindow(QWidget *window)
@@ -336,7 +301,7 @@ bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) opens the alarm menu at the current row.
     if (watched == m_list && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        const QRect row = m_list->currentItem() ? m_list->visualItemRect(m_list->currentItem()) : QRect();
+        const QRect row = m_list->visualRect(m_list->currentIndex());
         m_menu->popup(m_list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
         return true;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The alarm clock of the main window: the alarm list widget showing the rows
-// of Ala.dat (kept by AlarmList), the clock label, the alarm menu, the clock
+// The alarm clock of the main window: the alarm list showing the rows of
+// Ala.dat (kept by AlarmList), the clock label, the alarm menu, the clock
 // tick that rings due alarms, and the secondary windows (alarm dialog, bell,
 // hourglass, start-up notice).
 
@@ -11,7 +11,6 @@
 #include <QObject>
 #include <QPointer>
 
-class QListWidget;
 class QMenu;
 class QTimer;
 class QWidget;
@@ -24,6 +23,8 @@ class Formberu;
 class Formosi;
 class Formsunadokei;
 class Formtokei;
+class HintList;
+class RowsModel;
 struct AppContext;
 
 class AlarmPanel : public QObject
@@ -79,9 +80,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Takes a row away from the list widget; a removed selected row leaves no
-    // row selected.
-    void removeRow(int row);
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
@@ -93,7 +91,9 @@ private:
 
     QWidget *m_mainWindow;
     AppContext &m_ctx;
-    QListWidget *m_list;
+    // The list shows the rows of m_alarms as they are.
+    RowsModel *m_rows;
+    HintList *m_list;
     CrLabel *m_clock;
     QMenu *m_menu;
     QTimer *m_timer;

@@ -2,12 +2,13 @@
 // A list box that says what it is for while it is empty (the ToDo and alarm
 // lists carry no captions). It draws no frame around a current row
 // that is not selected (NoCurrentFrameDelegate): "削除" would not touch it.
+// It shows the rows of a model (RowsModel) set on it.
 
-#include <QListWidget>
+#include <QListView>
 
 namespace kirimo {
 
-class HintList : public QListWidget
+class HintList : public QListView
 {
     Q_OBJECT
 public:
@@ -17,6 +18,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // A removed row that was picked leaves no row picked. The list would
+    // otherwise pick the next row, which a second "削除" would then remove
+    // although nobody chose it.
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
 
 private:
     QString m_hint;

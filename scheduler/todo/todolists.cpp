@@ -48,14 +48,20 @@ TodoLists::TodoLists(QString openPath, QString donePath)
     , m_donePath(std::move(donePath))
 {}
 
+void TodoLists::watch(RowsWatcher *open, RowsWatcher *done)
+{
+    m_openWatcher = open;
+    m_doneWatcher = done;
+}
+
 void TodoLists::load()
 {
     LinesRead open = readDataLines(m_openPath, kListFileMaxBytes);
     LinesRead done = readDataLines(m_donePath, kListFileMaxBytes);
     m_openRefusal = open.error;
     m_doneRefusal = done.error;
-    m_open = std::move(open.lines);
-    m_done = std::move(done.lines);
+    watchedReset(m_openWatcher, [&] { m_open = std::move(open.lines); });
+    watchedReset(m_doneWatcher, [&] { m_done = std::move(done.lines); });
     m_openBytes = {};
     m_doneBytes = {};
     m_openPending = m_donePending = m_completionUnsaved = false;
@@ -85,7 +91,7 @@ ChangeResult TodoLists::add(const QString &typed)
         return {};
     // An item is one line of ToDo.dat.
     const QString text = withoutLineBreaks(typed);
-    m_open.append(text);
+    watchedInsert(m_openWatcher, int(m_open.size()), 1, [&] { m_open.append(text); });
     m_openBytes.append(text);
     m_emptyOpen = EmptyOpenFile::Truncate;
     return save(true, false);
@@ -95,9 +101,10 @@ ChangeResult TodoLists::complete(int index)
 {
     if (index < 0 || index >= m_open.size() || m_open.at(index).isEmpty())
         return {};
-    m_done.append(completionStamp(currentDateTime()) + m_open.at(index));
-    m_doneBytes.append(m_done.constLast());
-    m_open.removeAt(index);
+    const QString done = completionStamp(currentDateTime()) + m_open.at(index);
+    watchedInsert(m_doneWatcher, int(m_done.size()), 1, [&] { m_done.append(done); });
+    m_doneBytes.append(done);
+    watchedRemove(m_openWatcher, index, 1, [&] { m_open.removeAt(index); });
     m_openBytes.removeAt(index);
     m_emptyOpen = EmptyOpenFile::Remove;
     m_completionUnsaved = true;
@@ -108,7 +115,7 @@ ChangeResult TodoLists::removeOpen(int index)
 {
     if (index < 0 || index >= m_open.size())
         return {};
-    m_open.removeAt(index);
+    watchedRemove(m_openWatcher, index, 1, [&] { m_open.removeAt(index); });
     m_openBytes.removeAt(index);
     m_emptyOpen = EmptyOpenFile::Truncate;
     return save(true, false);
@@ -118,7 +125,7 @@ ChangeResult TodoLists::removeDone(int index)
 {
     if (index < 0 || index >= m_done.size())
         return {};
-    m_done.removeAt(index);
+    watchedRemove(m_doneWatcher, index, 1, [&] { m_done.removeAt(index); });
     m_doneBytes.removeAt(index);
     return save(false, true);
 }

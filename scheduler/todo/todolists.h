@@ -3,6 +3,7 @@
 // open items, ToDo2.dat the done items with their completion stamps. The lists
 // are the master copy; every change rewrites the file(s) it touches at once.
 
+#include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
 #include <QByteArray>
@@ -27,6 +28,10 @@ public:
     void load();
     // Why files were refused at load, for the user.
     QStringList refusals() const;
+
+    // Each change of a list is told to its watcher, by row: the views of the
+    // lists show these rows. A copy has no watchers (WatcherSlot).
+    void watch(RowsWatcher *open, RowsWatcher *done);
 
     const QStringList &openItems() const { return m_open; }
     const QStringList &doneItems() const { return m_done; }
@@ -81,6 +86,8 @@ private:
     bool m_completionUnsaved = false;
     QString m_openRefusal;
     QString m_doneRefusal;
+    WatcherSlot m_openWatcher;
+    WatcherSlot m_doneWatcher;
 };
 
 } // namespace kirimo

@@ -2,6 +2,7 @@
 
 #include "scheduler/common/appcontext.h"
 #include "scheduler/common/hintlist.h"
+#include "scheduler/common/rowsmodel.h"
 #include "scheduler/todo/formtext.h"
 #include "shared/skinlayout.h"
 #include "shared/ui/notify.h"
@@ -11,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
-#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,37 +24,25 @@ namespace {
 
 // Tells each failed write of a change; the lists keep the change and write it
 // again at the next one.
-bool told(const ChangeResult &change)
+void tell(const ChangeResult &change)
 {
     for (const WriteResult &r : change.failed)
         notifyUser(r.sentence() + QStringLiteral("ToDoメモの内容は残っています。次の変更のときにもう一度保存します。\n")
                    + r.reason);
-    return change.changed;
 }
 
-int selectedRow(const QListWidget *list)
+int selectedRow(const QAbstractItemView *list)
 {
     const QModelIndexList rows = list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-// Removes a row and leaves the list with no selected row. The selection goes
-// first: otherwise the view selects the next row, and clearing that would
-// force a layout of the whole list at once.
-void dropRow(QListWidget *list, int row)
-{
-    list->selectionModel()->clear();
-    delete list->takeItem(row);
-}
-
-QListWidget *makeList(const QString &name, const QString &hint, QWidget *parent)
+HintList *makeList(const QString &name, const QString &hint, RowsModel *rows, QWidget *parent)
 {
     auto *list = new HintList(hint, parent);
     list->setObjectName(name);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false);
-    // Rows are one line each; uniform sizes keep 100,000 rows fast to lay out.
-    list->setUniformItemSizes(true);
+    list->setModel(rows);
+    // The panel runs the drag itself (startDrag, doneListDrag).
     list->setDragDropMode(QAbstractItemView::NoDragDrop);
     list->hide();
     return list;
@@ -67,8 +55,11 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
 {
-    m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), mainWindow);
-    m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), mainWindow);
+    m_openRows = new RowsModel([this]() -> const QStringList & { return m_lists.openItems(); }, this);
+    m_doneRows = new RowsModel([this]() -> const QStringList & { return m_lists.doneItems(); }, this);
+    m_lists.watch(m_openRows, m_doneRows);
+    m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), m_openRows, mainWindow);
+    m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), m_doneRows, mainWindow);
     // Drops may arrive at the list's viewport or, over its scroll bars, at
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
@@ -94,17 +85,22 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
 TodoPanel::~TodoPanel() = default;
 
 FormText *TodoPanel::form() const { return m_form; }
+QListView *TodoPanel::openList() const { return m_open; }
+QListView *TodoPanel::doneList() const { return m_done; }
 
 QString TodoPanel::dragMimeType() { return QStringLiteral("application/x-kirimo-todo-item"); }
 
 void TodoPanel::load()
 {
     // The data folder is known only once start-up has found the program
-    // folder, after this panel was made: take the paths now.
-    m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
+    // folder, after this panel was made: take the paths now. The lists have
+    // no rows until they first show.
     m_rowsShown = false;
-    m_open->clear();
-    m_done->clear();
+    watchedReset(m_openRows, [&] {
+        watchedReset(m_doneRows, [&] {
+            m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
+        });
+    });
     if (m_open->isVisible() || m_done->isVisible())
         showRows();
 }
@@ -118,9 +114,6 @@ void TodoPanel::showRows()
     m_lists.load();
     for (const QString &refused : m_lists.refusals())
         notifyUser(refused);
-    // One call per list: the model inserts all rows at once.
-    m_open->addItems(m_lists.openItems());
-    m_done->addItems(m_lists.doneItems());
 }
 
 void TodoPanel::closeDialog()
@@ -141,18 +134,13 @@ void TodoPanel::showForm()
 void TodoPanel::addItem(const QString &text)
 {
     showRows();
-    if (told(m_lists.add(text)))
-        m_open->addItem(m_lists.openItems().constLast());
+    tell(m_lists.add(text));
 }
 
 void TodoPanel::completeSelected()
 {
     showRows();
-    const int row = selectedRow(m_open);
-    if (!told(m_lists.complete(row)))
-        return;
-    dropRow(m_open, row);
-    m_done->addItem(m_lists.doneItems().constLast());
+    tell(m_lists.complete(selectedRow(m_open)));
 }
 
 void TodoPanel::deleteSelected()
@@ -162,13 +150,10 @@ void TodoPanel::deleteSelected()
     showRows();
     const int openRow = selectedRow(m_open);
     const int doneRow = selectedRow(m_done);
-    if (openRow >= 0) {
-        if (told(m_lists.removeOpen(openRow)))
-            dropRow(m_open, openRow);
-    } else if (doneRow >= 0) {
-        if (told(m_lists.removeDone(doneRow)))
-            dropRow(m_done, doneRow);
-    }
+    if (openRow >= 0)
+        tell(m_lists.removeOpen(openRow));
+    else if (doneRow >= 0)
+        tell(m_lists.removeDone(doneRow));
 }
 
 bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
@@ -176,8 +161,8 @@ bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) on a list opens its menu at the current row.
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        auto *list = static_cast<QListWidget *>(watched);
-        const QRect row = list->currentItem() ? list->visualItemRect(list->currentItem()) : QRect();
+        auto *list = static_cast<QListView *>(watched);
+        const QRect row = list->visualRect(list->currentIndex());
         popUpMenu(list == m_open, list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
         return true;
     }
@@ -286,7 +271,7 @@ void TodoPanel::startDrag()
     const int row = selectedRow(m_open);
     if (row < 0)
         return;
-    const QString text = m_open->item(row)->text();
+    const QString text = m_lists.openItems().at(row);
     auto *mime = new QMimeData;
     mime->setData(dragMimeType(), text.toUtf8());
     auto *drag = new QDrag(m_open);

@@ -10,7 +10,7 @@
 #include <QPointer>
 
 class QAction;
-class QListWidget;
+class QListView;
 class QMenu;
 class QMouseEvent;
 class QPixmap;
@@ -20,6 +20,8 @@ namespace kirimo {
 
 struct AppContext;
 class FormText;
+class HintList;
+class RowsModel;
 
 class TodoPanel : public QObject
 {
@@ -44,8 +46,9 @@ public:
     void deleteSelected();
 
     const TodoLists &lists() const { return m_lists; }
-    QListWidget *openList() const { return m_open; }
-    QListWidget *doneList() const { return m_done; }
+    // The views show the rows of lists() as they are.
+    QListView *openList() const;
+    QListView *doneList() const;
     QMenu *menu() const { return m_menu; }
     FormText *form() const;
 
@@ -56,7 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Reads the files and fills both lists, once after each load.
+    // Reads the files into both lists, once after each load.
     void showRows();
     bool listMouse(QEvent *event, bool openList);
     bool doneListDrag(QEvent *event);
@@ -68,8 +71,10 @@ private:
     QWidget *m_mainWindow;
     AppContext &m_ctx;
     TodoLists m_lists;
-    QListWidget *m_open = nullptr;
-    QListWidget *m_done = nullptr;
+    HintList *m_open = nullptr;
+    HintList *m_done = nullptr;
+    RowsModel *m_openRows = nullptr;
+    RowsModel *m_doneRows = nullptr;
     QMenu *m_menu = nullptr;
     QAction *m_add = nullptr;
     QAction *m_separator = nullptr;

@@ -16,13 +16,14 @@
 #include "tests/support/fakesoundbackend.h"
 #include "tests/support/stagedfolder.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -58,6 +59,8 @@ struct Fixture {
     AppContext ctx;
     QWidget main;
     std::unique_ptr<AlarmPanel> panel;
+    // Each change the rows tell the list must fit the rows they hold.
+    std::unique_ptr<QAbstractItemModelTester> rowsCheck;
 
     explicit Fixture(const std::optional<QStringList> &alaDat = std::nullopt)
     {
@@ -68,6 +71,8 @@ struct Fixture {
         if (alaDat)
             folder.writeData(QStringLiteral("Ala.dat"), fileOf(*alaDat));
         panel = std::make_unique<AlarmPanel>(&main, ctx);
+        rowsCheck = std::make_unique<QAbstractItemModelTester>(list()->model(),
+                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         panel->load();
     }
     // A skin "Test" whose notice picture is `pictureName`, with a 120 x 80 pic.png.
@@ -82,14 +87,25 @@ struct Fixture {
         ctx.skin.skinS[NoticePicture] = pictureName;
         ctx.skin.skinS[TextColour] = QStringLiteral("255");
     }
-    QListWidget *list() const { return main.findChild<QListWidget *>("ListAla"); }
+    QListView *list() const { return main.findChild<QListView *>("ListAla"); }
+    QModelIndex index(int row) const { return list()->model()->index(row, 0); }
+    int count() const { return list()->model()->rowCount(); }
+    // What the list shows.
     QStringList rows() const
     {
         QStringList out;
-        for (int i = 0; i < list()->count(); ++i)
-            out.append(list()->item(i)->text());
+        for (int i = 0; i < count(); ++i)
+            out.append(index(i).data().toString());
         return out;
     }
+    // Picks a row as a left click does.
+    void pick(int row) const { list()->setCurrentIndex(index(row)); }
+    int picked() const
+    {
+        const QModelIndexList rows = list()->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+    QPoint rowCentre(int row) const { return list()->visualRect(index(row)).center(); }
     QByteArray alaDat() const { return folder.readData(QStringLiteral("Ala.dat")); }
     QStringList heard() const { return sound.heard(folder.dataFolder()); }
     void startAt(const QString &hms)
@@ -134,6 +150,8 @@ private slots:
     void focusFrameOnlyOnSelectedRow();
     void removedRowLeavesNothingPicked_data();
     void removedRowLeavesNothingPicked();
+    void equalRowsChangeByRow_data();
+    void equalRowsChangeByRow();
     void failedWriteKeepsListAndTells();
     void dialogRows_data();
     void dialogRows();
@@ -221,7 +239,7 @@ void TestAlarmPanel::alarmFileFollowsEveryChange()
     f.list()->clearSelection();
     f.menu("dalala");
     QCOMPARE(f.rows(), expected);
-    f.list()->setCurrentRow(1);
+    f.pick(1);
     f.menu("dalala");
     expected.removeAt(1);
     QCOMPARE(f.alaDat(), fileOf(expected));
@@ -233,8 +251,8 @@ void TestAlarmPanel::alarmFileFollowsEveryChange()
     QCOMPARE(f.alaDat(), fileOf(expected));
 
     // Deleting every row leaves an empty file.
-    while (f.list()->count()) {
-        f.list()->setCurrentRow(0);
+    while (f.count()) {
+        f.pick(0);
         f.menu("dalala");
     }
     QVERIFY(f.folder.hasData("Ala.dat"));
@@ -244,16 +262,16 @@ void TestAlarmPanel::alarmFileFollowsEveryChange()
 void TestAlarmPanel::rightClickKeepsSelection()
 {
     Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("毎日　 2:00　b"), QStringLiteral("毎日　 3:00　c")}});
-    QListWidget *list = f.list();
+    QListView *list = f.list();
     list->resize(200, 120);
-    list->setCurrentRow(0);
-    const QPoint onThird = list->visualItemRect(list->item(2)).center();
+    f.pick(0);
+    const QPoint onThird = f.rowCentre(2);
     QTest::mousePress(list->viewport(), Qt::RightButton, {}, onThird);
     QTest::mouseRelease(list->viewport(), Qt::RightButton, {}, onThird);
     auto *menu = f.main.findChild<QMenu *>("popala");
     QVERIFY(menu->isVisible());
     menu->hide();
-    QCOMPARE(list->selectedItems().value(0), list->item(0));
+    QCOMPARE(f.picked(), 0);
     f.menu("dalala");
     QCOMPARE(f.rows().first(), QStringLiteral("毎日　 2:00　b"));
 }
@@ -277,16 +295,16 @@ void TestAlarmPanel::removedRowLeavesNothingPicked()
                 QStringLiteral("毎日　 4:00　d")}});
     QFETCH(QString, how);
     QFETCH(int, picked);
-    QListWidget *list = f.list();
+    QListView *list = f.list();
     list->resize(200, 120);
     f.main.show();
     list->show();
     if (picked >= 0) {
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(picked)).center());
-        QCOMPARE(list->selectedItems().value(0), list->item(picked));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, f.rowCentre(picked));
+        QCOMPARE(f.picked(), picked);
     } else {
-        list->selectionModel()->setCurrentIndex(list->model()->index(1, 0), QItemSelectionModel::NoUpdate);
-        QVERIFY(list->selectedItems().isEmpty());
+        list->selectionModel()->setCurrentIndex(f.index(1), QItemSelectionModel::NoUpdate);
+        QCOMPARE(f.picked(), -1);
     }
     const int removed = how == QLatin1String("delete") ? picked : 1;
     QStringList expected = f.rows();
@@ -299,11 +317,51 @@ void TestAlarmPanel::removedRowLeavesNothingPicked()
         f.panel->closeBell();
     }
     QCOMPARE(f.rows(), expected);
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(f.picked(), -1);
     // A second 削除 without a new click removes nothing.
     f.menu("dalala");
     QCOMPARE(f.rows(), expected);
     QCOMPARE(f.alaDat(), fileOf(expected));
+}
+
+void TestAlarmPanel::equalRowsChangeByRow_data()
+{
+    const QString a = QStringLiteral("毎日　 1:00　a");
+    const QString c = QStringLiteral("毎日　 3:00　c");
+    const QString ringing = QStringLiteral("一回　12:00　b");
+    // clang-format off
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<bool>("ringFirst"); // the one-time rows ring (and go) before 削除
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("削除 the second of two") << QStringList{a, c, a} << 2 << false << QStringList{a, c};
+    QTest::newRow("削除 the first of two") << QStringList{a, c, a} << 0 << false << QStringList{c, a};
+    // Rows going above the picked one leave it picked, not its twin.
+    QTest::newRow("rung rows go, then 削除 the second") << QStringList{ringing, a, c, ringing, a} << 4 << true
+                                                        << QStringList{a, c};
+    QTest::newRow("rung rows go, then 削除 the first") << QStringList{ringing, a, c, ringing, a} << 1 << true
+                                                       << QStringList{c, a};
+    // clang-format on
+}
+
+void TestAlarmPanel::equalRowsChangeByRow()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, picked);
+    QFETCH(bool, ringFirst);
+    QFETCH(QStringList, left);
+    Fixture f(rows);
+    f.pick(picked);
+    if (ringFirst) {
+        f.startAt("11:59:59.950");
+        f.tickAt("12:00:00.050");
+        f.panel->closeBell();
+        QCOMPARE(f.rows().size(), 3);
+    }
+    f.menu("dalala");
+    QCOMPARE(f.alaDat(), fileOf(left));
+    QCOMPARE(f.rows(), left);
+    QCOMPARE(f.rows(), f.panel->alarms().rows());
 }
 
 void TestAlarmPanel::focusFrameOnlyOnSelectedRow()
@@ -311,15 +369,15 @@ void TestAlarmPanel::focusFrameOnlyOnSelectedRow()
     // Row 0 is current before any click; a frame there would make it look
     // chosen although "削除" would not touch it.
     Fixture f({{QStringLiteral("毎日　 1:00　a"), QStringLiteral("毎日　 2:00　b")}});
-    QListWidget *list = f.list();
+    QListView *list = f.list();
     auto *delegate = qobject_cast<NoCurrentFrameDelegate *>(list->itemDelegate());
     QVERIFY(delegate);
-    const QModelIndex first = list->model()->index(0, 0);
+    const QModelIndex first = f.index(0);
     list->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     for (bool selected : {false, true}) {
         if (selected)
-            list->setCurrentRow(0);
-        QCOMPARE(list->item(0)->isSelected(), selected);
+            f.pick(0);
+        QCOMPARE(list->selectionModel()->isSelected(first), selected);
         QStyleOptionViewItem option;
         option.state = QStyle::State_HasFocus | QStyle::State_Enabled;
         if (selected)
@@ -560,7 +618,7 @@ void TestAlarmPanel::marginTakesSkinBackground()
 void TestAlarmPanel::emptyListShowsHint()
 {
     Fixture f;
-    QListWidget *list = f.list();
+    QListView *list = f.list();
     auto *hinted = qobject_cast<HintList *>(list);
     QVERIFY(hinted);
     QCOMPARE(hinted->hint(), QStringLiteral("右クリックで追加"));
@@ -581,7 +639,7 @@ void TestAlarmPanel::emptyListShowsHint()
         return ink;
     };
     QVERIFY(inkInMiddle() > 20);
-    list->addItem(QStringLiteral("毎日　 1:00　a"));
+    f.addAlarm("ala2", 1, 0, QStringLiteral("a"));
     QCOMPARE(inkInMiddle(), 0);
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -40,12 +41,11 @@ struct Case {
 // only the skin's work is compared.
 void quietLiveContent(Formsukejyuru &kirimo, const Preview &replica)
 {
-    for (auto *list : kirimo.findChildren<QListWidget *>()) {
+    for (auto *list : kirimo.findChildren<QListWidget *>())
         list->clear();
-        // An empty row keeps the hint of an empty list out of the picture.
-        if (qobject_cast<HintList *>(list))
-            list->addItem(QString());
-    }
+    // An empty row keeps the hint of an empty list out of the picture.
+    for (auto *list : kirimo.findChildren<HintList *>())
+        list->setModel(new QStringListModel({QString()}, list));
     for (auto *edit : kirimo.findChildren<QPlainTextEdit *>())
         edit->clear();
     for (auto *edit : kirimo.findChildren<QTextEdit *>())

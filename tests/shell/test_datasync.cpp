@@ -15,6 +15,7 @@
 #include "tests/support/startedkirimo.h"
 
 #include <QDir>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,8 +100,8 @@ private slots:
         Formsukejyuru &w = start(s);
         s.folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\n")));
         w.switchPanel(Formsukejyuru::Todo);
-        auto *todo = w.findChild<QListWidget *>("ListToDomi");
-        QCOMPARE(todo->count(), 1);
+        auto *todo = w.findChild<QListView *>("ListToDomi");
+        QCOMPARE(todo->model()->rowCount(), 1);
 
         writeOutside(s.folder.dataFolder() + kMonth, monthWith(23, QStringLiteral("外から")));
         writeOutside(s.folder.dataFolder() + kMemo, encodeCp932(QStringLiteral("向こうのメモ\r\n")));
@@ -111,8 +112,8 @@ private slots:
         QTRY_COMPARE(days->item(22)->text(), QStringLiteral("23日 外から"));
         QCOMPARE(box(w, "Textsukejyuru")->toPlainText(), QStringLiteral("外から"));
         QTRY_COMPARE(box(w, "Textmemo")->toPlainText(), QStringLiteral("向こうのメモ"));
-        QTRY_COMPARE(todo->count(), 2);
-        QTRY_COMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);
+        QTRY_COMPARE(todo->model()->rowCount(), 2);
+        QTRY_COMPARE(w.findChild<QListView *>("ListAla")->model()->rowCount(), 1);
         QVERIFY(s.conflictCopies().isEmpty());
         QVERIFY2(told.isEmpty(), qPrintable(told.join(u'|')));
     }

@@ -14,6 +14,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -145,9 +146,8 @@ private slots:
         // Every list was filled from the data folder of this program folder
         // (the ToDo lists once their panel shows).
         w.switchPanel(Formsukejyuru::Todo);
-        QCOMPARE(w.findChild<QListWidget *>("ListToDomi")->count(), 2);
-        QCOMPARE(w.findChild<QListWidget *>("ListToDosumi")->count(), 1);
-        QCOMPARE(w.findChild<QListWidget *>("ListAla")->count(), 1);
+        for (const auto &[list, rows] : {std::pair{"ListToDomi", 2}, {"ListToDosumi", 1}, {"ListAla", 1}})
+            QCOMPARE(w.findChild<QListView *>(list)->model()->rowCount(), rows);
         // Today's row, entry and memo.
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QCOMPARE(days->count(), 31);
@@ -432,15 +432,16 @@ private slots:
         Formsukejyuru &w = s.start();
         w.switchPanel(Formsukejyuru::Panel(panel));
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto *view = w.findChild<QListWidget *>(list);
+        auto *view = w.findChild<QListView *>(list);
         QVERIFY(view && view->isVisible());
         for (int row : {longRow, shortRow}) {
-            view->scrollToItem(view->item(row));
-            const QPoint at = view->visualItemRect(view->item(row)).center();
+            const QModelIndex index = view->model()->index(row, 0);
+            view->scrollTo(index);
+            const QPoint at = view->visualRect(index).center();
             QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
             QApplication::sendEvent(view->viewport(), &help);
             if (row == longRow)
-                QTRY_COMPARE(QToolTip::text(), view->item(row)->text());
+                QTRY_COMPARE(QToolTip::text(), index.data().toString());
             else
                 QTRY_VERIFY(QToolTip::text().isEmpty());
         }

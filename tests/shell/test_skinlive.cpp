@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QListWidget>
+#include <QListView>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -54,8 +54,8 @@ private slots:
         w.switchPanel(Formsukejyuru::Todo);
         w.move(40, 30);
         const QPoint at = w.pos();
-        auto *open = w.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
-        QCOMPARE(open->count(), 2);
+        auto *open = w.findChild<QListView *>(QStringLiteral("ListToDomi"));
+        QCOMPARE(open->model()->rowCount(), 2);
         auto *watch = w.findChild<SkinWatch *>();
         QVERIFY(watch);
         QSignalSpy reloads(watch, &SkinWatch::changed);
@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(w.context().skin, m);
         QCOMPARE(w.pos(), at);
         QCOMPARE(w.shownPanel(), int(Formsukejyuru::Todo));
-        QCOMPARE(open->count(), 2);
+        QCOMPARE(open->model()->rowCount(), 2);
         QVERIFY(open->isVisible());
 
         // A picture replaced under its name is seen too.

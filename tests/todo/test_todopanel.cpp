@@ -5,16 +5,18 @@
 #include "scheduler/common/appcontext.h"
 #include "scheduler/todo/formtext.h"
 #include "scheduler/todo/todopanel.h"
+#include "shared/textfile.h"
 #include "shared/ui/notify.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/stagedfolder.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -37,10 +39,13 @@ struct Panel {
     kirimo::AppContext ctx;
     QWidget window;
     std::unique_ptr<TodoPanel> panel;
-    QListWidget *open = nullptr;
-    QListWidget *done = nullptr;
+    QListView *open = nullptr;
+    QListView *done = nullptr;
     QMenu *menu = nullptr;
     QStringList messages;
+    // Each change the lists tell their views must fit the rows they hold.
+    std::unique_ptr<QAbstractItemModelTester> openCheck;
+    std::unique_ptr<QAbstractItemModelTester> doneCheck;
 
     explicit Panel(const QString &textColour = QString(), const QString &backColour = QString())
     {
@@ -52,9 +57,12 @@ struct Panel {
         panel = std::make_unique<TodoPanel>(&window, ctx);
         // As in the main window: the data folder is found after the panel is made.
         ctx.dataFolder = folder.dataFolder();
-        open = window.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
-        done = window.findChild<QListWidget *>(QStringLiteral("ListToDosumi"));
+        open = window.findChild<QListView *>(QStringLiteral("ListToDomi"));
+        done = window.findChild<QListView *>(QStringLiteral("ListToDosumi"));
         menu = window.findChild<QMenu *>(QStringLiteral("PM"));
+        using Mode = QAbstractItemModelTester::FailureReportingMode;
+        openCheck = std::make_unique<QAbstractItemModelTester>(open->model(), Mode::QtTest);
+        doneCheck = std::make_unique<QAbstractItemModelTester>(done->model(), Mode::QtTest);
         panel->load();
         // What applySkin and the panel switch would do.
         window.resize(420, 300);
@@ -73,22 +81,27 @@ struct Panel {
     QAction *action(const char *name) const { return menu->findChild<QAction *>(QLatin1String(name)); }
     QByteArray openFile() const { return folder.readData(QStringLiteral("ToDo.dat")); }
     QByteArray doneFile() const { return folder.readData(QStringLiteral("ToDo2.dat")); }
-    static QPoint rowCentre(QListWidget *list, int row) { return list->visualItemRect(list->item(row)).center(); }
-    static void click(QListWidget *list, int row, Qt::MouseButton button = Qt::LeftButton)
+    static QPoint rowCentre(QListView *list, int row)
+    {
+        return list->visualRect(list->model()->index(row, 0)).center();
+    }
+    static void click(QListView *list, int row, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(list->viewport(), button, {}, rowCentre(list, row));
     }
-    static QStringList rows(const QListWidget *list)
+    static int count(const QListView *list) { return list->model()->rowCount(); }
+    // What the list shows.
+    static QStringList rows(const QListView *list)
     {
         QStringList out;
-        for (int i = 0; i < list->count(); ++i)
-            out << list->item(i)->text();
+        for (int i = 0; i < count(list); ++i)
+            out << list->model()->index(i, 0).data().toString();
         return out;
     }
-    static int selected(const QListWidget *list)
+    static int selected(const QListView *list)
     {
-        const auto items = list->selectedItems();
-        return items.isEmpty() ? -1 : list->row(items.first());
+        const QModelIndexList picked = list->selectionModel()->selectedRows();
+        return picked.isEmpty() ? -1 : picked.first().row();
     }
     FormText *openForm()
     {
@@ -128,6 +141,8 @@ private slots:
     void formTextSingleAndClosedAtShutDown();
     void failedWriteKeepsListsAndTellsUser();
     void rowsShowOnceWhenThePanelFirstShows();
+    void equalTextsChangeByRow_data();
+    void equalTextsChangeByRow();
 
 private:
     kirimo::test::FakeClock m_clock{QDateTime(QDate(2001, 12, 31), QTime(23, 59, 30))};
@@ -138,11 +153,10 @@ void TestTodoPanel::controlsAsTheMainWindowExpects()
     QWidget window;
     kirimo::AppContext ctx;
     TodoPanel panel(&window, ctx);
-    auto *open = window.findChild<QListWidget *>(QStringLiteral("ListToDomi"));
-    auto *done = window.findChild<QListWidget *>(QStringLiteral("ListToDosumi"));
+    auto *open = window.findChild<QListView *>(QStringLiteral("ListToDomi"));
+    auto *done = window.findChild<QListView *>(QStringLiteral("ListToDosumi"));
     QVERIFY(open && done);
     QVERIFY(open->isHidden() && done->isHidden());
-    QVERIFY(!open->isSortingEnabled() && !done->isSortingEnabled());
     // Only the done list takes drops; a real drop elsewhere never arrives.
     QVERIFY(done->viewport()->acceptDrops());
     QVERIFY(!open->acceptDrops() && !open->viewport()->acceptDrops() && !window.acceptDrops());
@@ -205,7 +219,7 @@ void TestTodoPanel::drop()
         QCOMPARE(Panel::selected(p.open), -1);
     } else {
         QCOMPARE(Panel::rows(p.open), (QStringList{"a", "b", "c"}));
-        QCOMPARE(p.done->count(), 2);
+        QCOMPARE(Panel::count(p.done), 2);
         QCOMPARE(p.openFile(), kOpenFile);
         QCOMPARE(p.doneFile(), kDoneFile);
     }
@@ -223,7 +237,7 @@ void TestTodoPanel::leftPressClearsOtherList()
     QCOMPARE(Panel::selected(p.done), 0);
     // A drop with nothing selected in the open list completes nothing.
     QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
-    QCOMPARE(p.open->count(), 3);
+    QCOMPARE(Panel::count(p.open), 3);
     QCOMPARE(p.doneFile(), kDoneFile);
 }
 
@@ -232,8 +246,8 @@ void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
     Panel p;
     QAction *del = p.action("del");
     del->trigger(); // nothing selected
-    QCOMPARE(p.open->count(), 3);
-    QCOMPARE(p.done->count(), 2);
+    QCOMPARE(Panel::count(p.open), 3);
+    QCOMPARE(Panel::count(p.done), 2);
 
     Panel::click(p.open, 0);
     Panel::click(p.done, 1);
@@ -251,7 +265,7 @@ void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
 
     // The deleted row took the selection with it: a second 削除 does nothing.
     del->trigger();
-    QCOMPARE(p.done->count(), 1);
+    QCOMPARE(Panel::count(p.done), 1);
 
     Panel::click(p.open, 1);
     del->trigger();
@@ -392,7 +406,7 @@ void TestTodoPanel::formTextSingleAndClosedAtShutDown()
     // The main window stays usable meanwhile.
     Panel::click(p.open, 2);
     p.action("del")->trigger();
-    QCOMPARE(p.open->count(), 2);
+    QCOMPARE(Panel::count(p.open), 2);
 
     p.panel->closeDialog();
     QTRY_VERIFY(!first);
@@ -434,17 +448,71 @@ void TestTodoPanel::rowsShowOnceWhenThePanelFirstShows()
     TodoPanel panel(&window, ctx);
     window.show();
     panel.load();
-    QCOMPARE(panel.openList()->count(), 0);
+    QCOMPARE(Panel::count(panel.openList()), 0);
     // What the files hold when the panel first shows.
     folder.writeData(QStringLiteral("ToDo.dat"), kOpenFile + "d\r\n");
 
     panel.openList()->show();
     panel.doneList()->show();
     QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
-    QCOMPARE(panel.doneList()->count(), 2);
+    QCOMPARE(Panel::count(panel.doneList()), 2);
     panel.load();
     QCOMPARE(Panel::rows(panel.openList()), QStringList({"a", "b", "c", "d"}));
-    QCOMPARE(panel.doneList()->count(), 2);
+    QCOMPARE(Panel::count(panel.doneList()), 2);
+}
+
+void TestTodoPanel::equalTextsChangeByRow_data()
+{
+    // Both lists hold two equal rows with another between them; each change
+    // names a row by its position, and the file shows which one went.
+    // clang-format off
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("openFile");
+    QTest::addColumn<QByteArray>("doneFile");
+    const QByteArray done = "05/01 10:00 y\r\n05/02 11:00 z\r\n05/01 10:00 y\r\n";
+    QTest::newRow("削除 the second open x") << "open" << "delete" << 2 << QByteArray("x\r\nb\r\n") << done;
+    QTest::newRow("削除 the first open x") << "open" << "delete" << 0 << QByteArray("b\r\nx\r\n") << done;
+    QTest::newRow("complete the second x") << "open" << "drop" << 2 << QByteArray("x\r\nb\r\n")
+                                           << done + "12/31 23:59 x\r\n";
+    QTest::newRow("complete the first x") << "open" << "drop" << 0 << QByteArray("b\r\nx\r\n")
+                                          << done + "12/31 23:59 x\r\n";
+    QTest::newRow("削除 the second done y") << "done" << "delete" << 2 << QByteArray("x\r\nb\r\nx\r\n")
+                                          << QByteArray("05/01 10:00 y\r\n05/02 11:00 z\r\n");
+    QTest::newRow("削除 the first done y") << "done" << "delete" << 0 << QByteArray("x\r\nb\r\nx\r\n")
+                                         << QByteArray("05/02 11:00 z\r\n05/01 10:00 y\r\n");
+    // clang-format on
+}
+
+void TestTodoPanel::equalTextsChangeByRow()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, how);
+    QFETCH(int, row);
+    QFETCH(QByteArray, openFile);
+    QFETCH(QByteArray, doneFile);
+    Panel p;
+    p.folder.writeData(QStringLiteral("ToDo.dat"), "x\r\nb\r\nx\r\n");
+    p.folder.writeData(QStringLiteral("ToDo2.dat"), "05/01 10:00 y\r\n05/02 11:00 z\r\n05/01 10:00 y\r\n");
+    p.panel->load(); // read again, as after a change from outside
+    QCOMPARE(Panel::rows(p.open), (QStringList{"x", "b", "x"}));
+
+    QListView *picked = list == QLatin1String("open") ? p.open : p.done;
+    Panel::click(picked, row);
+    if (how == QLatin1String("drop"))
+        QVERIFY(sendDrop(p.done->viewport(), QPoint(5, 5), TodoPanel::dragMimeType()));
+    else
+        p.action("del")->trigger();
+
+    QCOMPARE(p.openFile(), openFile);
+    QCOMPARE(p.doneFile(), doneFile);
+    // The lists show the rows as they are now, nothing picked.
+    QCOMPARE(Panel::rows(p.open), p.panel->lists().openItems());
+    QCOMPARE(Panel::rows(p.done), p.panel->lists().doneItems());
+    QCOMPARE(kirimo::encodeLines(Panel::rows(p.open)), openFile);
+    QCOMPARE(kirimo::encodeLines(Panel::rows(p.done)), doneFile);
+    QCOMPARE(Panel::selected(picked), -1);
 }
 
 QTEST_MAIN(TestTodoPanel)
