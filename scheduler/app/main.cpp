@@ -34,8 +34,8 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
-    // The launcher's token for this start, handed to the Kirimo that runs
-    // already, which comes forward with it.
+    // The launcher's token for this start: for the window it shows, or
+    // handed to the Kirimo that runs already, which comes forward with it.
     const QByteArray activationToken = kirimo::takeActivationToken();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
@@ -95,6 +95,9 @@ int main(int argc, char *argv[])
     window.startUp(programFolder, folders);
     if (trialSkin)
         window.trySkin(*trialSkin);
+    // The window this start shows (none for a start into the tray) takes the
+    // focus with the launcher's token, as the launcher meant it to.
+    kirimo::activateWithToken(&window, activationToken);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.setOwnDataFolder(ownDataFolder);

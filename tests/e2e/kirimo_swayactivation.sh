@@ -1,7 +1,8 @@
 # Kirimo under sway, a compositor that offers xdg-activation-v1 (weston
 # offers none): a second start that a launcher gave an activation token
 # (XDG_ACTIVATION_TOKEN) brings the first one's window into the focus; one
-# without a token does not. sway is set up as a desktop that keeps the
+# without a token does not. The first start's own token gives its window the
+# focus. sway is set up as a desktop that keeps the
 # focus from a window that merely maps anew (focus-stealing prevention) and
 # gives it to a window activated with a token. Screenshots through grim.
 source "$(dirname "$0")/lib.sh"
@@ -50,15 +51,19 @@ shot() # NAME: sway's screen, through grim
 }
 kirimo() { e2e_launch "${AS[@]}" QT_QPA_PLATFORM=wayland "$@" "$E2E_PROG/Kirimo"; }
 
-kirimo
-FIRST=$E2E_PID
-e2e_wait_for "Kirimo's window on sway, focused" '[ "$(focused_pid)" = $FIRST ]'
-e2e_settle 0.5
-shot kirimo
-# The program the user works in takes the focus.
+# The program the user works in has the focus.
 e2e_launch "${AS[@]}" weston-flower
 OTHER=$E2E_PID
 e2e_wait_for "the other program focused" '[ "$(focused_pid)" = $OTHER ]'
+# A start from a launcher: its window takes the focus with the token.
+kirimo XDG_ACTIVATION_TOKEN="$("${AS[@]}" "$TOKEN_TOOL")"
+FIRST=$E2E_PID
+e2e_wait_for "Kirimo's window on sway, focused with its token" '[ "$(focused_pid)" = $FIRST ]'
+e2e_settle 0.5
+shot kirimo
+# The user goes back to the other program.
+"${AS[@]}" swaymsg "[pid=$OTHER] focus" >/dev/null
+e2e_wait_for "the other program focused again" '[ "$(focused_pid)" = $OTHER ]'
 
 # Without a token the first one shows itself again but may not take the focus.
 kirimo
