@@ -30,7 +30,8 @@ QByteArray takeActivationToken();
 
 // A later start came with a launcher's token: on Wayland, where a window is
 // given the focus only with one (xdg-activation-v1, where the compositor
-// offers it), `window` asks for it with that token, once it is mapped.
+// offers it), `window` asks for it with that token, once it is mapped;
+// a hidden or minimised window is left as it is.
 void activateWithToken(QWidget *window, const QByteArray &token);
 
 } // namespace kirimo

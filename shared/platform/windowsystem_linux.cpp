@@ -12,7 +12,6 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
@@ -227,7 +226,7 @@ void activateNow(QWindow *handle, const QByteArray &token)
 // the old one: the activation waits for the window's next expose (Qt draws
 // and commits the first frame in it, before the next turn of the event
 // loop). A window that is not being mapped anew gets none: it is activated
-// as it is after a moment.
+// as it is after a while (long enough for a loaded machine to map one).
 class ActivateWhenMapped : public QObject
 {
 public:
@@ -237,7 +236,7 @@ public:
         , m_token(token)
     {
         handle->installEventFilter(this);
-        QTimer::singleShot(500, this, [this] { activate(); });
+        QTimer::singleShot(2000, this, [this] { activate(); });
     }
 
 protected:
@@ -277,7 +276,8 @@ QByteArray takeActivationToken()
 void activateWithToken(QWidget *window, const QByteArray &token)
 {
     QWindow *handle = window ? window->windowHandle() : nullptr;
-    if (!onWayland() || token.isEmpty() || !handle || !window->isVisible())
+    // A window minimised on purpose (the start into a taskbar) stays so.
+    if (!onWayland() || token.isEmpty() || !handle || !window->isVisible() || window->isMinimized())
         return;
     new ActivateWhenMapped(handle, token);
 }
