@@ -39,6 +39,8 @@ packages=(
   dunst libnotify-bin xfce4-panel weston
   # a compositor that offers xdg-activation-v1, and its screenshots
   sway grim
+  # a launcher's side of the startup notification (X11 client messages)
+  python3-xlib
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
   # a real sync tool for the data folder kept on two computers

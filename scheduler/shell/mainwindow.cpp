@@ -454,8 +454,8 @@ void Formsukejyuru::trayChanged()
     // shown nowhere: it registers afresh with the new one.
     if (m_tray && m_trayHost != m_trayWatch->hostId(kind))
         dropTrayIcon();
-    m_trayHost = m_trayWatch->hostId(kind);
     addTrayIcon();
+    m_trayHost = m_trayWatch->hostId(m_trayKind == TrayKind::StatusNotifier);
     setSkipTaskbar(this, true);
     // Minimised to the taskbar while there was no tray: the tray holds it now.
     if (isVisible() && isMinimized())
@@ -555,7 +555,8 @@ void Formsukejyuru::addTrayIcon()
     if (m_tray || m_shutDown)
         return;
     const QIcon icon = skinTrayIcon(m_ctx);
-    if (m_trayKind == TrayKind::NotYet)
+    const bool first = m_trayKind == TrayKind::NotYet;
+    if (first)
         m_trayKind = m_trayWatch && m_trayWatch->statusNotifierHost() ? TrayKind::StatusNotifier : TrayKind::Classic;
     m_trayOverDBus = m_trayKind == TrayKind::StatusNotifier;
     m_autostart->setChecked(autostartEnabled());
@@ -570,6 +571,11 @@ void Formsukejyuru::addTrayIcon()
             restoreFromTray();
     });
     m_tray->show();
+    // Qt chose the kind itself: the icon is handled as what it is.
+    if (first && m_trayWatch) {
+        m_trayOverDBus = m_trayWatch->firstIconOverStatusNotifier(m_trayOverDBus);
+        m_trayKind = m_trayOverDBus ? TrayKind::StatusNotifier : TrayKind::Classic;
+    }
 }
 
 void Formsukejyuru::autostartChosen(bool on)
