@@ -4,6 +4,10 @@
 // rewrites the whole file at once (saveAla), so a failed write is simply made
 // again by the next change. The schedule of when the rows ring follows every
 // change of the rows.
+//
+// A long row (more than kUndecodedRowBytes) is held as the file's bytes and
+// decoded when it is asked for: a capped file of long rows would otherwise
+// take twice its size as text for rows that are seen only in part.
 
 #include "scheduler/alarms/alarmschedule.h"
 #include "scheduler/common/rowswatcher.h"
@@ -43,8 +47,17 @@ public:
     // list's view shows these rows. A copy has no watcher (WatcherSlot).
     void watch(RowsWatcher *watcher) { m_watcher = watcher; }
 
+    static constexpr qsizetype kUndecodedRowBytes = 16 * 1024;
+
     QString path() const { return m_path; }
-    const QStringList &rows() const { return m_rows; }
+    int rowCount() const { return int(m_rows.size()); }
+    // The row at `index` (0 .. rowCount() - 1), whole.
+    QString row(int index) const;
+    // The same as far as the list shows it: a long row gives at least its
+    // first `chars` characters (a little more).
+    QString rowHead(int index, qsizetype chars) const;
+    // Every row, whole.
+    QStringList rows() const;
     // What the rows ring; started and ticked by the caller.
     AlarmSchedule &schedule()
     {
@@ -67,15 +80,27 @@ public:
     bool pending() const { return m_pending; }
 
 private:
-    void take(LinesRead read);
+    struct Read {
+        LinesRead lines;
+        QList<QByteArray> raw;
+        QByteArray bytes;
+    };
+    static Read readAla(const QString &path);
+    void take(Read read);
+    bool isRaw(int index) const;
+    QByteArray encodeAla() const;
     ChangeResult saveAla();
 
     QString m_path;
+    // A long row is empty here and its bytes are in m_raw (one entry a row,
+    // or none at all when no row is long), which point into m_rawBytes.
     QStringList m_rows;
+    QList<QByteArray> m_raw;
+    QByteArray m_rawBytes;
     AlarmSchedule m_schedule;
     bool m_pending = false;
     QString m_refusal;
-    QFuture<LinesRead> m_loading;
+    QFuture<Read> m_loading;
     WatcherSlot m_watcher;
 };
 

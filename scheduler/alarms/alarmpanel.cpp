@@ -13,6 +13,7 @@
 #include "shared/skinlayout.h"
 #include "shared/ui/crlabel.h"
 #include "shared/ui/fonts.h"
+#include "shared/ui/nocurrentframedelegate.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/windowplace.h"
 
@@ -50,7 +51,8 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
-    , m_rows(new RowsModel([this]() -> const QStringList & { return m_alarms.rows(); }, this))
+    , m_rows(new RowsModel([this] { return m_alarms.rowCount(); },
+                           [this](int index) { return m_alarms.rowHead(index, kLongestToolTip); }, this))
     , m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow))
     , m_clock(new CrLabel(mainWindow))
     , m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow))
@@ -184,12 +186,11 @@ void AlarmPanel::tick()
     const QList<int> due = m_alarms.schedule().tick(now);
     if (due.isEmpty())
         return;
-    const QStringList &rows = m_alarms.rows();
     const QString message =
-        lateAlarmMessage(alarmMessage(rows.at(due.last())), m_alarms.schedule().lastLateMs() / 60000);
+        lateAlarmMessage(alarmMessage(m_alarms.row(due.last())), m_alarms.schedule().lastLateMs() / 60000);
     QList<int> oneTime;
     for (int i : due) {
-        if (isOneTimeRow(rows.at(i)))
+        if (isOneTimeRow(m_alarms.rowHead(i, 2)))
             oneTime.append(i);
     }
     if (!oneTime.isEmpty())

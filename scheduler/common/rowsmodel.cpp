@@ -3,17 +3,22 @@
 namespace kirimo {
 
 RowsModel::RowsModel(Rows rows, QObject *parent)
-    : QAbstractListModel(parent)
-    , m_rows(std::move(rows))
+    : RowsModel([rows] { return int(rows().size()); }, [rows](int index) { return rows().at(index); }, parent)
 {}
 
-int RowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows().size()); }
+RowsModel::RowsModel(Count count, Row row, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_count(std::move(count))
+    , m_row(std::move(row))
+{}
+
+int RowsModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_count(); }
 
 QVariant RowsModel::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_rows().size())
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= m_count())
         return {};
-    return m_rows().at(index.row());
+    return m_row(index.row());
 }
 
 void RowsModel::aboutToInsert(int first, int last) { beginInsertRows({}, first, last); }

@@ -19,6 +19,11 @@ class RowsModel : public QAbstractListModel, public RowsWatcher
 public:
     using Rows = std::function<const QStringList &()>;
     explicit RowsModel(Rows rows, QObject *parent = nullptr);
+    // The same for a model that gives its rows one at a time (what the list
+    // shows of row `index`).
+    using Count = std::function<int()>;
+    using Row = std::function<QString(int index)>;
+    RowsModel(Count count, Row row, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -31,7 +36,8 @@ public:
     void wasReset() override;
 
 private:
-    Rows m_rows;
+    Count m_count;
+    Row m_row;
 };
 
 } // namespace kirimo

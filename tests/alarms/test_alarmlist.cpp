@@ -46,6 +46,7 @@ private slots:
     void failedWriteIsKeptForTheNextChange();
     void backgroundLoadComesInBeforeAnyChange_data();
     void backgroundLoadComesInBeforeAnyChange();
+    void longRowsAreReadAsTheyWereAndSavedAsBefore();
 };
 
 void TestAlarmList::changes_data()
@@ -176,6 +177,49 @@ void TestAlarmList::backgroundLoadComesInBeforeAnyChange()
     QFETCH(QStringList, after);
     QCOMPARE(f.alarms.rows(), after);
     QCOMPARE(f.file(), encodeLines(after));
+}
+
+void TestAlarmList::longRowsAreReadAsTheyWereAndSavedAsBefore()
+{
+    // Long rows are held undecoded; what they read as, ring as and are saved
+    // as must be what decoded rows give.
+    const qsizetype longBytes = AlarmList::kUndecodedRowBytes + 1;
+    const QByteArray memo = QByteArray("\x82\xa0").repeated(longBytes / 2); // あ...
+    const QList<QByteArray> lines{
+        "a",
+        QByteArray("\x96\x88\x93\xfa\x81\x40"
+                   "12:00\x81\x40")
+            + memo, // 毎日　12:00　あ...
+        // A code Windows writes otherwise (U+2170 is written FA 40): the save
+        // changes it, as it did for a decoded row.
+        QByteArray("\xee\xef") + QByteArray(longBytes, 'x'),
+        // A lead byte without its trail at the end stays a byte of its own.
+        QByteArray(longBytes, 'y') + "\x81",
+        "b",
+    };
+    Fixture f(lines.join("\r\n") + "\n");
+    QStringList decoded;
+    for (const QByteArray &l : lines)
+        decoded.append(decodeCp932(l));
+    QCOMPARE(f.alarms.rowCount(), int(decoded.size()));
+    QCOMPARE(f.alarms.rows(), decoded);
+    for (int i = 0; i < decoded.size(); ++i) {
+        QCOMPARE(f.alarms.row(i), decoded.at(i));
+        const QString head = f.alarms.rowHead(i, 100);
+        QVERIFY(decoded.at(i).startsWith(head.left(100)));
+        QVERIFY(head.size() >= qMin(decoded.at(i).size(), qsizetype(100)));
+    }
+
+    f.alarms.schedule().start(at(11, 59, 59));
+    QCOMPARE(f.alarms.schedule().tick(at(12, 0, 1)), QList<int>{1});
+
+    QVERIFY(f.alarms.add(QStringLiteral("c")));
+    QVERIFY(f.alarms.removeAt(0));
+    decoded.append(QStringLiteral("c"));
+    decoded.removeAt(0);
+    QCOMPARE(f.alarms.rows(), decoded);
+    QCOMPARE(f.file(), encodeLines(decoded));
+    QVERIFY(f.file().contains(QByteArray("\xfa\x40") + 'x'));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmList)
