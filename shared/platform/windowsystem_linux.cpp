@@ -3,7 +3,7 @@
 
 #include "shared/platform/windowsystem.h"
 
-#include "xdg-activation-v1-client-protocol.h"
+#include "shared/platform/xdg-activation-v1-client-protocol.h"
 
 #include <QApplication>
 #include <QEvent>

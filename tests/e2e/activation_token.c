@@ -3,7 +3,7 @@
  * prints it (for XDG_ACTIVATION_TOKEN). Exits 1 when the compositor offers
  * no activation or gives no token. */
 
-#include "xdg-activation-v1-client-protocol.h"
+#include "shared/platform/xdg-activation-v1-client-protocol.h"
 
 #include <stdio.h>
 #include <string.h>
