@@ -26,13 +26,9 @@ while getopts "b:i:n:h" o; do
     esac
 done
 
-source "$src/tests/e2e/lib.sh"
-E2E_QUIET=1
-e2e_init "$build/stage" "$src" "$build/screenshots/bench-sound"
+source "$here/kirimo_stage.sh"
+bench_stage "$build" bench-sound
 e2e_require_tools stat sox
-e2e_start_x
-e2e_stage
-e2e_need_program Kirimo
 SKIN=$(e2e_default_skin)
 e2e_write_settings ピッ.wav "$SKIN"
 e2e_write_data Ala.dat "一回　12:00　ベンチ"

@@ -33,14 +33,8 @@ while getopts "b:n:l:h" o; do
     esac
 done
 
-source "$src/tests/e2e/lib.sh"
-E2E_QUIET=1
-e2e_init "$build/stage" "$src" "$build/screenshots/bench-caps"
-[ -x "$build/stage/Kirimo" ] || e2e_fail "no $build/stage/Kirimo: build and stage Kirimo first"
-e2e_start_x --tray
-e2e_stage
-e2e_need_program Kirimo
-trap e2e_cleanup EXIT
+source "$here/kirimo_stage.sh"
+bench_stage "$build" bench-caps --tray
 
 skin=$(e2e_skins | head -1)
 normal="$E2E_PROG"

@@ -6,7 +6,6 @@
 #include "shared/commandline.h"
 #include "shared/datafolder.h"
 #include "shared/dataplace.h"
-#include "shared/packagebuild.h"
 #include "shared/platform/endrequest.h"
 #include "shared/platform/singleinstance.h"
 #include "shared/platform/topmost.h"
@@ -56,15 +55,11 @@ int main(int argc, char *argv[])
     // is the data folder's real path from the first start on. Seeding never
     // replaces anything, so a second start doing it too costs nothing.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders);
+    kirimo::DataFolders folders = kirimo::prepareProgramFolders(programFolder);
     // A folder the user chose on the settings panel, in place of this one;
     // the lock is the chosen folder's.
     const QString ownDataFolder = folders.dataFolder;
     kirimo::useChosenDataFolder(folders);
-    // A skin whose building was cut short by a kill left its hidden folder.
-    if (folders.writable)
-        kirimo::removePackageLeftovers(folders.skinRoot);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
         return 0;

@@ -1,5 +1,6 @@
 #include "shared/ui/application.h"
 
+#include "shared/packagebuild.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/qttranslations.h"
 
@@ -18,6 +19,15 @@ void setUpApplication(const QString &name, const QString &desktopFileName, const
     installFontSubstitutions();
     QApplication::setFont(pGothic(9));
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
+DataFolders prepareProgramFolders(const QString &programFolder)
+{
+    DataFolders folders = chooseDataFolders(programFolder);
+    prepareDataFolders(folders);
+    if (folders.writable)
+        removePackageLeftovers(folders.skinRoot);
+    return folders;
 }
 
 } // namespace kirimo

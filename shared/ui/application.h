@@ -1,6 +1,8 @@
 #pragma once
 // The set-up both programs share once their application object exists.
 
+#include "shared/datafolder.h"
+
 class QIcon;
 class QString;
 
@@ -12,5 +14,10 @@ namespace kirimo {
 // one family keeps a single font file loaded). Qt's image pool gets one
 // thread: a few skin pictures need no more, and each costs memory for good.
 void setUpApplication(const QString &name, const QString &desktopFileName, const QIcon &icon);
+
+// The data folder and skin root for the programs in `programFolder` (beside
+// them, or the user's own when installed), made and seeded, without the
+// hidden folder of a skin whose building was cut short by a kill.
+DataFolders prepareProgramFolders(const QString &programFolder);
 
 } // namespace kirimo

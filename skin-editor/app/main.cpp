@@ -3,7 +3,6 @@
 #include "shared/appicon.h"
 #include "shared/commandline.h"
 #include "shared/datafolder.h"
-#include "shared/packagebuild.h"
 #include "shared/platform/topmost.h"
 #include "shared/platform/windowsystem.h"
 #include "shared/ui/application.h"
@@ -32,12 +31,7 @@ int main(int argc, char *argv[])
 
     // The skins Kirimo reads: beside the programs, or the user's own copies
     // when the program folder is installed read-only.
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    kirimo::DataFolders folders = kirimo::chooseDataFolders(programFolder);
-    kirimo::prepareDataFolders(folders);
-    // A skin whose building was cut short by a kill left its hidden folder.
-    if (folders.writable)
-        kirimo::removePackageLeftovers(folders.skinRoot);
+    const kirimo::DataFolders folders = kirimo::prepareProgramFolders(QCoreApplication::applicationDirPath());
     if (!folders.writable)
         kirimo::notifyNothingKept(QStringLiteral("スキンを保存できる場所がありません（%1 に書き込めません）。\n"
                                                  "スキンを開いて見ることはできますが、変更は保存されません。")

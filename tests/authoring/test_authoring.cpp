@@ -13,6 +13,7 @@
 #include "skin-editor/preview.h"
 #include "skin-editor/sidepanel.h"
 #include "skin-editor/sidewidgets.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 #include "tests/support/stagedfolder.h"
 
@@ -31,16 +32,12 @@
 #include <sys/stat.h>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 using namespace kirimo::tailora;
 using kirimo::test::StagedFolder;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ino_t inode(const QString &path)
 {

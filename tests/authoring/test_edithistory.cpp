@@ -3,6 +3,7 @@
 
 #include "skin-editor/authoring/edithistory.h"
 #include "skin-editor/authoring/replicadrag.h"
+#include "tests/support/filebytes.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -11,6 +12,7 @@
 #include <functional>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
 using namespace kirimo::tailora;
 
 namespace {
@@ -27,12 +29,6 @@ SkinModel startModel()
     m.skinS[BackgroundColour] = QString::number(kSystemButtonFace);
     m.skinS[Author] = QStringLiteral("作者");
     return m;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The editor as far as the history sees it: a model, its set.ini, and the

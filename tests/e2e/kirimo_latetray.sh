@@ -134,10 +134,7 @@ e2e_launch "$E2E_PROG/Kirimo"
 # The first window to show is the message; the main window is iconified.
 e2e_wait_window $E2E_PID
 e2e_settle 1
-MAIN=""
-for w in $(xdotool search --pid $E2E_PID 2>/dev/null); do
-    [ "$(e2e_wm_state $w)" = Iconic ] && MAIN=$w
-done
+MAIN=$(e2e_iconic_window $E2E_PID)
 e2e_check "started for the tray without one: the window is minimised on the taskbar" test -n "$MAIN"
 e2e_shot notray-start >/dev/null
 e2e_check "it says where the window went" told_once $E2E_PID "$MAIN"

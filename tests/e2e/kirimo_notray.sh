@@ -15,10 +15,7 @@ e2e_launch --faketime '2001-05-23 11:59:57' "$E2E_PROG/Kirimo"
 e2e_wait_window $E2E_PID
 TOLD=$E2E_WID
 e2e_settle 1
-MAIN=""
-for w in $(xdotool search --pid $E2E_PID 2>/dev/null); do
-    [ "$(e2e_wm_state $w)" = Iconic ] && MAIN=$w
-done
+MAIN=$(e2e_iconic_window $E2E_PID)
 e2e_check "started without a tray: minimised on the taskbar" test -n "$MAIN"
 e2e_shot start-told >/dev/null
 e2e_key $TOLD Return

@@ -150,7 +150,7 @@ e2e_cleanup()
 e2e_wm_settled()
 {
     local i pid end w
-    [ "${TL_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
+    [ "${E2E_WM_SETTLED:-}" = "$DISPLAY" ] && return 0
     e2e_require_tools xmessage
     for i in 1 2 3 4 5; do
         xmessage -name e2e-probe probe >/dev/null 2>&1 &
@@ -161,7 +161,7 @@ e2e_wm_settled()
             if [ -n "$w" ] && [ "$(e2e_wm_state "$w")" = Normal ]; then
                 kill $pid 2>/dev/null
                 wait $pid 2>/dev/null
-                TL_WM_SETTLED=$DISPLAY
+                E2E_WM_SETTLED=$DISPLAY
                 return 0
             fi
             sleep 0.05
@@ -996,6 +996,17 @@ e2e_wm_state()
     local s
     s=$(xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/^.*window state: *//p')
     echo "${s:-Withdrawn}"
+}
+
+# e2e_iconic_window PID: the window of PID minimised on the taskbar (the
+# last one, should there be several); nothing when none is.
+e2e_iconic_window()
+{
+    local w found=""
+    for w in $(xdotool search --pid "$1" 2>/dev/null); do
+        [ "$(e2e_wm_state "$w")" = Iconic ] && found=$w
+    done
+    echo "$found"
 }
 
 # e2e_background_spot SKIN: "x y" of a spot of bare background: halfway

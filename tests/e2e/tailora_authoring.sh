@@ -3,13 +3,10 @@
 # so, Esc during a drag puts it back, Ctrl+Z takes the drag back and Ctrl+Y
 # does it again; the skin check pane names a problem the drag makes and
 # leads to it. Screenshots under build/screenshots/authoring/.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
+tl_init "$@"
 e2e_stage Standard
-SKIN=Standard
-INI="$E2E_PROG/skin/$SKIN/set.ini"
+tl_skin Standard
 
 tl_start
 tl_open_skin "$SKIN"

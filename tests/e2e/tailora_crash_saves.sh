@@ -4,16 +4,11 @@
 # own temporary file is left in the package, and opening the skin again
 # removes it; a new skin is either all there or not there at all.
 # E2E_ROUNDS rounds (scripts/crash-test.sh runs more; E2E_KINDS picks them).
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
-tl_wm_settled
+tl_init "$@"
 e2e_stage
 ROUNDS=${E2E_ROUNDS:-10}
-SKIN=Night
-INI="$E2E_PROG/skin/$SKIN/set.ini"
-[ -f "$INI" ] || e2e_fail "no staged skin $SKIN"
+tl_skin Night
 OLD="$E2E_TMP/old.ini" NEW="$E2E_TMP/new.ini"
 cp "$INI" "$OLD"
 # The ToDo page's 内容 tab: its second field is slot 18, line 20.

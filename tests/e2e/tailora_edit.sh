@@ -3,15 +3,10 @@
 # tab, type into a field and compare set.ini's bytes after every keystroke;
 # a refused key writes nothing; closing the window writes nothing and ends
 # the program.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
-tl_wm_settled
+tl_init "$@"
 e2e_stage
-SKIN=Night
-INI="$E2E_PROG/skin/$SKIN/set.ini"
-[ -f "$INI" ] || e2e_fail "no staged skin $SKIN"
+tl_skin Night
 cp "$INI" "$E2E_TMP/original.ini"
 
 # expected_with SLOT TEXT: the original set.ini with one layout line replaced.

@@ -2,11 +2,8 @@
 # unprivileged user), so Tailora works on the skins Kirimo reads from the
 # user's folder under $XDG_DATA_HOME/kirimo/skin/, seeded at the first start.
 # An edit lands in the user's copy; the program folder stays as installed.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
-tl_wm_settled
+tl_init "$@"
 e2e_stage Standard Night
 e2e_user
 e2e_read_only "$E2E_PROG"

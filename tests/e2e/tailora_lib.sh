@@ -1,13 +1,31 @@
-# Helpers for the end-to-end tests of Tailora, on top of lib.sh. Places are
-# in the editor window's own pixels: the page tabs stand 116 pixels left of
-# the right edge from 24 down, one character a line at 12 pixels plus 10 per
-# tab; the element tabs 95 left of the edge; the side panel's fields 44 left
-# of the edge.
+# Helpers for the end-to-end tests of Tailora, on top of lib.sh (sourced
+# here). A test begins with
+#     source "$(dirname "$0")/tailora_lib.sh"
+#     tl_init "$@"
+#     e2e_stage [SKIN...]
+# Places are in the editor window's own pixels: the page tabs stand 116
+# pixels left of the right edge from 24 down, one character a line at 12
+# pixels plus 10 per tab; the element tabs 95 left of the edge; the side
+# panel's fields 44 left of the edge.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 TL_PAGE_CHARS=(6 4 4 4 5 3) # スケジュール ToDo アラーム 環境設定 バージョン その他
 
-# tl_wm_settled: see e2e_wm_settled (e2e_start_x --openbox waits for it too).
-tl_wm_settled() { e2e_wm_settled; }
+# tl_init STAGE_DIR SOURCE_DIR SCREENSHOT_DIR: e2e_init, then an X display
+# with openbox that manages windows.
+tl_init()
+{
+    e2e_init "$@"
+    e2e_start_x --openbox
+}
+
+# tl_skin NAME: SKIN and INI (its set.ini) for a staged skin package.
+tl_skin()
+{
+    SKIN=$1
+    INI="$E2E_PROG/skin/$SKIN/set.ini"
+    [ -f "$INI" ] || e2e_fail "no staged skin $SKIN"
+}
 
 # tl_start [WORDS...]: the staged Tailora, started after WORDS (another user,
 # variables); sets E2E_PID and E2E_WID (its main window).
@@ -15,7 +33,7 @@ tl_start()
 {
     e2e_need_program Tailora
     # Under a window manager, only once it manages windows.
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && tl_wm_settled
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && e2e_wm_settled
     e2e_launch "$@" "$E2E_PROG/Tailora"
     tl_wait_window $E2E_PID 30
     e2e_settle 0.8

@@ -3,11 +3,9 @@
 # picture placed by its fields, the text colour, the author. Then Kirimo
 # starts with that skin and its window is compared with Tailora's replica
 # (screenshots of both under build/screenshots/tailora_newskin/).
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
+tl_init "$@"
 e2e_require_tools convert compare
-e2e_start_x --openbox
 e2e_stage
 e2e_need_program Tailora
 e2e_need_program Kirimo

@@ -3,11 +3,8 @@
 # holds Kirimo on the matching panel, the replica and the side panel, side
 # by side. Also checks that the replica has the skin's background at the
 # preview's corner.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
-tl_wm_settled
+tl_init "$@"
 e2e_stage
 e2e_need_program Kirimo
 e2e_need_program Tailora

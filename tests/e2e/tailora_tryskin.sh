@@ -3,11 +3,8 @@
 # (Ctrl+T) makes the running Kirimo show the skin open in Tailora, without a
 # second Kirimo and without touching Yomelo.ini; the next start uses the
 # settings' skin again.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
-tl_wm_settled
+tl_init "$@"
 e2e_stage
 e2e_need_program Kirimo
 e2e_need_program Tailora

@@ -2,13 +2,10 @@
 # every replica pixel shows as 2 x 2, at 400 % as 4 x 4 with a grid line
 # between pixels, and back at 100 % the replica is as it was; nothing of it
 # writes set.ini. Screenshots under build/screenshots/zoom/.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tailora_lib.sh"
-e2e_init "$@"
-e2e_start_x --openbox
+tl_init "$@"
 e2e_stage Standard
-SKIN=Standard
-INI="$E2E_PROG/skin/$SKIN/set.ini"
+tl_skin Standard
 
 tl_start
 tl_open_skin "$SKIN"

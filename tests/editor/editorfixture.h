@@ -7,6 +7,7 @@
 #include "shared/ui/notify.h"
 #include "skin-editor/formmein.h"
 #include "tests/support/fakeclock.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/stagedfolder.h"
 
 #include <QDir>
@@ -69,12 +70,6 @@ inline SkinModel fullModel(const QString &prefix = QStringLiteral("a"))
     for (int slot = 0; slot < NoticePicture; ++slot)
         m.skinS[std::size_t(slot)] = QStringLiteral("%1%2.bmp").arg(prefix).arg(slot);
     return m;
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline void clickTab(QTabBar *bar, int index)

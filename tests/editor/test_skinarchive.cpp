@@ -4,16 +4,17 @@
 
 #include "shared/skin.h"
 #include "skin-editor/package/skinarchive.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/stagedfolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QtTest>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 using namespace kirimo;
+using kirimo::test::entriesUnder;
 using kirimo::test::StagedFolder;
 
 namespace {
@@ -55,17 +56,6 @@ bool writeZip(const QString &path, const QList<Entry> &entries)
     ok = archive_write_close(a) == ARCHIVE_OK && ok;
     archive_write_free(a);
     return ok;
-}
-
-QStringList filesBelow(const QString &dir)
-{
-    QStringList l;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        l << it.next().mid(dir.size());
-    l.sort();
-    return l;
 }
 
 QByteArray setIniBytes()
@@ -140,11 +130,11 @@ private slots:
         QVERIFY(QDir().mkpath(f.skinRoot()));
         const QString zip = f.path() + QStringLiteral("/hostile.zip");
         QVERIFY(writeZip(zip, entries));
-        const QStringList before = filesBelow(f.path());
+        const QStringList before = entriesUnder(f.path());
         const WriteResult r = importSkinArchive(zip, f.skinRoot(), QStringLiteral("New"));
         QVERIFY(!r);
         QVERIFY(!r.error.isEmpty());
-        QCOMPARE(filesBelow(f.path()), before);
+        QCOMPARE(entriesUnder(f.path()), before);
     }
 };
 

@@ -1,10 +1,10 @@
 // Whole packages looked after: copied, renamed, and their unnamed pictures.
 #include "skin-editor/package/skinhousekeeping.h"
 
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 #include "tests/support/stagedfolder.h"
 
-#include <QDirIterator>
 #include <QtTest>
 
 using namespace kirimo;
@@ -31,24 +31,6 @@ struct Fixture {
         saveSkin(blue + QStringLiteral("set.ini"), model);
     }
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every entry of the skin root, hidden ones too, as relative paths.
-QStringList entries(const QString &root)
-{
-    QStringList names;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names.append(QDir(root).relativeFilePath(it.next()));
-    names.sort();
-    return names;
-}
 
 } // namespace
 
@@ -87,7 +69,7 @@ private slots:
         QDir().mkpath(f.root + QStringLiteral("red"));
         writeFile(f.root + QStringLiteral("note"), "mine");
         QFile::link(f.root + QStringLiteral("nowhere"), f.root + QStringLiteral("link"));
-        const QStringList before = entries(f.root);
+        const QStringList before = entriesUnder(f.root);
 
         QVERIFY(packageNameProblem(f.root, name).contains(why));
         const WriteResult copied = duplicateSkinPackage(f.root, QStringLiteral("blue"), name);
@@ -96,8 +78,8 @@ private slots:
         const WriteResult renamed = renameSkinPackage(f.root, QStringLiteral("blue"), name);
         QVERIFY(!renamed.ok);
         QVERIFY2(renamed.error.contains(why), qPrintable(renamed.error));
-        QCOMPARE(entries(f.root), before);
-        QCOMPARE(bytesOf(f.root + QStringLiteral("note")), QByteArray("mine"));
+        QCOMPARE(entriesUnder(f.root), before);
+        QCOMPARE(fileBytes(f.root + QStringLiteral("note")), QByteArray("mine"));
     }
 
     void duplicateCopiesEveryPlainFile()
@@ -111,9 +93,9 @@ private slots:
         const WriteResult r = duplicateSkinPackage(f.root, QStringLiteral("blue"), QStringLiteral("青のコピー"));
         QVERIFY2(r.ok, qPrintable(r.error));
         const QString copy = f.root + QStringLiteral("青のコピー/");
-        QCOMPARE(entries(copy), (QStringList{"a0.bmp", "back.bmp", "set.ini", "spare.bmp"}));
+        QCOMPARE(entriesUnder(copy), (QStringList{"a0.bmp", "back.bmp", "set.ini", "spare.bmp"}));
         for (const char *name : {"a0.bmp", "back.bmp", "set.ini", "spare.bmp"})
-            QCOMPARE(bytesOf(copy + QLatin1String(name)), bytesOf(f.blue + QLatin1String(name)));
+            QCOMPARE(fileBytes(copy + QLatin1String(name)), fileBytes(f.blue + QLatin1String(name)));
         // The original is as it was, and no build folder is left over.
         QVERIFY(QFileInfo(f.blue + QStringLiteral("pointer.bmp")).isSymLink());
         QCOMPARE(QDir(f.root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -144,11 +126,11 @@ private slots:
     void renameMovesThePackageWhole()
     {
         Fixture f;
-        const QStringList before = entries(f.blue);
+        const QStringList before = entriesUnder(f.blue);
         const WriteResult r = renameSkinPackage(f.root, QStringLiteral("blue"), QStringLiteral("あお"));
         QVERIFY2(r.ok, qPrintable(r.error));
         QVERIFY(!QFileInfo::exists(f.blue));
-        QCOMPARE(entries(f.root + QStringLiteral("あお")), before);
+        QCOMPARE(entriesUnder(f.root + QStringLiteral("あお")), before);
         QVERIFY(!renameSkinPackage(f.root, QStringLiteral("gone"), QStringLiteral("x")).ok);
     }
 

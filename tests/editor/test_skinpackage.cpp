@@ -3,10 +3,10 @@
 
 #include "shared/packagebuild.h"
 
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 #include "tests/support/stagedfolder.h"
 
-#include <QDirIterator>
 #include <QtTest>
 
 #include <csignal>
@@ -41,18 +41,6 @@ struct Fixture {
         return path;
     }
 };
-
-// Every entry under `folder`, hidden ones included, as relative paths.
-QStringList entriesUnder(const QString &folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names.append(QDir(folder).relativeFilePath(it.next()));
-    names.sort();
-    return names;
-}
 
 // Lets writes past `bytes` fail as on a full disk, for one scope.
 struct FileSizeLimit {

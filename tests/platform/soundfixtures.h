@@ -1,11 +1,12 @@
 #pragma once
 // Sound files made by the tests themselves: a sine tone (or silence) as 16-bit
-// PCM WAV, and a Standard MIDI file with one note (or none).
+// PCM WAV, and a Standard MIDI file with one note (or none); writeFile puts
+// them in place.
 
 #include "shared/sound/sounddevice.h"
+#include "tests/support/filebytes.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QtEndian>
 #include <cmath>
@@ -98,12 +99,6 @@ inline QByteArray noteMidi(double seconds, bool withNote = true)
     smf.append("MTrk");
     appendBe(smf, quint32(track.size()), 4);
     return smf + track;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 } // namespace kirimo::test

@@ -197,9 +197,9 @@ private slots:
         QTest::newRow("runtime folder others may write in") << int(ForeignLockHeld) << int(OpenRuntime) << "home" << int(OwnCacheFolder) << false;
         QTest::newRow("the session's runtime folder") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheRuntimeFolder) << false;
         QTest::newRow("no folder of the user's") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(NoLock) << false;
-        // Without a runtime folder or a home there used to be no lock at all,
-        // and two starts overwrote each other's saves. The data folder is
-        // what must not be shared, so its lock lies in it wherever it can.
+        // Without a runtime folder or a home there is still a lock: two
+        // starts would overwrite each other's saves. The data folder is what
+        // must not be shared, so its lock lies in it wherever it can.
         QTest::newRow("no folder of the user's, data folder writable") << int(ForeignLockHeld) << int(NoRuntime) << "/nonexistent" << int(TheDataFolder) << true;
         QTest::newRow("runtime folder, data folder writable") << int(ForeignLockHeld) << int(PrivateRuntime) << "home" << int(TheDataFolder) << true;
         // clang-format on

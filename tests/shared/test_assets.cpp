@@ -4,6 +4,7 @@
 
 #include "shared/skin.h"
 #include "shared/textfile.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/stagedfolder.h"
 
 #include <QFile>
@@ -13,15 +14,10 @@
 #include <QtTest>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
 using kirimo::test::StagedFolder;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 quint32 le32(const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 quint16 le16(const QByteArray &b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -162,7 +158,7 @@ private slots:
     void alarmSounds()
     {
         QFETCH(QString, file);
-        const QByteArray b = readAll(m_folder.dataFolder() + file);
+        const QByteArray b = fileBytes(m_folder.dataFolder() + file);
         QVERIFY(b.size() > 44);
         QCOMPARE(b.left(4), QByteArray("RIFF"));
         QCOMPARE(le32(b, 4), quint32(b.size() - 8));
@@ -188,7 +184,7 @@ private slots:
     // as a track that overruns its chunk or never ends.
     void noticeTune()
     {
-        const QByteArray b = readAll(m_folder.dataFolder() + QStringLiteral("osirase.mid"));
+        const QByteArray b = fileBytes(m_folder.dataFolder() + QStringLiteral("osirase.mid"));
         QVERIFY(b.size() > 22);
         QCOMPARE(b.left(4), QByteArray("MThd"));
         QCOMPARE(be32(b, 4), quint32(6));

@@ -4,6 +4,7 @@
 
 #include "shared/datafolder.h"
 #include "shared/skin.h"
+#include "tests/support/filebytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,16 +17,9 @@
 #include <unistd.h>
 
 using namespace kirimo;
+using kirimo::test::writeFile;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray readFile(const QString &path)
 {

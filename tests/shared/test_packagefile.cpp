@@ -4,6 +4,7 @@
 
 #include "shared/packagefile.h"
 #include "shared/skin.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,15 +18,9 @@
 #include <unistd.h>
 
 using namespace kirimo;
+using kirimo::test::writeFile;
 
 namespace {
-
-void writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(b), b.size());
-}
 
 void savePicture(const QString &path, int width, int height)
 {
@@ -90,8 +85,8 @@ const QList<Fixture> &pictures()
         {"link to /dev/zero", "back.bmp", [](const QString &p, const QString &) { link("/dev/zero", p + "/back.bmp"); },
          false},
         {"folder", "back.bmp", [](const QString &p, const QString &) { QDir(p).mkdir("back.bmp"); }, false},
-        {"pixel bomb", "back.gif", [](const QString &p, const QString &) { writeRaw(p + "/back.gif", pixelBombGif()); },
-         false},
+        {"pixel bomb", "back.gif",
+         [](const QString &p, const QString &) { QVERIFY(writeFile(p + "/back.gif", pixelBombGif())); }, false},
         {"as wide as allowed", "back.bmp",
          [](const QString &p, const QString &) { savePicture(p + "/back.bmp", kPictureMaxSide, 2); }, true},
         {"wider than allowed", "back.bmp",
@@ -109,8 +104,8 @@ const QList<Fixture> &pictures()
 const QList<Fixture> &setInis()
 {
     static const QList<Fixture> cases = {
-        {"plain set.ini", "set.ini", [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni()); },
-         true},
+        {"plain set.ini", "set.ini",
+         [](const QString &p, const QString &) { QVERIFY(writeFile(p + "/set.ini", setIni())); }, true},
         {"FIFO", "set.ini",
          [](const QString &p, const QString &) { QCOMPARE(::mkfifo(QFile::encodeName(p + "/set.ini"), 0600), 0); },
          false},
@@ -118,12 +113,14 @@ const QList<Fixture> &setInis()
          false},
         {"link outside the package", "set.ini",
          [](const QString &p, const QString &o) {
-             writeRaw(o + "/set.ini", setIni());
+             QVERIFY(writeFile(o + "/set.ini", setIni()));
              link(o + "/set.ini", p + "/set.ini");
          },
          false},
         {"10 MB after its 76 lines", "set.ini",
-         [](const QString &p, const QString &) { writeRaw(p + "/set.ini", setIni() + QByteArray(10 << 20, '7')); },
+         [](const QString &p, const QString &) {
+             QVERIFY(writeFile(p + "/set.ini", setIni() + QByteArray(10 << 20, '7')));
+         },
          true},
     };
     return cases;
@@ -194,7 +191,7 @@ private slots:
         QByteArray s = setIni();
         s.chop(QByteArray("s18\r\n").size());
         s += QByteArray(kSetIniMaxBytes, 'a') + "\r\n";
-        writeRaw(path, s);
+        QVERIFY(writeFile(path, s));
         SkinModel model;
         model.skinS[Author] = QStringLiteral("kept");
         QVERIFY(loadSkin(path, model));

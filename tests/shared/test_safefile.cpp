@@ -2,6 +2,7 @@
 
 #include "shared/safefile.h"
 #include "shared/textfile.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,21 +16,10 @@
 #include <unistd.h>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(b), b.size());
-}
 
 QStringList filesIn(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
@@ -87,14 +77,14 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
         const QByteArray p = QFile::encodeName(path);
         if (what == "file" || what == "empty" || what == "cap") {
-            writeRaw(path, bytes);
+            QVERIFY(writeFile(path, bytes));
         } else if (what == "link") {
-            writeRaw(dir.filePath("real"), bytes);
+            QVERIFY(writeFile(dir.filePath("real"), bytes));
             QVERIFY(QFile::link(dir.filePath("real"), path));
         } else if (what == "dangling") {
             QVERIFY(QFile::link(dir.filePath("none"), path));
         } else if (what == "over") {
-            writeRaw(path, QByteArray(65, 'x'));
+            QVERIFY(writeFile(path, QByteArray(65, 'x')));
         } else if (what == "fifo") {
             QCOMPARE(::mkfifo(p.constData(), 0600), 0);
         } else if (what == "zero" || what == "null") {
@@ -102,7 +92,7 @@ private slots:
         } else if (what == "noread") {
             if (::geteuid() == 0)
                 QSKIP("root reads every file");
-            writeRaw(path, "a\r\n");
+            QVERIFY(writeFile(path, "a\r\n"));
             QVERIFY(QFile::setPermissions(path, QFile::WriteOwner));
         }
         QElapsedTimer t;
@@ -129,18 +119,18 @@ private slots:
     {
         QTemporaryDir dir;
         const QString victim = dir.filePath(QStringLiteral("bashrc"));
-        writeRaw(victim, "mine\n");
+        QVERIFY(writeFile(victim, "mine\n"));
         QVERIFY(QDir().mkpath(dir.filePath("skin/s")));
         const QString path = dir.filePath(QStringLiteral("skin/s/set.ini"));
         QVERIFY(QFile::link(victim, path));
         QVERIFY(writeLines(path, {QStringLiteral("back.bmp")}));
-        QCOMPARE(readAll(victim), QByteArray("mine\n"));
+        QCOMPARE(fileBytes(victim), QByteArray("mine\n"));
         QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(readAll(path), QByteArray("back.bmp\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("back.bmp\r\n"));
         // Deleting removes a link itself too.
         QVERIFY(QFile::link(victim, dir.filePath("skin/s/Ala.dat")));
         QVERIFY(removeFile(dir.filePath("skin/s/Ala.dat")));
-        QCOMPARE(readAll(victim), QByteArray("mine\n"));
+        QCOMPARE(fileBytes(victim), QByteArray("mine\n"));
         QCOMPARE(filesIn(dir.filePath("skin/s")), QStringList{"set.ini"});
     }
 
@@ -150,7 +140,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("2001年5月.dat"));
-        writeRaw(path, "1\x93\xfa\r\n");
+        QVERIFY(writeFile(path, "1\x93\xfa\r\n"));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
         const ino_t before = inode(path);
         const QDateTime modified = QFileInfo(path).lastModified();
@@ -159,7 +149,7 @@ private slots:
         QCOMPARE(QFileInfo(path).lastModified(), modified);
         QVERIFY(replaceFile(path, "2\x93\xfa\r\n"));
         QVERIFY(inode(path) != before);
-        QCOMPARE(readAll(path), QByteArray("2\x93\xfa\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("2\x93\xfa\r\n"));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));
@@ -172,9 +162,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("ピッ.wav"));
         QVERIFY(replaceFile(path, "new", Replace::IfMissing));
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(fileBytes(path), QByteArray("new"));
         QVERIFY(!replaceFile(path, "other", Replace::IfMissing));
-        QCOMPARE(readAll(path), QByteArray("new"));
+        QCOMPARE(fileBytes(path), QByteArray("new"));
         QVERIFY(QFile::link(dir.filePath("none"), dir.filePath("link")));
         QVERIFY(!replaceFile(dir.filePath("link"), "other", Replace::IfMissing));
         QVERIFY(QFileInfo(dir.filePath("link")).isSymLink());
@@ -197,7 +187,7 @@ private slots:
                                "ToDo.dat.kirimo-save-" + dead + "-a1B2c3",
                                ".ToDo.dat.kirimo-save-x-a1B2c3"};
         for (const QString &name : gone + kept)
-            writeRaw(dir.filePath(name), "x");
+            QVERIFY(writeFile(dir.filePath(name), "x"));
         QVERIFY(QDir().mkpath(dir.filePath(".Ala.dat.kirimo-save-" + dead + "-folder")));
         QCOMPARE(removeLeftovers(dir.path()), int(gone.size()));
         QStringList left = filesIn(dir.path());

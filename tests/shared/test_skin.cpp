@@ -2,6 +2,7 @@
 #include "shared/datafolder.h"
 #include "shared/skin.h"
 
+#include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 
 #include <QDir>
@@ -13,19 +14,10 @@
 #include <QtTest>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 
 namespace {
-void writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 SkinModel sampleModel()
 {
@@ -55,7 +47,7 @@ private slots:
         SkinModel m = sampleModel();
         m.skinS[19] = QStringLiteral("never stored");
         QVERIFY(saveSkin(path, m));
-        const QByteArray bytes = readAll(path);
+        const QByteArray bytes = fileBytes(path);
         QCOMPARE(bytes.count("\r\n"), kSetIniLines);
         QVERIFY(bytes.endsWith("\r\n"));
         QVERIFY(!bytes.contains("never stored"));
@@ -106,7 +98,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         QByteArray b = "back.bmp\r\n 10 \r\nabc\r\n 30 \r\n40000\r\n 50 \r\n";
-        writeRaw(path, b);
+        QVERIFY(writeFile(path, b));
         SkinModel m;
         m.skinXY[1] = 77;
         m.skinXY[3] = 88;
@@ -151,7 +143,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         if (!bytes.isEmpty())
-            writeRaw(path, bytes);
+            QVERIFY(writeFile(path, bytes));
         SkinModel withReport, without;
         SkinReadReport report;
         report.lines = 99; // filled afresh
@@ -178,7 +170,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("set.ini"));
         QByteArray b = skinFileBytes(sampleModel());
         b += "extra line\r\n";
-        writeRaw(path, b);
+        QVERIFY(writeFile(path, b));
         SkinModel m;
         QVERIFY(loadSkin(path, m));
         QCOMPARE(m.skinS[19], QString());
@@ -199,8 +191,8 @@ private slots:
         QVERIFY(QDir().mkpath(root + QStringLiteral("Standard")));
         QVERIFY(QDir().mkpath(root + QStringLiteral("空のスキン"))); // no set.ini: still listed
         QVERIFY(QDir().mkpath(root + QStringLiteral(".hidden")));
-        writeRaw(root + QStringLiteral("Standard/set.ini"), "x\r\n");
-        writeRaw(root + QStringLiteral("readme.txt"), "x");
+        QVERIFY(writeFile(root + QStringLiteral("Standard/set.ini"), "x\r\n"));
+        QVERIFY(writeFile(root + QStringLiteral("readme.txt"), "x"));
         QVERIFY(QFile::link(root + QStringLiteral("readme.txt"), root + QStringLiteral("link")));
         QStringList names = listSkins(root);
         names.sort();

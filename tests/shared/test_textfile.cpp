@@ -1,4 +1,5 @@
 #include "shared/textfile.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/smalldisk.h"
 
 #include <QDir>
@@ -12,19 +13,10 @@
 #include <unistd.h>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
 QByteArray pair(int code)
 {
     QByteArray b;
@@ -115,12 +107,12 @@ private slots:
         QVERIFY2(doubles > 7000 + 1880, qPrintable(QString::number(doubles)));
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("all.dat"));
-        writeRaw(path, all + "\r\n");
+        QVERIFY(writeFile(path, all + "\r\n"));
         const auto lines = readLines(path);
         QVERIFY(lines);
         QCOMPARE(lines->size(), 1);
         QVERIFY(writeLines(path, *lines));
-        QCOMPARE(readAll(path), all + "\r\n");
+        QCOMPARE(fileBytes(path), all + "\r\n");
     }
 
     void invalidBytesSurvive_data()
@@ -138,14 +130,14 @@ private slots:
         QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.dat"));
-        writeRaw(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         const auto lines = readLines(path);
         QVERIFY(lines);
         QVERIFY(writeLines(path, *lines));
         QByteArray expected = bytes;
         if (!expected.endsWith("\r\n"))
             expected += "\r\n";
-        QCOMPARE(readAll(path), expected);
+        QCOMPARE(fileBytes(path), expected);
     }
 
     // After the first save a load and save changes nothing; where a raw byte
@@ -231,7 +223,7 @@ private slots:
         QFETCH(QStringList, lines);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.dat"));
-        writeRaw(path, bytes);
+        QVERIFY(writeFile(path, bytes));
         QCOMPARE(readLines(path).value_or(QStringList{"<missing>"}), lines);
     }
 
@@ -240,9 +232,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("x.dat"));
         QVERIFY(writeLines(path, {QStringLiteral("予定"), QString(), QStringLiteral("b")}));
-        QCOMPARE(readAll(path), QByteArray("\x97\x5c\x92\xe8\r\n\r\nb\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("\x97\x5c\x92\xe8\r\n\r\nb\r\n"));
         QVERIFY(writeLines(path, {}));
-        QCOMPARE(readAll(path), QByteArray());
+        QCOMPARE(fileBytes(path), QByteArray());
     }
 
     void missingFileIsNotALine() { QVERIFY(!readLines(QStringLiteral("/nonexistent/kirimo/x.dat"))); }
@@ -255,7 +247,7 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("ro"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + QStringLiteral("/ToDo.dat");
-        writeRaw(path, "old\r\n");
+        QVERIFY(writeFile(path, "old\r\n"));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
         auto attempt = [&] { return writeLines(path, {QStringLiteral("new")}); };
@@ -280,7 +272,7 @@ private slots:
         }
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(failed);
-        QCOMPARE(readAll(path), QByteArray("old\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ToDo.dat")});
     }
 
@@ -311,10 +303,11 @@ private slots:
         const kirimo::test::SmallDiskRun run =
             kirimo::test::runOnSmallDisk(dir.path(), "64k", [&]() -> std::optional<QByteArray> {
                 const QString path = dir.filePath(QStringLiteral("ToDo.dat"));
-                writeRaw(path, "old\r\n");
+                if (!writeFile(path, "old\r\n"))
+                    return std::nullopt;
                 const WriteResult r = writeLines(path, QStringList(20000, QStringLiteral("0123456789abcdef")));
                 return QByteArray::number(r.ok) + '\n' + QString(r.error).replace('\n', ' ').toUtf8() + '\n'
-                       + readAll(path) + '\n'
+                       + fileBytes(path) + '\n'
                        + QByteArray::number(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size());
             });
         if (!run.mounted)
@@ -334,7 +327,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(removeFile(dir.filePath(QStringLiteral("none.dat"))));
         const QString path = dir.filePath(QStringLiteral("a.dat"));
-        writeRaw(path, "x");
+        QVERIFY(writeFile(path, "x"));
         QVERIFY(removeFile(path));
         QVERIFY(!QFile::exists(path));
     }

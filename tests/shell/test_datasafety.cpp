@@ -11,6 +11,7 @@
 #include "scheduler/shell/settings.h"
 #include "scheduler/todo/todolists.h"
 #include "skin-editor/editormodel.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/smalldisk.h"
 
 #include <QDir>
@@ -26,20 +27,10 @@
 #include <unistd.h>
 
 using namespace kirimo;
+using kirimo::test::fileBytes;
+using kirimo::test::writeFile;
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeRaw(const QString &path, const QByteArray &b)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size() && f.flush();
-}
 
 // Lines of `width` characters, in all about `bytes` bytes.
 QByteArray numberedLines(const QByteArray &prefix, qsizetype bytes)
@@ -191,9 +182,9 @@ private slots:
                 const Kind &k = kinds().at(kind);
                 const QString path = folder + QString::fromUtf8(k.file);
                 const QString fileFolder = QFileInfo(path).path();
-                if (!QDir().mkpath(fileFolder) || !writeRaw(path, old))
+                if (!QDir().mkpath(fileFolder) || !writeFile(path, old))
                     return std::nullopt;
-                if (QByteArray(k.file) == "ToDo2.dat" && !writeRaw(folder + "ToDo.dat", "open\r\n"))
+                if (QByteArray(k.file) == "ToDo2.dat" && !writeFile(folder + "ToDo.dat", "open\r\n"))
                     return std::nullopt;
                 const std::function<WriteResult()> save = k.loadThenSave(folder);
                 fillDisk(dir.path());
@@ -201,7 +192,7 @@ private slots:
                 QStringList beside = QDir(fileFolder).entryList(QDir::Files | QDir::Hidden);
                 beside.removeAll(QStringLiteral("filler"));
                 return QByteArray::number(r.ok) + '\n' + QString(r.reason).toUtf8() + '\n'
-                       + QByteArray::number(readAll(path) == old) + '\n' + beside.join(QLatin1Char(' ')).toUtf8();
+                       + QByteArray::number(fileBytes(path) == old) + '\n' + beside.join(QLatin1Char(' ')).toUtf8();
             });
         if (!run.mounted)
             QSKIP("cannot mount a small file system here (needs root)");

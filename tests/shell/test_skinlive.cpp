@@ -7,6 +7,7 @@
 #include "scheduler/shell/skinwatch.h"
 #include "shared/ui/notify.h"
 #include "tests/support/fakeclock.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/startedkirimo.h"
 
 #include <QDir>
@@ -19,15 +20,7 @@
 using namespace kirimo;
 using namespace kirimo::test;
 
-namespace {
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestSkinLive : public QObject
 {
@@ -139,7 +132,7 @@ private slots:
         QCOMPARE(k.folder.readData(QStringLiteral("Yomelo.ini")), settings);
         w.shutDown(false);
         QCOMPARE(k.folder.readData(QStringLiteral("Yomelo.ini")), settings);
-        QCOMPARE(bytesOf(root + QStringLiteral("Night/set.ini")).size() > 0, true);
+        QCOMPARE(fileBytes(root + QStringLiteral("Night/set.ini")).size() > 0, true);
     }
 };
 

@@ -1,12 +1,12 @@
 #pragma once
-// Pictures made by the tests themselves, in the three kinds a skin takes.
+// Pictures made by the tests themselves, in the three kinds a skin takes
+// (and fileBytes/writeFile to put them in place).
+
+#include "tests/support/filebytes.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColor>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QString>
 
@@ -45,19 +45,6 @@ inline QByteArray gifDeclaring(int width, int height)
     gif[8] = char(height & 0xFF);
     gif[9] = char(height >> 8);
     return gif;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 inline QByteArray bmpBytes(const QColor &colour, int width = 4, int height = 3)
