@@ -21,8 +21,8 @@
 #              only when REGEX matches its name (-o callgrind): instructions
 #              to the first map hardly vary, and valgrind takes minutes.
 # The "noise" column is the larger of the two builds' spreads (half the
-# distance between the lowest and highest sample, over the median), so that
-# a ratio inside it is no change.
+# interquartile range of the samples, over the median; with two samples,
+# half their distance), so that a ratio inside it is no change.
 #
 # Builds: configure and build each commit in a folder of its own, outside
 # the source tree, e.g.
@@ -242,8 +242,13 @@ for line in open(sys.argv[1]):
 def fig(v):
     return "%.4g" % v
 def spread(v):
+    # Half the interquartile range over the median: one stray sample of a
+    # busy moment does not widen it.
     m = statistics.median(v)
-    return (max(v) - min(v)) / 2 / m if len(v) > 1 and m > 0 else 0.0
+    if len(v) < 2 or m <= 0:
+        return 0.0
+    q1, _, q3 = statistics.quantiles(v, n=4, method="inclusive")
+    return (q3 - q1) / 2 / m
 rows = [("benchmark", "unit", "before", "after", "after/before", "noise")]
 for name, unit in order:
     b, a = samples[(name, unit)]["before"], samples[(name, unit)]["after"]
