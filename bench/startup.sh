@@ -25,7 +25,12 @@
 # holding this month's; start-up and idle of both are reported, with the
 # ratio of the rounds (the data folder's watch included).
 #
-# usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS] [-y YEARS]
+# With -c OTHER, the Kirimo program OTHER (another build of it, say the one
+# before a change) starts too in every round, in a program folder of its own
+# like the first one; its start-up against the text floor is reported beside
+# Kirimo's, each the median of the rounds' own ratios.
+#
+# usage: bench/startup.sh [-b BUILD_DIR] [-n RUNS] [-i IDLE_SECONDS] [-s SETTLE_SECONDS] [-y YEARS] [-c OTHER]
 #   BUILD_DIR  holds stage/Kirimo, bench/bare_window and bench/bare_text_window
 #              (default: build)
 #   RUNS       rounds, one launch of each program in each (default 16)
@@ -40,14 +45,16 @@ runs=16
 idle=60
 settle=1
 years=0
-while getopts "b:n:i:s:y:h" o; do
+other=""
+while getopts "b:n:i:s:y:c:h" o; do
     case $o in
     b) build=$(cd "$OPTARG" && pwd) || exit 2 ;;
     n) runs=$OPTARG ;;
     i) idle=$OPTARG ;;
     s) settle=$OPTARG ;;
     y) years=$OPTARG ;;
-    *) sed -n '2,33p' "$0"; exit 2 ;;
+    c) other=$(realpath "$OPTARG") || exit 2 ;;
+    *) sed -n '2,38p' "$0"; exit 2 ;;
     esac
 done
 
@@ -103,6 +110,14 @@ if [ "$years" -gt 0 ]; then
     fill_years "$E2E_DATA" 0
     fill_years "$years_prog/データファイル" "$years"
     programs+=(years)
+fi
+if [ -n "$other" ]; then
+    [ -x "$other" ] || e2e_fail "no $other"
+    other_prog="$E2E_TMP/other/きりも"
+    mkdir -p "$other_prog"
+    cp -a "$E2E_PROG/." "$other_prog/"
+    cp "$other" "$other_prog/Kirimo"
+    programs+=(other)
 fi
 
 # A font cache of the run's own: programs under a fake clock elsewhere on the
@@ -234,7 +249,7 @@ r2() { awk -v r="$1" 'BEGIN { if (r == "nan" || r == "-") print r; else printf "
 declare -A times rss cpu
 for p in "${programs[@]}"; do times[$p]="" rss[$p]="" cpu[$p]=""; done
 # The rounds' own ratios of Kirimo to each floor (start-up and processor).
-declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="" [years]="")
+declare -A rounds=([bare]="" [text]="" [cpu_bare]="" [cpu_text]="" [years]="" [other]="" [cpu_other]="")
 # start_prog NAME: start_one with the program and arguments of NAME.
 start_prog()
 {
@@ -243,6 +258,7 @@ start_prog()
     bare) start_one "$E2E_PROG/bare_window" ;;
     text) start_one "$E2E_PROG/bare_text_window" ;;
     years) start_one "$years_prog/Kirimo" ;;
+    other) start_one "$other_prog/Kirimo" ;;
     esac
 }
 
@@ -271,6 +287,10 @@ for i in $(seq 1 "$runs"); do
     rounds[cpu_bare]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[bare]##* }")"
     rounds[cpu_text]+=" $(ratio "${cpu[Kirimo]##* }" "${cpu[text]##* }")"
     [ "$years" -gt 0 ] && rounds[years]+=" $(ratio "${times[years]##* }" "$k")"
+    if [ -n "$other" ]; then
+        rounds[other]+=" $(ratio "${times[other]##* }" "${times[text]##* }")"
+        rounds[cpu_other]+=" $(ratio "${cpu[other]##* }" "${cpu[text]##* }")"
+    fi
     echo "run $i: Kirimo $k ms, bare ${times[bare]##* } ms, text ${times[text]##* } ms" >&2
 done
 
@@ -328,6 +348,13 @@ if [ "$years" -gt 0 ]; then
     row "start-up, median (ms)" "${tmed[years]}" "${tmed[Kirimo]}" "" "Y/month" "$yr" "Y/month<=1.1" "$(verdict "$yr" 1.1)"
     row "idle CPU (% of a core)" "${idle_pct[years]}" "${idle_pct[Kirimo]}" "" "" "" "<=0.1%" "$(verdict "${idle_pct[years]}" 0.1)"
     row "idle CPU (clock ticks)" "${idle_ticks[years]}" "${idle_ticks[Kirimo]}"
+fi
+if [ -n "$other" ]; then
+    echo
+    echo "The other Kirimo ($other):"
+    row "start-up, median (ms)" "${tmed[other]}" "" "${tmed[text]}" "" \
+        "$(r2 "$(echo "${rounds[other]}" | median)")" "K/text<=1.15" "$(verdict "$(r2 "$(echo "${rounds[other]}" | median)")" 1.15)"
+    row "processor by map (ms)" "${cmed[other]}" "" "${cmed[text]}" "" "$(r2 "$(echo "${rounds[cpu_other]}" | median)")"
 fi
 echo
 for p in "${programs[@]}"; do

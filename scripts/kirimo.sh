@@ -35,6 +35,8 @@ packages=(
   xvfb xauth xdotool xclip trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   dunst libnotify-bin xfce4-panel weston
+  # a launcher's side of the startup notification (X11 client messages)
+  python3-xlib
   # an independent list of Japanese public holidays to check ours against
   python3-holidays
   # a real sync tool for the data folder kept on two computers

@@ -8,7 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -90,6 +94,32 @@ QByteArray DataWatch::hashOf(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+QFuture<QByteArray> DataWatch::hashLater(const QString &path, const Stamp &stamp)
+{
+    auto promise = std::make_shared<QPromise<QByteArray>>();
+    QFuture<QByteArray> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path, stamp] {
+        QByteArray bytes;
+        // The bytes are those held only if the file is still the one stamped.
+        const bool read = readForCompare(path, bytes) && stampOf(path) == stamp;
+        promise->addResult(read ? hashOf(bytes) : QByteArray());
+        promise->finish();
+    });
+    return future;
+}
+
+void DataWatch::settle(Known &k)
+{
+    if (!k.hashing.isValid())
+        return;
+    k.hashing.waitForFinished();
+    const QByteArray hash = k.hashing.result();
+    k.hashing = {};
+    k.hashKnown = !hash.isNull();
+    k.hash = hash;
+}
+
 void DataWatch::hold(const QString &name, bool readNow)
 {
     if (m_folder.isEmpty() || name.isEmpty())
@@ -98,12 +128,12 @@ void DataWatch::hold(const QString &name, bool readNow)
     Known k;
     k.stamp = stampOf(path);
     k.exists = k.stamp.exists;
-    if (readNow) {
-        QByteArray bytes;
-        k.hashKnown = !k.exists || readForCompare(path, bytes);
-        if (k.hashKnown && k.exists)
-            k.hash = hashOf(bytes);
-    }
+    // Read on another thread: start-up holds its files before the window's
+    // first frame, and a large one takes long to hash.
+    if (readNow && k.exists)
+        k.hashing = hashLater(path, k.stamp);
+    else
+        k.hashKnown = readNow;
     m_known.insert(name, k);
     if (m_watcher && k.exists && !m_watcher->files().contains(path))
         m_watcher->addPath(path);
@@ -122,6 +152,7 @@ void DataWatch::ownWrite(const QString &path, const QByteArray *bytes)
     const auto it = m_known.find(path.mid(m_folder.size()));
     if (it == m_known.end())
         return;
+    it->hashing = {};
     it->exists = bytes != nullptr;
     it->hashKnown = true;
     it->hash = bytes ? hashOf(*bytes) : QByteArray();
@@ -152,6 +183,7 @@ void DataWatch::check()
         auto it = m_known.find(name);
         if (it == m_known.end() || (it->stamp.valid && it->stamp == now))
             continue;
+        settle(*it);
         QByteArray bytes;
         const bool readable = now.exists && readForCompare(path, bytes);
         if (now.exists && !readable) {

@@ -13,6 +13,7 @@
 // is left alone, also when the system's report of that write comes late.
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -80,9 +81,15 @@ private:
         bool exists = false;
         bool hashKnown = false;
         QByteArray hash;
+        // hold's hash of the bytes, made on another thread (a large file
+        // takes long); null when the file changed meanwhile.
+        QFuture<QByteArray> hashing;
     };
     static Stamp stampOf(const QString &path);
     static QByteArray hashOf(const QByteArray &bytes);
+    static QFuture<QByteArray> hashLater(const QString &path, const Stamp &stamp);
+    // Takes in the hash hold started, waiting for it if need be.
+    static void settle(Known &k);
     void reported();
     void check();
     void rewatch();

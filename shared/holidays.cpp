@@ -91,11 +91,14 @@ int ruleDay(const Rule &r, int year)
 // A holiday of the law itself (not a substitute or in-between day).
 const char16_t *nationalHoliday(const QDate &date)
 {
+    // The parts once: each of QDate's works them out from the day number.
     const int year = date.year();
     if (year < kFirstYear || year > kLastYear || date < kLawInForce)
         return nullptr;
+    const int month = date.month();
+    const int day = date.day();
     for (const Rule &r : kRules) {
-        if (r.month == date.month() && year >= r.from && year <= r.to && ruleDay(r, year) == date.day())
+        if (r.month == month && year >= r.from && year <= r.to && ruleDay(r, year) == day)
             return r.name;
     }
     return nullptr;

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,7 +145,7 @@ int openRegularFile(const QString &path, int extraFlags)
     return fd;
 }
 
-FileRead readDataFile(const QString &path, qint64 maxBytes)
+FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -176,14 +176,21 @@ FileRead readDataFile(const QString &path, qint64 maxBytes)
         return tooLarge();
     }
     FileRead r;
-    // One byte over the cap tells a file that grew since fstat.
-    const bool ok = readUpTo(fd, maxBytes + 1, r.bytes, st.st_size);
+    // One byte over the cap tells a file that grew since fstat; one over the
+    // head, a file longer than it.
+    const bool head = headBytes >= 0 && headBytes < maxBytes;
+    const qint64 limit = (head ? headBytes : maxBytes) + 1;
+    const bool ok = readUpTo(fd, limit, r.bytes, qMin<qint64>(st.st_size, limit));
     const int e = errno;
     ::close(fd);
     if (!ok)
         return refused(path, systemReason(e));
-    if (r.bytes.size() > maxBytes)
+    if (head && r.bytes.size() > headBytes) {
+        r.bytes.truncate(headBytes);
+        r.whole = false;
+    } else if (r.bytes.size() > maxBytes) {
         return tooLarge();
+    }
     r.status = FileRead::Status::Read;
     return r;
 }
@@ -252,8 +259,23 @@ WriteResult removeFile(const QString &path)
 
 bool isSaveTemporaryName(const QString &fileName)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.kirimo-save-[0-9]+-[A-Za-z0-9]{6}$"));
-    return pattern.match(fileName).hasMatch();
+    // ".NAME.kirimo-save-PID-XXXXXX", told apart by hand: a regular expression
+    // would be compiled at every start for the few hidden names there are.
+    // The number and the six letters hold no dot, so only the last mark can
+    // begin them.
+    const qsizetype mark = fileName.lastIndexOf(kTempMark);
+    if (mark < 2 || !fileName.startsWith(QLatin1Char('.')) || QStringView(fileName).left(mark).contains(u'\n'))
+        return false;
+    const QStringView rest = QStringView(fileName).mid(mark + kTempMark.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    if (dash < 1 || rest.size() - dash - 1 != 6)
+        return false;
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const auto letterOrDigit = [&](QChar c) {
+        return digit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    return std::all_of(rest.begin(), rest.begin() + dash, digit)
+           && std::all_of(rest.begin() + dash + 1, rest.end(), letterOrDigit);
 }
 
 int removeLeftovers(const QString &folder)

@@ -50,7 +50,8 @@ constexpr qint64 kSettingsFileMaxBytes = 64 * 1024;
 struct FileRead {
     enum class Status { Read, Missing, Refused };
     Status status = Status::Missing;
-    QByteArray bytes; // empty unless Read
+    QByteArray bytes;  // empty unless Read
+    bool whole = true; // false: `bytes` are only the file's beginning
     // Refused: a sentence naming the file, then on a second line the reason.
     QString error;
     QString reason;
@@ -61,7 +62,9 @@ struct FileRead {
 // (a dangling link counts as nothing), or a folder, which no save can
 // replace (each save fails and is told). Refused: anything else that is not a
 // readable regular file of at most `maxBytes`.
-FileRead readDataFile(const QString &path, qint64 maxBytes);
+// With `headBytes` of 0 or more only that many bytes of a longer file are
+// read (`whole` false), under the same rules and the same cap for the file.
+FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes = -1);
 
 // Opens `path` for reading under the rules above (no cap): the descriptor,
 // or -1 with errno set (EINVAL for a file that is not a regular one).

@@ -10,9 +10,12 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPalette>
+#include <QScopeGuard>
 #include <QScreen>
 
+#include <limits>
 #include <mutex>
+#include <optional>
 
 #include <cmath>
 
@@ -109,6 +112,54 @@ QImage readCapped(QImageReader &reader, const QString &path)
         return {};
     return image;
 }
+quint32 littleEndian32(const uchar *p) { return p[0] | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+
+// The pictures of a skin are nearly always plain 24-bit Windows bitmaps.
+// Qt's general reader spends ten times what this one pass does on them (most
+// of all on the background, before the window can first show). The image is
+// the one Qt makes; anything else (a palette, bit fields, compression, a
+// short file) gives nullopt and is Qt's to read.
+std::optional<QImage> readPlainBitmap(QFile &file, const QString &path)
+{
+    constexpr int kHeaders = 14 + 40;
+    const qint64 fileSize = file.size();
+    if (fileSize < kHeaders)
+        return std::nullopt;
+    // Mapped, not read: the pixels go once from the file's pages to the image.
+    uchar *const mapped = file.map(0, fileSize);
+    if (!mapped)
+        return std::nullopt;
+    const auto unmap = qScopeGuard([&] { file.unmap(mapped); });
+    const uchar *h = mapped;
+    const quint32 pixelsAt = littleEndian32(h + 10);
+    const auto width = qint32(littleEndian32(h + 18));
+    const auto height = qint32(littleEndian32(h + 22));
+    if (h[0] != 'B' || h[1] != 'M' || littleEndian32(h + 14) != 40 || (h[26] | h[27] << 8) != 1
+        || (h[28] | h[29] << 8) != 24 || littleEndian32(h + 30) != 0 || pixelsAt < kHeaders || width <= 0 || height == 0
+        || height == std::numeric_limits<qint32>::min())
+        return std::nullopt;
+    // A bottom-up picture (the usual kind) has a positive height.
+    const int rows = height < 0 ? -height : height;
+    if (width > kPictureMaxSide || rows > kPictureMaxSide)
+        return QImage();
+    const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
+    if (qint64(pixelsAt) + stride * rows > fileSize)
+        return std::nullopt;
+    if (!charge(path, decodedBytes(QSize(width, rows))))
+        return QImage();
+    QImage image(width, rows, QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    for (int y = 0; y < rows; ++y) {
+        const uchar *in = h + pixelsAt + stride * (height < 0 ? y : rows - 1 - y);
+        auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+    }
+    image.setDotsPerMeterX(qint32(littleEndian32(h + 38)));
+    image.setDotsPerMeterY(qint32(littleEndian32(h + 42)));
+    return image;
+}
 } // namespace
 
 QImage readPicture(const QString &path)
@@ -117,6 +168,10 @@ QImage readPicture(const QString &path)
     if (!openPackageFile(path, file) || file.size() > kPictureMaxBytes)
         return {};
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix == "bmp") {
+        if (std::optional<QImage> image = readPlainBitmap(file, path))
+            return *image;
+    }
     if (!suffix.isEmpty()) {
         // Without this Qt asks every installed image plugin about the file.
         QImageReader byName(&file, suffix);

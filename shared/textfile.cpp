@@ -276,12 +276,14 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QStringList linesFromBytes(const QByteArray &bytes)
+namespace {
+
+// Line by line, as splitLines(decodeCp932(bytes)) would give them: a line
+// feed (or a CR before it) is never part of a character, so each line
+// decodes alone, and no copy of the whole text is made.
+template<typename Take>
+void forEachLine(const QByteArray &bytes, Take take)
 {
-    // Line by line, as splitLines(decodeCp932(bytes)) would give them: a line
-    // feed (or a CR before it) is never part of a character, so each line
-    // decodes alone, and no copy of the whole text is made.
-    QStringList lines;
     const auto *p = reinterpret_cast<const quint8 *>(bytes.constData());
     const qsizetype n = bytes.size();
     qsizetype from = 0;
@@ -291,16 +293,36 @@ QStringList linesFromBytes(const QByteArray &bytes)
         qsizetype end = at;
         if (lf && end > from && p[end - 1] == '\r')
             --end;
-        lines.append(decodeCp932(p + from, end - from));
+        take(p + from, end - from);
         from = at + 1;
     }
+}
+
+} // namespace
+
+QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<QByteArray> &raw)
+{
+    QStringList lines;
+    raw.clear();
+    forEachLine(bytes, [&](const quint8 *p, qsizetype n) {
+        const bool undecoded = n > longBytes;
+        lines.append(undecoded ? QString() : decodeCp932(p, n));
+        raw.append(undecoded ? QByteArray::fromRawData(reinterpret_cast<const char *>(p), n) : QByteArray());
+    });
     return lines;
 }
 
-LinesRead readDataLines(const QString &path, qint64 maxBytes)
+QStringList linesFromBytes(const QByteArray &bytes)
 {
-    FileRead f = readDataFile(path, maxBytes);
-    LinesRead r{f.status, {}, std::move(f.error)};
+    QStringList lines;
+    forEachLine(bytes, [&lines](const quint8 *p, qsizetype n) { lines.append(decodeCp932(p, n)); });
+    return lines;
+}
+
+LinesRead readDataLines(const QString &path, qint64 maxBytes, qint64 headBytes)
+{
+    FileRead f = readDataFile(path, maxBytes, headBytes);
+    LinesRead r{f.status, {}, std::move(f.error), f.whole};
     if (f.status == FileRead::Status::Read)
         r.lines = linesFromBytes(f.bytes);
     return r;

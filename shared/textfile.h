@@ -49,15 +49,21 @@ QStringList splitLines(const QString &text);
 
 // The lines of a file's bytes, as readLines gives them.
 QStringList linesFromBytes(const QByteArray &bytes);
+// The same, except that a line of more than `longBytes` bytes is not
+// decoded: its entry is empty and `raw` (one entry a line, empty for a
+// decoded one) holds its bytes, which decodeCp932 turns into the line. The
+// bytes are not copied: they stay `bytes`', which must outlive them.
+QStringList linesFromBytes(const QByteArray &bytes, qsizetype longBytes, QList<QByteArray> &raw);
 // A data file read under the rules of safefile.h: `lines` are empty unless
 // the status is Read.
 struct LinesRead {
     FileRead::Status status = FileRead::Status::Missing;
     QStringList lines;
-    QString error; // Refused: what the user is told (see FileRead)
+    QString error;     // Refused: what the user is told (see FileRead)
+    bool whole = true; // false: the lines of the file's first `headBytes`
     bool refused() const { return status == FileRead::Status::Refused; }
 };
-LinesRead readDataLines(const QString &path, qint64 maxBytes);
+LinesRead readDataLines(const QString &path, qint64 maxBytes, qint64 headBytes = -1);
 // The lines, or std::nullopt when the file is missing or refused (capped as
 // a list).
 std::optional<QStringList> readLines(const QString &path);

@@ -26,6 +26,8 @@ namespace {
 
 using E = SkinElement;
 
+const QString kTopmostCheck = QStringLiteral("常に手前に表示");
+
 // The pictures whose absence Kirimo fills with a plain button, in the order
 // of its strip: the five panel buttons, then minimise and close.
 constexpr int kPlainButtonPictures[7] = {0, 2, 4, 6, 8, 10, 12};
@@ -217,12 +219,10 @@ Preview::Preview(QWidget *parent)
         combo->setFixedWidth(kSettingsListWidth);
         add(e, combo, QLatin1String(name));
     }
-    auto *sounds = qobject_cast<QComboBox *>(control(E::SoundCombo));
-    sounds->addItems(soundEntryNames());
-    layOutSettingsCaption(caption, sounds->sizeHint().height());
+    qobject_cast<QComboBox *>(control(E::SoundCombo))->addItems(soundEntryNames());
 
-    auto *check = new QCheckBox(this);
-    setUpSettingsCheck(check, QStringLiteral("常に手前に表示"));
+    // Sized with the captions when first needed (measureSettingsPage).
+    auto *check = new QCheckBox(kTopmostCheck, this);
     add(E::Check0, check, QStringLiteral("Checktemae"));
 
     auto *about = new CrLabel(this);
@@ -319,6 +319,8 @@ void Preview::placeMessagePreviews()
         w->setVisible(shown);
     if (!shown)
         return;
+    m_notice->layOutIfPending();
+    m_bell->layOutIfPending();
     // To the right of Kirimo's window, one above the other.
     const int x = m_windowSize.width() + 16;
     m_noticeCaption->adjustSize();
@@ -343,7 +345,17 @@ MessagePreview::MessagePreview(QWidget *parent)
 void MessagePreview::setMessage(const QString &message)
 {
     static_cast<CrLabel *>(m_label)->setCrText(message);
-    layoutMessage();
+    // Measured in the message's font once it is to be seen: the previews are
+    // made hidden, and that font's first use would delay the editor's window.
+    m_layoutPending = true;
+    if (isVisible())
+        layoutMessage();
+}
+
+void MessagePreview::layOutIfPending()
+{
+    if (m_layoutPending)
+        layoutMessage();
 }
 
 QString MessagePreview::message() const { return static_cast<CrLabel *>(m_label)->crText(); }
@@ -364,6 +376,7 @@ void MessagePreview::layoutMessage()
 {
     constexpr int kFrame = 1;        // Kirimo's picture box frame, each side
     constexpr int kPlainMargin = 24; // around the text of the plain window
+    m_layoutPending = false;
     m_label->adjustSize();
     if (m_picture.isNull())
         resize(m_label->width() + 2 * kPlainMargin, m_label->height() + 2 * kPlainMargin);
@@ -407,8 +420,20 @@ QList<SkinElement> Preview::pageElements(int page)
     }
 }
 
+void Preview::measureSettingsPage()
+{
+    if (m_settingsMeasured)
+        return;
+    m_settingsMeasured = true;
+    layOutSettingsCaption(static_cast<CrLabel *>(control(E::SettingsCaption)),
+                          control(E::SoundCombo)->sizeHint().height());
+    setUpSettingsCheck(static_cast<QCheckBox *>(control(E::Check0)), kTopmostCheck);
+}
+
 void Preview::layoutPage(int page, const SkinModel &m)
 {
+    if (page == 4)
+        measureSettingsPage();
     for (int p = 1; p <= 5; ++p) {
         for (E e : pageElements(p))
             control(e)->hide();

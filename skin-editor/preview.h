@@ -44,6 +44,10 @@ public:
     // shows and places those of `page` from the model, and stacks the
     // pictures as Kirimo shows them on that panel.
     void layoutPage(int page, const SkinModel &m);
+    // The settings page's check box and captions, measured in their own font
+    // when that page is first laid out or its sizes are first asked for: that
+    // font's first use would delay the editor's window.
+    void measureSettingsPage();
     // Places the controls positioned or sized by slot `slot` of skinXY, as an
     // edit of that slot moves them (offsets added on the plain number).
     void placeSlot(int slot, const SkinModel &m);
@@ -105,6 +109,7 @@ private:
     std::array<PictureBox *, kPictures> m_pictures{};
     QPixmap m_background;
     bool m_monthFontSet = false;
+    bool m_settingsMeasured = false;
     bool m_sample = false;
     MessagePreview *m_notice = nullptr;
     MessagePreview *m_bell = nullptr;
@@ -122,6 +127,8 @@ class MessagePreview : public QWidget
 public:
     explicit MessagePreview(QWidget *parent);
     void setMessage(const QString &message);
+    // Sizes the preview to the message set while it was hidden.
+    void layOutIfPending();
     void setLook(const QPixmap &picture, const QColor &text, const QColor &background);
     QString message() const;
 
@@ -133,6 +140,7 @@ private:
     QWidget *m_label;
     QPixmap m_picture;
     QColor m_background;
+    bool m_layoutPending = false;
 };
 
 } // namespace kirimo

@@ -9,6 +9,8 @@
 #include "scheduler/common/rowswatcher.h"
 #include "shared/textfile.h"
 
+#include <QDateTime>
+#include <QFuture>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,16 @@ public:
     // created (the first change creates it); one that is refused (safefile.h)
     // gives no rows and is never saved over.
     void load();
+    // The same read and decoded on another thread, so that start-up does not
+    // wait for a large file: until settle() takes them in there are no rows.
+    // Every change and schedule() settle first, so nothing of the file is
+    // lost or written over; load() drops what the thread reads.
+    void loadInBackground();
+    // Takes in the rows of a background load, waiting for its end if need be.
+    void settle();
+    // The background load that settle() has yet to take in (for a watcher
+    // of its end); not valid when none is.
+    QFuture<void> loading() const { return QFuture<void>(m_loading); }
     // Why the file was refused at load, for the user; empty when it was not.
     QString refusal() const { return m_refusal; }
 
@@ -34,7 +46,14 @@ public:
     QString path() const { return m_path; }
     const QStringList &rows() const { return m_rows; }
     // What the rows ring; started and ticked by the caller.
-    AlarmSchedule &schedule() { return m_schedule; }
+    AlarmSchedule &schedule()
+    {
+        settle();
+        return m_schedule;
+    }
+    // Starts the schedule at `now` without waiting for a background load:
+    // rows taken in later ring from `now` on, late if need be.
+    void startSchedule(const QDateTime &now) { m_schedule.start(now); }
 
     // Each change says whether the rows changed and whether the write failed;
     // a failed write keeps the change, telling the user is the caller's.
@@ -48,6 +67,7 @@ public:
     bool pending() const { return m_pending; }
 
 private:
+    void take(LinesRead read);
     ChangeResult saveAla();
 
     QString m_path;
@@ -55,6 +75,7 @@ private:
     AlarmSchedule m_schedule;
     bool m_pending = false;
     QString m_refusal;
+    QFuture<LinesRead> m_loading;
     WatcherSlot m_watcher;
 };
 

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFutureWatcher>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
@@ -112,11 +113,39 @@ void AlarmPanel::load()
     // folder, after this panel was made: take the path now.
     watchedReset(m_rows, [&] { m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName)); });
     m_alarms.load();
+    m_rowsShown = true;
     if (!m_alarms.refusal().isEmpty())
         notifyUser(m_alarms.refusal());
 }
 
-void AlarmPanel::reload() { m_alarms.load(); }
+void AlarmPanel::loadInBackground()
+{
+    watchedReset(m_rows, [&] { m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName)); });
+    m_alarms.loadInBackground();
+    m_rowsShown = false;
+    auto *watch = new QFutureWatcher<void>(this);
+    connect(watch, &QFutureWatcher<void>::finished, this, [this, watch] {
+        watch->deleteLater();
+        showLoadedRows();
+    });
+    watch->setFuture(m_alarms.loading());
+}
+
+void AlarmPanel::showLoadedRows()
+{
+    if (m_rowsShown)
+        return;
+    m_rowsShown = true;
+    m_alarms.settle();
+    if (!m_alarms.refusal().isEmpty())
+        notifyUser(m_alarms.refusal());
+}
+
+void AlarmPanel::reload()
+{
+    m_rowsShown = true;
+    m_alarms.load();
+}
 
 void AlarmPanel::writeClock(const QDateTime &now)
 {
@@ -132,7 +161,7 @@ void AlarmPanel::setClockLabel() { writeClock(currentDateTime()); }
 void AlarmPanel::start()
 {
     const QDateTime now = currentDateTime();
-    m_alarms.schedule().start(now);
+    m_alarms.startSchedule(now);
     m_running = true;
     scheduleTick(now);
 }
@@ -146,6 +175,7 @@ void AlarmPanel::scheduleTick(const QDateTime &now)
 
 void AlarmPanel::tick()
 {
+    showLoadedRows();
     const QDateTime now = currentDateTime();
     if (m_running && !m_timer->isActive())
         scheduleTick(now);
@@ -254,7 +284,10 @@ void AlarmPanel::openAlarmDialog(const QString &kindWord)
 {
     if (!m_dialog) {
         m_dialog = new Formtokei(m_ctx);
-        connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) { tell(m_alarms.add(row)); });
+        connect(m_dialog, &Formtokei::rowAccepted, this, [this](const QString &row) {
+            showLoadedRows();
+            tell(m_alarms.add(row));
+        });
         centreOnScreen(m_dialog);
     }
     m_dialog->setKind(kindWord);
@@ -301,8 +334,7 @@ bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) opens the alarm menu at the current row.
     if (watched == m_list && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        const QRect row = m_list->visualRect(m_list->currentIndex());
-        m_menu->popup(m_list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        m_menu->popup(m_list->menuPosition());
         return true;
     }
     if (watched == m_list->viewport()) {

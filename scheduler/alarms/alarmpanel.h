@@ -41,6 +41,9 @@ public:
     ~AlarmPanel() override;
 
     void load(); // Ala.dat into the list
+    // The same on another thread, for start-up: the rows show once read,
+    // or at once when something needs them first (a tick, a change).
+    void loadInBackground();
     // Ala.dat read again (changed by another program); the clock goes on
     // as it was, so nothing already past rings.
     void reload();
@@ -80,6 +83,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Waits for a background load, if need be, and shows its rows.
+    void showLoadedRows();
     void writeClock(const QDateTime &now);
     void scheduleTick(const QDateTime &now);
     static void closeWindow(QWidget *window);
@@ -100,6 +105,7 @@ private:
     AlarmList m_alarms;
     qint64 m_clockSecond = -1;
     bool m_running = false;
+    bool m_rowsShown = true; // false while a background load's rows are not in the list
     struct Snooze {
         QDateTime at;
         QString message;

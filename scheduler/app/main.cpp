@@ -7,6 +7,7 @@
 #include "shared/datafolder.h"
 #include "shared/dataplace.h"
 #include "shared/platform/endrequest.h"
+#include "shared/platform/launchfeedback.h"
 #include "shared/platform/singleinstance.h"
 #include "shared/platform/topmost.h"
 #include "shared/platform/windowsystem.h"
@@ -33,6 +34,9 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
+    // The launcher's name for this start: ended here when the start is
+    // complete, or handed to the Kirimo that runs already.
+    const QByteArray launchToken = kirimo::takeLaunchToken();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
@@ -61,13 +65,15 @@ int main(int argc, char *argv[])
     const QString ownDataFolder = folders.dataFolder;
     kirimo::useChosenDataFolder(folders);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
-    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray()))
+    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(), launchToken))
         return 0;
 
     kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
-        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window,
-                         &kirimo::Formsukejyuru::restoreFromTray);
+        QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {
+            window.restoreFromTray();
+            kirimo::presentForLaunch(&window, token);
+        });
         // Whatever the peer sends is read strictly; Kirimo checks the name too.
         QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
             if (const std::optional<QString> skin = kirimo::SingleInstance::readTrySkinMessage(m))
@@ -84,6 +90,8 @@ int main(int argc, char *argv[])
     window.startUp(programFolder, folders);
     if (trialSkin)
         window.trySkin(*trialSkin);
+    // Shown, or in the tray (where no window maps): the start is complete.
+    kirimo::endLaunchFeedback(launchToken);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.setOwnDataFolder(ownDataFolder);

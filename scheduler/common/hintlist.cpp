@@ -29,6 +29,17 @@ void HintList::paintEvent(QPaintEvent *event)
     p.drawText(viewport()->rect().adjusted(6, 6, -6, -6), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
 }
 
+QPoint HintList::menuPosition()
+{
+    const QModelIndex current = currentIndex();
+    QRect row;
+    if (current.isValid()) {
+        scrollTo(current);
+        row = visualRect(current).intersected(viewport()->rect());
+    }
+    return viewport()->mapToGlobal(row.isEmpty() ? QPoint(4, 4) : row.center());
+}
+
 void HintList::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
 {
     // The selection goes first: cleared after the list had moved it, it

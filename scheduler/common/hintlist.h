@@ -15,6 +15,10 @@ public:
     HintList(const QString &hint, QWidget *parent = nullptr);
 
     QString hint() const { return m_hint; }
+    // Where the menu key opens the list's menu, in screen pixels: on the
+    // current row, scrolled into view first (a row scrolled away would put
+    // the menu far from the list), or near the top left without one.
+    QPoint menuPosition();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -6,8 +6,11 @@
 
 namespace kirimo {
 
-std::optional<QStringList> DayFiles::read(const QString &path) const
+std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes, bool *whole, QList<QByteArray> *raw,
+                                          QByteArray *rawBytes) const
 {
+    if (whole)
+        *whole = true;
     const auto it = m_pending.constFind(path);
     if (it != m_pending.constEnd()) {
         if (it->remove)
@@ -16,11 +19,23 @@ std::optional<QStringList> DayFiles::read(const QString &path) const
     }
     if (m_refused.contains(path))
         return std::nullopt;
-    LinesRead r = readDataLines(path, kDayFileMaxBytes);
+    LinesRead r;
+    if (raw) {
+        FileRead f = readDataFile(path, kDayFileMaxBytes);
+        r = {f.status, {}, std::move(f.error)};
+        if (f.status == FileRead::Status::Read) {
+            r.lines = linesFromBytes(f.bytes, kUndecodedLineBytes, *raw);
+            *rawBytes = std::move(f.bytes); // the same buffer, which `raw` points into
+        }
+    } else {
+        r = readDataLines(path, kDayFileMaxBytes, headBytes);
+    }
     if (r.refused()) {
         m_refused.insert(path, r.error);
         m_untold.append(r.error);
     }
+    if (whole)
+        *whole = r.whole;
     if (r.status != FileRead::Status::Read)
         return std::nullopt;
     return std::move(r.lines);
@@ -54,11 +69,18 @@ bool DayFiles::retryPending()
     return ok;
 }
 
-DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month)
+DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month, bool rawLongLines)
 {
     const QString path = m_folder + monthFileName(year, month);
-    const std::optional<QStringList> lines = read(path);
-    return {monthLines(lines, month), lines.has_value(), lines && lines->size() < fileDayCount(month)};
+    QList<QByteArray> raw;
+    QByteArray bytes;
+    const std::optional<QStringList> lines = read(path, -1, nullptr, rawLongLines ? &raw : nullptr, &bytes);
+    LoadedMonth loaded{monthLines(lines, month), std::move(raw), std::move(bytes), lines.has_value(),
+                       lines && lines->size() < fileDayCount(month)};
+    // The rows added for missing days are decoded.
+    if (rawLongLines)
+        loaded.raw.resize(loaded.lines.size());
+    return loaded;
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)
@@ -69,10 +91,19 @@ WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)
     return write(path, Pending{false, lines});
 }
 
-QString DayFiles::loadMemo(int year, int month, int day)
+QString DayFiles::loadMemo(int year, int month, int day) const
 {
     const std::optional<QStringList> lines = read(m_folder + memoFileName(year, month, day));
     return lines ? memoFromFileLines(*lines) : QString();
+}
+
+DayFiles::MemoHead DayFiles::loadMemoHead(int year, int month, int day, qint64 headBytes) const
+{
+    MemoHead head;
+    const std::optional<QStringList> lines = read(m_folder + memoFileName(year, month, day), headBytes, &head.whole);
+    if (lines)
+        head.text = memoFromFileLines(*lines);
+    return head;
 }
 
 std::bitset<32> DayFiles::memoDays(int year, int month) const

@@ -22,15 +22,22 @@ public:
     void setDataFolder(const QString &dataFolder) { m_folder = dataFolder; }
     QString dataFolder() const { return m_folder; }
 
+    // A month file's line longer than this is read but not decoded (a row
+    // shows far fewer characters): see LoadedMonth::raw.
+    static constexpr qsizetype kUndecodedLineBytes = 16 * 1024;
     struct LoadedMonth {
-        QStringList lines;
+        QStringList lines; // empty where `raw` holds the line
+        // With `rawLongLines`, one entry a line: the bytes of a line not
+        // decoded yet, else empty. They lie in `bytes` (the file's).
+        QList<QByteArray> raw;
+        QByteArray bytes;
         bool stored = false; // the month has a file, or a write of one waits
         bool padded = false; // the file has fewer day lines than the month
     };
     // The month's lines (see monthLines). A missing file reads as its
     // untouched rows and is not created: every reader takes a missing month
     // for a blank one, so a month nobody typed into needs no file.
-    LoadedMonth loadMonth(int year, int month);
+    LoadedMonth loadMonth(int year, int month, bool rawLongLines = false);
 
     // The saves first try the waiting writes again, without a result of
     // their own (each was returned when it first failed), then return how
@@ -38,7 +45,14 @@ public:
     WriteResult saveMonth(int year, int month, const QStringList &lines);
 
     // The memo text; empty when the day has no memo file.
-    QString loadMemo(int year, int month, int day);
+    QString loadMemo(int year, int month, int day) const;
+    // The memo's beginning: the text of its file's first `headBytes` bytes,
+    // whole when the file is no longer (or what waits to be written).
+    struct MemoHead {
+        QString text;
+        bool whole = true;
+    };
+    MemoHead loadMemoHead(int year, int month, int day, qint64 headBytes) const;
     // Days of the month with a memo, bit d for day d: whether their files
     // are there (none is read), with the writes that wait as they will be.
     std::bitset<32> memoDays(int year, int month) const;
@@ -61,7 +75,10 @@ private:
         bool remove = false;
         QStringList lines;
     };
-    std::optional<QStringList> read(const QString &path) const;
+    // `headBytes` and `whole` as readDataLines has them; with `raw`, long
+    // lines are left as bytes (LoadedMonth).
+    std::optional<QStringList> read(const QString &path, qint64 headBytes = -1, bool *whole = nullptr,
+                                    QList<QByteArray> *raw = nullptr, QByteArray *rawBytes = nullptr) const;
     WriteResult write(const QString &path, const Pending &content);
 
     QString m_folder;

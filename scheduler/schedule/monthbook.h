@@ -35,9 +35,12 @@ public:
     bool isShown() const { return m_month >= 1 && m_month <= 12 && !m_lines.isEmpty(); }
     // Rows of the list: the calendar's length of the month.
     int dayCount() const { return m_dayCount; }
-    QStringList shownRows() const { return m_lines.mid(0, m_dayCount); }
+    QStringList shownRows() const;
+    // The same as far as a list shows them: a long row that is not decoded
+    // yet gives at least its first `chars` characters (a little more).
+    QStringList listRows(qsizetype chars) const;
     // Every line the next save writes.
-    const QStringList &lines() const { return m_lines; }
+    const QStringList &lines() const;
     // Row of day `day` (1 up to the file's day lines); empty for any other.
     QString row(int day) const;
     // Rebuilds day `day`'s row around `entry` and returns it (empty when the
@@ -53,7 +56,9 @@ public:
     WriteResult save();
     // Whether the next save() writes the month.
     bool isChanged() const { return isShown() && m_changed && (m_stored || m_typed); }
-    QString memo(int day);
+    QString memo(int day) const;
+    // The beginning of day `day`'s memo (DayFiles::loadMemoHead).
+    DayFiles::MemoHead memoHead(int day, qint64 headBytes) const;
     // Whether day `day` has a memo, as last loaded or saved (no file access).
     // Days of any month with an entry or a memo, bit d for day d: the shown
     // month as held here, another as its files and the waiting writes have it.
@@ -73,7 +78,12 @@ private:
     int m_year = 0;
     int m_month = 0;
     int m_dayCount = 0;
-    QStringList m_lines;
+    // The file's long lines are decoded when first asked for: m_raw holds
+    // the bytes of those that are not yet (DayFiles::LoadedMonth).
+    const QString &line(qsizetype index) const;
+    mutable QStringList m_lines;
+    mutable QList<QByteArray> m_raw;
+    mutable QByteArray m_rawBytes; // the file, which m_raw points into
     std::bitset<32> m_memoDays;
     bool m_stored = false;  // the month has a file (or its write waits)
     bool m_typed = false;   // typed into since it was loaded

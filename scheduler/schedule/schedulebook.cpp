@@ -10,6 +10,7 @@
 #include "shared/skinlayout.h"
 #include "shared/ui/fonts.h"
 #include "shared/ui/longlines.h"
+#include "shared/ui/nocurrentframedelegate.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/updowncontrol.h"
 
@@ -33,6 +34,13 @@ constexpr int kAutosaveMs = 2000;
 // box is entered (a box's screenful holds far fewer).
 constexpr qsizetype kLongMemoChars = 64 * 1024;
 constexpr qsizetype kMemoHeadChars = 4 * 1024;
+// A list row (and its tool tip, which ends in "…" when the row goes on)
+// shows no more of a day row than this: a long row's rest stays undecoded.
+constexpr qsizetype kListedRowChars = kLongestToolTip + 1;
+// No character of a memo file takes more than two bytes (a line end two for
+// one), and the last line end none: a file longer than this is surely a long
+// memo, and its first this many bytes hold far more than its beginning.
+constexpr qint64 kLongMemoFileBytes = 2 * kLongMemoChars + 2;
 
 // The memo box's own mouse pointer: a small pencil, tip at the bottom left.
 QCursor pencilCursor()
@@ -175,7 +183,7 @@ void ScheduleBook::loadMonth()
     // A common year's February keeps its 29th line in memory and in the
     // file, but the list shows only the days the month has.
     m_days->setMonth(m_book.year(), m_book.month(), m_book.memoDays());
-    m_list->addItems(m_book.shownRows());
+    m_list->addItems(m_book.listRows(kListedRowChars));
     emit shownFilesChanged();
 }
 
@@ -208,25 +216,13 @@ QByteArray ScheduleBook::memoBytes() const
     return memo.isEmpty() ? QByteArray() : encodeLines(memoFileLines(memo));
 }
 
-namespace {
-// Puts `text` into `box` for the program, keeping the cursor where it was.
-void refill(QPlainTextEdit *box, const QString &text)
-{
-    const int at = box->textCursor().position();
-    setWrappedText(box, text);
-    QTextCursor c = box->textCursor();
-    c.setPosition(qMin(at, int(text.size())));
-    box->setTextCursor(c);
-}
-} // namespace
-
 void ScheduleBook::reloadMonth()
 {
     if (!m_book.isShown())
         return;
     m_book.load();
     m_monthEdited = false;
-    const QStringList rows = m_book.shownRows();
+    const QStringList rows = m_book.listRows(kListedRowChars);
     for (int i = 0; i < m_list->count() && i < rows.size(); ++i)
         m_list->item(i)->setText(rows.at(i));
     if (m_shownDay > 0) {
@@ -242,10 +238,7 @@ void ScheduleBook::reloadMemo()
 {
     if (m_shownDay == 0)
         return;
-    m_settingText = true;
-    refill(m_memo, m_book.memo(m_shownDay));
-    m_settingText = false;
-    m_memoEdited = false;
+    showMemo(true);
 }
 
 bool ScheduleBook::saved(const WriteResult &written) const
@@ -270,14 +263,19 @@ bool ScheduleBook::saveMemo()
 {
     if (m_shownDay == 0)
         return true;
-    if (!m_memoEdited) {
-        // The memo is what its file (or its waiting write) holds.
+    if (!m_memoEdited || m_memoHeld) {
+        // The memo is what its file (or its waiting write) holds; a held
+        // memo's box has only its beginning.
         m_book.retryPendingWrites();
         return !m_book.hasPendingWrites();
     }
-    // A failed write waits in the book with the text: the box is clean.
-    m_memoEdited = false;
-    const bool ok = saved(m_book.saveMemo(m_shownDay, m_memo->toPlainText()));
+    // A failed write waits in the book with the text, but the box stays
+    // edited until the text is on disk: a change from outside meanwhile then
+    // keeps both versions instead of reading the file in over the box.
+    const WriteResult written = m_book.saveMemo(m_shownDay, m_memo->toPlainText());
+    if (written)
+        m_memoEdited = false;
+    const bool ok = saved(written);
     if (m_days->day(m_shownDay).memo != m_book.hasMemo(m_shownDay)) {
         m_days->setMemo(m_shownDay, m_book.hasMemo(m_shownDay));
         m_list->viewport()->update();
@@ -287,39 +285,63 @@ bool ScheduleBook::saveMemo()
 
 void ScheduleBook::loadMemo()
 {
-    QString memo = m_book.memo(m_shownDay);
+    showMemo(false);
+    emit shownFilesChanged();
+}
+
+void ScheduleBook::showMemo(bool keepCursor)
+{
+    const int at = m_memo->textCursor().position();
+    const DayFiles::MemoHead head = m_book.memoHead(m_shownDay, kLongMemoFileBytes);
     for (const QString &refused : m_book.takeRefusals())
         notifyUser(refused);
     m_memoEdited = false;
+    m_heldMemo.reset();
     m_settingText = true;
-    if (memo.size() > kLongMemoChars) {
-        qsizetype head = kMemoHeadChars;
-        if (memo.at(head - 1).isHighSurrogate())
-            --head;
-        setWrappedText(m_memo, memo.left(head));
-        m_memo->setReadOnly(true);
-        m_heldMemo = std::move(memo);
+    // Read again while the user is in the box: whole, as entering it gave it.
+    m_memoHeld = (!head.whole || head.text.size() > kLongMemoChars) && !(keepCursor && m_memo->hasFocus());
+    if (m_memoHeld) {
+        qsizetype n = kMemoHeadChars;
+        if (head.text.at(n - 1).isHighSurrogate())
+            --n;
+        setWrappedText(m_memo, head.text.left(n));
+        if (head.whole)
+            m_heldMemo = head.text;
     } else {
-        m_heldMemo.reset();
-        m_memo->setReadOnly(false);
-        setWrappedText(m_memo, memo);
+        setWrappedText(m_memo, head.whole ? head.text : m_book.memo(m_shownDay));
     }
+    m_memo->setReadOnly(m_memoHeld);
     m_settingText = false;
-    emit shownFilesChanged();
+    if (keepCursor) {
+        QTextCursor c = m_memo->textCursor();
+        c.setPosition(qMin(at, m_memo->document()->characterCount() - 1));
+        m_memo->setTextCursor(c);
+    }
 }
 
 void ScheduleBook::fillHeldMemo()
 {
-    if (!m_heldMemo)
+    if (!m_memoHeld)
         return;
+    const QString whole = memoText();
+    for (const QString &refused : m_book.takeRefusals())
+        notifyUser(refused);
     m_settingText = true;
-    setWrappedText(m_memo, *m_heldMemo);
+    setWrappedText(m_memo, whole);
     m_settingText = false;
     m_heldMemo.reset();
+    m_memoHeld = false;
     m_memo->setReadOnly(false);
 }
 
-QString ScheduleBook::memoText() const { return m_heldMemo ? *m_heldMemo : m_memo->toPlainText(); }
+QString ScheduleBook::memoText() const
+{
+    if (!m_memoHeld)
+        return m_memo->toPlainText();
+    if (!m_heldMemo)
+        m_heldMemo = m_book.memo(m_shownDay);
+    return *m_heldMemo;
+}
 
 void ScheduleBook::selectDay(int row)
 {

@@ -54,7 +54,7 @@ public:
     // A long memo (the box lays out a paragraph whole, and a few MiB take a
     // second) shows its beginning, read-only, until the box is entered: only
     // then does the box take it whole, for editing.
-    bool isMemoHeld() const { return m_heldMemo.has_value(); }
+    bool isMemoHeld() const { return m_memoHeld; }
     // Month switch after the up/down control has stepped the month label;
     // `step` is +1 (UpClick) or -1 (DownClick).
     void switchMonth(int step);
@@ -112,6 +112,9 @@ private:
     void showEntry();
     void entryChanged();
     void userEdited();
+    // The shown day's memo into the box (a long one held); `keepCursor`:
+    // where it was, as far as the text goes.
+    void showMemo(bool keepCursor);
     void fillHeldMemo();
     QString memoText() const;
     void autosave();
@@ -135,11 +138,14 @@ private:
     QPointer<Formkarenda> m_calendar;
     QPointer<Formkensaku> m_search;
 
-    int m_shownDay = 0;                // 0 until a row is selected
-    bool m_settingText = false;        // the program, not the user, is filling a box
-    bool m_monthEdited = false;        // typed into since loaded or saved
-    bool m_memoEdited = false;         // typed into since shown or saved
-    std::optional<QString> m_heldMemo; // the shown day's long memo, not yet in the box
+    int m_shownDay = 0;         // 0 until a row is selected
+    bool m_settingText = false; // the program, not the user, is filling a box
+    bool m_monthEdited = false; // typed into since loaded or saved
+    bool m_memoEdited = false;  // typed into since shown or saved
+    bool m_memoHeld = false;    // the box shows the beginning of a long memo, read-only
+    // The held memo whole, once read: a long file's beginning is all the
+    // box needs until it is entered.
+    mutable std::optional<QString> m_heldMemo;
 };
 
 } // namespace kirimo

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -166,7 +167,7 @@ void Formsukejyuru::createChrome()
     m_trayMenu->addSeparator();
     QAction *end = m_trayMenu->addAction(QStringLiteral("終了"));
     end->setObjectName(QStringLiteral("mnuEnd"));
-    connect(end, &QAction::triggered, this, [this] { shutDown(true); });
+    connect(end, &QAction::triggered, this, &Formsukejyuru::quitByUser);
 }
 
 QStringList Formsukejyuru::panelControls(Panel panel) { return kirimo::panelControls(SkinPanel(panel)); }
@@ -187,8 +188,14 @@ void Formsukejyuru::hidePanel()
         return;
     m_panelButtons[p][1]->hide();
     for (const QString &name : panelControls(Panel(p))) {
-        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        if (QWidget *w = findChild<QWidget *>(name, Qt::FindDirectChildrenOnly)) {
+            // A hidden control would hand its focus on to the next tab stop,
+            // a chrome button, which the next Space or Enter would press: the
+            // window keeps it instead.
+            if (w->isAncestorOf(focusWidget()) || w == focusWidget())
+                setFocus(Qt::OtherFocusReason);
             w->hide();
+        }
     }
     if (p == Schedule) {
         for (const char *name : {kTextsukejyuru, kTextmemo}) {
@@ -238,12 +245,17 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // Saves cut short by a kill left their temporary files here (the skin
     // packages are Tailora's to clean).
     removeLeftovers(folders.dataFolder);
+    m_dataWritable = folders.writable;
     if (!folders.writable) {
         notifyNothingKept(QStringLiteral("データを保存できる場所がありません（%1 にも %2 にも書き込めません）。\n"
                                          "変更は Kirimo を終了するまで残りますが、保存はされません。")
                               .arg(QDir::toNativeSeparators(folderBeside(folders.shipped, kDataFolderName)),
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
+
+    // Ala.dat is read on another thread meanwhile; the clock waits for its
+    // rows only if they are not there by its first tick.
+    m_alarms->loadInBackground();
 
     // The current month comes first: the labels show it and its file fills
     // the day list (a missing file is made with the untouched rows).
@@ -257,7 +269,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // The skin in use: a named skin that cannot be used gives way to the
     // first installed one that can, or to the built-in layout. The settings
     // file keeps the named one until the user chooses.
-    const SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
+    SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
     m_ctx.skinName = skin.skinName;
     m_ctx.skin = skin.model;
 
@@ -267,7 +279,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The layout of the skin in use places every control; without a usable
     // skin the window is framed, with plain buttons (setWindowShape).
-    m_layout = applySkin(this, m_ctx, skin.background);
+    m_layout = applySkin(this, m_ctx, std::move(skin.background));
     setWindowShape();
     setButtonTabOrder();
     m_skinWatch = new SkinWatch(this);
@@ -280,10 +292,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->setClockLabel();
     m_schedule->selectToday();
 
-    // The other panels' files, and the About text with the skin's author
+    // The ToDo panel's files, and the About text with the skin's author
     // (laid out when that panel is first shown).
     m_todo->load();
-    m_alarms->load();
     m_about->fillWhenShown();
 
     // The tray: looked for at once for a start in the tray, where the icon
@@ -454,8 +465,8 @@ void Formsukejyuru::trayChanged()
     // shown nowhere: it registers afresh with the new one.
     if (m_tray && m_trayHost != m_trayWatch->hostId(kind))
         dropTrayIcon();
-    m_trayHost = m_trayWatch->hostId(kind);
     addTrayIcon();
+    m_trayHost = m_trayWatch->hostId(m_trayKind == TrayKind::StatusNotifier);
     setSkipTaskbar(this, true);
     // Minimised to the taskbar while there was no tray: the tray holds it now.
     if (isVisible() && isMinimized())
@@ -555,7 +566,8 @@ void Formsukejyuru::addTrayIcon()
     if (m_tray || m_shutDown)
         return;
     const QIcon icon = skinTrayIcon(m_ctx);
-    if (m_trayKind == TrayKind::NotYet)
+    const bool first = m_trayKind == TrayKind::NotYet;
+    if (first)
         m_trayKind = m_trayWatch && m_trayWatch->statusNotifierHost() ? TrayKind::StatusNotifier : TrayKind::Classic;
     m_trayOverDBus = m_trayKind == TrayKind::StatusNotifier;
     m_autostart->setChecked(autostartEnabled());
@@ -570,6 +582,11 @@ void Formsukejyuru::addTrayIcon()
             restoreFromTray();
     });
     m_tray->show();
+    // Qt chose the kind itself: the icon is handled as what it is.
+    if (first && m_trayWatch) {
+        m_trayOverDBus = m_trayWatch->firstIconOverStatusNotifier(m_trayOverDBus);
+        m_trayKind = m_trayOverDBus ? TrayKind::StatusNotifier : TrayKind::Classic;
+    }
 }
 
 void Formsukejyuru::autostartChosen(bool on)
@@ -657,14 +674,57 @@ void Formsukejyuru::shutDown(bool quit)
     m_todo->closeDialog();
     m_alarms->closeAlarmDialog();
     m_alarms->closeBell();
+    if (m_quitQuestion)
+        m_quitQuestion->close();
     hide();
     if (quit)
         QCoreApplication::quit();
 }
 
+void Formsukejyuru::quitByUser()
+{
+    if (m_shutDown)
+        return;
+    if (m_quitQuestion && m_quitQuestion->isVisible()) {
+        m_quitQuestion->raise();
+        m_quitQuestion->activateWindow();
+        return;
+    }
+    // Without any folder to write to, nothing can be kept and that was told
+    // at start; otherwise a failed save (a full disk) would lose the text
+    // the moment the program ends, so it runs on until the user says.
+    if (m_schedule->shutDownSave() || !m_dataWritable) {
+        shutDown(true);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kirimo"),
+                                QStringLiteral("書き込めなかった予定やメモがあります。\n"
+                                               "このまま終了すると、その内容は失われます。終了しますか？"),
+                                QMessageBox::NoButton, nullptr);
+    box->setObjectName(QStringLiteral("quitUnsaved"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    QPushButton *quit = box->addButton(QStringLiteral("終了する"), QMessageBox::DestructiveRole);
+    QPushButton *stay = box->addButton(QStringLiteral("終了しない"), QMessageBox::RejectRole);
+    box->setDefaultButton(stay);
+    box->setEscapeButton(stay);
+    connect(box, &QMessageBox::buttonClicked, this, [this, quit](QAbstractButton *clicked) {
+        if (clicked == quit)
+            shutDown(true);
+    });
+    m_quitQuestion = box;
+    box->show();
+}
+
 void Formsukejyuru::closeEvent(QCloseEvent *event)
 {
-    shutDown(true);
+    if (!m_shutDown) {
+        // The close button and the window manager's close: the program ends
+        // only through quitByUser, which may keep it running.
+        event->ignore();
+        quitByUser();
+        return;
+    }
     event->accept();
 }
 

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMessageBox;
+
 class QAbstractButton;
 class QAction;
 class QMenu;
@@ -46,6 +48,9 @@ public:
     void startUp(const QString &programFolder);
     // The shut-down steps, run at most once. `quit` ends the program afterwards.
     void shutDown(bool quit = true);
+    // Quitting by the user's hand (the close button, the tray's "終了"): when
+    // what was typed cannot be written, the program stays and asks first.
+    void quitByUser();
     // Saves what is typed without ending (session end, autosave on signals).
     void saveNow();
 
@@ -118,6 +123,8 @@ private:
     TrayWatch *m_trayWatch = nullptr;
     bool m_startHidden = false;
     bool m_shutDown = false;
+    bool m_dataWritable = true;
+    QPointer<QMessageBox> m_quitQuestion;
     SkinLayout m_layout;
 
     ScheduleBook *m_schedule = nullptr;

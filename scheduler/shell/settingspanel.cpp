@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QStyle>
 #include <QWidget>
 
@@ -17,6 +18,8 @@ namespace kirimo {
 namespace {
 const QString kCaption =
     settingsCaptionText(QStringLiteral("アラーム音"), QStringLiteral("スキン"), QStringLiteral("＊次回起動時有効"));
+
+const QString kStartMinimised = QStringLiteral("起動時に最小化する");
 
 QComboBox *makeList(QWidget *parent, const QString &name)
 {
@@ -46,13 +49,12 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
         m_sounds->addItem(choice.entry);
     m_sounds->setCurrentIndex(-1);
     m_skins = makeList(mainWindow, QLatin1String(kComskin));
-    layOutSettingsCaption(m_caption, m_sounds->sizeHint().height());
 
     for (int i = 0; i < int(m_checks.size()); ++i) {
         auto *check = new QCheckBox(mainWindow);
         check->setObjectName(QLatin1String(kCheck[i]));
         if (i == 0) {
-            setUpSettingsCheck(check, QStringLiteral("起動時に最小化する"));
+            check->setText(kStartMinimised);
         } else {
             // Never shown: just the box, as big as the style draws it.
             check->setFixedSize(check->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, check),
@@ -62,6 +64,12 @@ SettingsPanel::SettingsPanel(QWidget *mainWindow, AppContext &ctx, QObject *pare
         connect(check, &QCheckBox::clicked, this, &SettingsPanel::checkClicked);
         m_checks[i] = check;
     }
+
+    // The captions and the box are measured in their own font when the panel
+    // is first shown: that font's first use would cost the start-up.
+    for (QWidget *w : {static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_sounds),
+                       static_cast<QWidget *>(m_skins), static_cast<QWidget *>(m_checks[0])})
+        w->installEventFilter(this);
 
     m_preview = new SoundDevice(this);
     m_preview->setObjectName(QStringLiteral("MMControl1"));
@@ -101,7 +109,30 @@ void SettingsPanel::listSkins()
     m_skins->setCurrentIndex(inUse.isEmpty() ? -1
                                              : m_skins->findText(inUse, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_caption->setCrText(kCaption);
+    if (m_laidOut)
+        sizeCaption();
+}
+
+void SettingsPanel::sizeCaption()
+{
     m_caption->resize(qMax(kSettingsCaptionWidth, m_caption->sizeHint().width()), kSettingsCaptionHeight);
+}
+
+void SettingsPanel::layOut()
+{
+    m_laidOut = true;
+    layOutSettingsCaption(m_caption, m_sounds->sizeHint().height());
+    setUpSettingsCheck(m_checks[0], kStartMinimised);
+    sizeCaption();
+}
+
+bool SettingsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The panel's controls are shown together; the first one's show event
+    // lays them all out before any is painted.
+    if (!m_laidOut && event->type() == QEvent::Show)
+        layOut();
+    return QObject::eventFilter(watched, event);
 }
 
 bool SettingsPanel::inisave()

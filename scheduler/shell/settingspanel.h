@@ -45,7 +45,12 @@ public:
     QString nextSkin() const { return m_file.skinName(); }
     QString settingsFilePath() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void layOut();
+    void sizeCaption();
     void soundChosen(int index);
     void skinChosen(int index);
     void checkClicked();
@@ -59,6 +64,7 @@ private:
     std::array<QCheckBox *, 3> m_checks{};
     SoundDevice *m_preview;
     SettingsFile m_file;
+    bool m_laidOut = false;
 };
 
 } // namespace kirimo

@@ -33,14 +33,15 @@ void place(QWidget *window, const SkinModel &s, const SkinPlace &p)
 
 } // namespace
 
-SkinLayout applySkin(QWidget *window, const AppContext &ctx, const QImage &background)
+SkinLayout applySkin(QWidget *window, const AppContext &ctx, QImage background)
 {
     SkinLayout layout;
     const SkinModel &s = ctx.skin;
 
     // The window is the background picture plus a 2-pixel strip.
     if (!background.isNull()) {
-        layout.background = QPixmap::fromImage(background);
+        // Taken over, not copied: the image is given up for the pixmap.
+        layout.background = QPixmap::fromImage(std::move(background));
     } else {
         const QString back = ctx.skinPicture(s.backPicture);
         if (!back.isEmpty())

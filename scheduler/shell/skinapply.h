@@ -21,6 +21,6 @@ struct SkinLayout {
 
 // `background`: the skin's background picture when it has been loaded
 // already (chooseSkin does); else it is read here.
-SkinLayout applySkin(QWidget *window, const AppContext &ctx, const QImage &background = QImage());
+SkinLayout applySkin(QWidget *window, const AppContext &ctx, QImage background = QImage());
 
 } // namespace kirimo

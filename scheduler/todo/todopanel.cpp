@@ -64,6 +64,14 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
     m_done->viewport()->setAcceptDrops(true);
+    // At most one list has a picked row, however it was picked (the mouse or
+    // the keys): "削除" deletes that one, never a row left picked in the other.
+    for (auto [list, other] : {std::pair{m_open, m_done}, std::pair{m_done, m_open}}) {
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [list, other] {
+            if (list->selectionModel()->hasSelection())
+                other->clearSelection();
+        });
+    }
 
     m_open->installEventFilter(this);
     m_open->viewport()->installEventFilter(this);
@@ -161,9 +169,8 @@ bool TodoPanel::eventFilter(QObject *watched, QEvent *event)
     // The menu key (or Shift+F10) on a list opens its menu at the current row.
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::ContextMenu
         && static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
-        auto *list = static_cast<QListView *>(watched);
-        const QRect row = list->visualRect(list->currentIndex());
-        popUpMenu(list == m_open, list->viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint(4, 4)));
+        auto *list = static_cast<HintList *>(watched);
+        popUpMenu(list == m_open, list->menuPosition());
         return true;
     }
     if ((watched == m_open || watched == m_done) && event->type() == QEvent::Show)

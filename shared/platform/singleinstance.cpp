@@ -18,7 +18,33 @@ QString SingleInstance::keyFor(const QString &dataFolder)
 
 namespace {
 const QByteArray kTrySkinWord = QByteArrayLiteral("try-skin ");
+const QByteArray kTokenWord = QByteArrayLiteral("launch-token ");
 } // namespace
+
+bool SingleInstance::isLaunchToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > 255)
+        return false;
+    for (const char c : token) {
+        if (c <= 0x20 || c >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QByteArray SingleInstance::request(const QByteArray &message, const QByteArray &launchToken)
+{
+    return isLaunchToken(launchToken) ? kTokenWord + launchToken + '\n' + message : message;
+}
+
+std::pair<QByteArray, QByteArray> SingleInstance::readRequest(const QByteArray &request)
+{
+    const qsizetype end = request.indexOf('\n');
+    if (!request.startsWith(kTokenWord) || end < 0)
+        return {request, {}};
+    const QByteArray token = request.mid(kTokenWord.size(), end - kTokenWord.size());
+    return {request.mid(end + 1), isLaunchToken(token) ? token : QByteArray()};
+}
 
 QByteArray SingleInstance::trySkinMessage(const QString &folderName)
 {

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kirimo {
 
@@ -25,8 +26,10 @@ public:
     // has been asked to come to the front, and this process should exit.
     // When no lock can be made this process runs; problem() then says why.
     // `message`: what the running one is to do besides coming to the front
-    // (trySkinMessage); empty for nothing else.
-    bool claim(const QByteArray &message = {});
+    // (trySkinMessage); empty for nothing else. `launchToken`: the
+    // launcher's name for this start (launchfeedback.h), which the running
+    // one comes forward with and ends; sent only when isLaunchToken.
+    bool claim(const QByteArray &message = {}, const QByteArray &launchToken = {});
     QString problem() const { return m_problem; }
     // The private folder of the channel (empty without one).
     QString folder() const { return m_folder; }
@@ -44,11 +47,21 @@ public:
     // most 255 bytes). Anything else reads as nothing.
     static QByteArray trySkinMessage(const QString &folderName);
     static std::optional<QString> readTrySkinMessage(const QByteArray &message);
-    static constexpr int kMaxMessageBytes = 512;
+    static constexpr int kMaxMessageBytes = 1024; // a token and a message
+
+    // A launcher's token as it may cross the channel: 1 to 255 bytes of
+    // printable ASCII without a blank (what launchers and compositors make).
+    static bool isLaunchToken(const QByteArray &token);
+    // What crosses the channel: the token's line ("launch-token TOKEN"), if
+    // any, before the message. Read back into both; a token line that is
+    // not isLaunchToken reads as no token.
+    static QByteArray request(const QByteArray &message, const QByteArray &launchToken);
+    static std::pair<QByteArray, QByteArray> readRequest(const QByteArray &request); // message, token
 
 signals:
-    // A later start on the same data folder asked for this one.
-    void raiseRequested();
+    // A later start on the same data folder asked for this one; with the
+    // launcher's token of that start, or "" for none.
+    void raiseRequested(const QByteArray &launchToken);
     // It also sent a message (at most kMaxMessageBytes; longer ones are dropped).
     void messageReceived(const QByteArray &message);
 

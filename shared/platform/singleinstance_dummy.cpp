@@ -13,6 +13,6 @@ SingleInstance::SingleInstance(const QString &dataFolder, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::claim(const QByteArray &) { return true; }
+bool SingleInstance::claim(const QByteArray &, const QByteArray &) { return true; }
 
 } // namespace kirimo

@@ -167,9 +167,10 @@ void SingleInstance::readConnection(int fd)
         ::close(c->fd);
         if (!deliver)
             return;
-        emit raiseRequested();
-        if (!c->received.isEmpty())
-            emit messageReceived(c->received);
+        const auto [message, token] = readRequest(c->received);
+        emit raiseRequested(token);
+        if (!message.isEmpty())
+            emit messageReceived(message);
     };
     QTimer::singleShot(2000, notifier, [finish] { finish(false); });
     auto readSome = [finish, c] {
@@ -193,7 +194,7 @@ void SingleInstance::readConnection(int fd)
     readSome();
 }
 
-bool SingleInstance::claim(const QByteArray &message)
+bool SingleInstance::claim(const QByteArray &message, const QByteArray &launchToken)
 {
     // The channel lives outside the data folder, in a folder only this user
     // may write in (anyone else could answer in our place).
@@ -250,7 +251,7 @@ bool SingleInstance::claim(const QByteArray &message)
             });
             return true;
         }
-        if (!m_folder.isEmpty() && askRunningToRaise(sock, message))
+        if (!m_folder.isEmpty() && askRunningToRaise(sock, request(message, launchToken)))
             return false;
         // The other one is still starting (lock taken, server not yet listening).
         QThread::msleep(100);

@@ -1,218 +1,75 @@
-#include "shared/platform/soundbackend.h"
+#include "shared/platform/soundbackend_sdl.h"
 
-#define SDL_MAIN_HANDLED
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "shared/platform/soundwire_sdl.h"
 
 #include <QByteArray>
-#include <QFileInfo>
+#include <QFile>
 
 #include <array>
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <deque>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <map>
-#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
-#include <type_traits>
 
-#include <dlfcn.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-namespace {
+extern char **environ;
 
-// SDL and SDL_mixer, with the many libraries they bring, are loaded on the first
-// sound only: most runs never make one, and start-up neither waits for them nor
-// keeps them in memory. SDL_mixer brings the MIDI synthesizer and its
-// libraries (some 60); it is unloaded again once the output closes and
-// loaded by the next sound. SDL itself stays: it keeps thread-local data
-// whose clean-up must still be there when a thread ends.
-struct SdlApi {
-    bool ok = false;
-    void *mixer = nullptr;
-    decltype(&::Mix_AllocateChannels) Mix_AllocateChannels = nullptr;
-    decltype(&::Mix_ChannelFinished) Mix_ChannelFinished = nullptr;
-    decltype(&::Mix_CloseAudio) Mix_CloseAudio = nullptr;
-    decltype(&::Mix_FreeChunk) Mix_FreeChunk = nullptr;
-    decltype(&::Mix_FreeMusic) Mix_FreeMusic = nullptr;
-    decltype(&::Mix_HaltChannel) Mix_HaltChannel = nullptr;
-    decltype(&::Mix_HaltMusic) Mix_HaltMusic = nullptr;
-    decltype(&::Mix_HookMusicFinished) Mix_HookMusicFinished = nullptr;
-    decltype(&::Mix_Init) Mix_Init = nullptr;
-    decltype(&::Mix_LoadMUS) Mix_LoadMUS = nullptr;
-    decltype(&::Mix_LoadWAV_RW) Mix_LoadWAV_RW = nullptr;
-    decltype(&::Mix_OpenAudioDevice) Mix_OpenAudioDevice = nullptr;
-    decltype(&::Mix_Pause) Mix_Pause = nullptr;
-    decltype(&::Mix_PauseMusic) Mix_PauseMusic = nullptr;
-    decltype(&::Mix_PlayChannelTimed) Mix_PlayChannelTimed = nullptr;
-    decltype(&::Mix_PlayMusic) Mix_PlayMusic = nullptr;
-    decltype(&::Mix_Playing) Mix_Playing = nullptr;
-    decltype(&::Mix_PlayingMusic) Mix_PlayingMusic = nullptr;
-    decltype(&::Mix_Quit) Mix_Quit = nullptr;
-    decltype(&::Mix_Resume) Mix_Resume = nullptr;
-    decltype(&::Mix_ResumeMusic) Mix_ResumeMusic = nullptr;
-    decltype(&::Mix_SetSoundFonts) Mix_SetSoundFonts = nullptr;
-    decltype(&::SDL_InitSubSystem) SDL_InitSubSystem = nullptr;
-    decltype(&::SDL_QuitSubSystem) SDL_QuitSubSystem = nullptr;
-    decltype(&::SDL_RWFromFile) SDL_RWFromFile = nullptr;
-    decltype(&::SDL_SetHint) SDL_SetHint = nullptr;
-    decltype(&::SDL_SetMainReady) SDL_SetMainReady = nullptr;
-};
-
-SdlApi loadSdl()
-{
-    SdlApi a;
-    static void *const core = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    // Lazily bound: it is loaded again for the first sound after each close.
-    void *mixer = core ? ::dlopen("libSDL2_mixer-2.0.so.0", RTLD_LAZY | RTLD_LOCAL) : nullptr;
-    if (!mixer || !core) {
-        if (mixer)
-            ::dlclose(mixer);
-        return a;
-    }
-    a.mixer = mixer;
-    auto resolve = [&](auto &fn, const char *name) {
-        void *sym = ::dlsym(name[0] == 'M' ? mixer : core, name);
-        fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(sym);
-        return sym != nullptr;
-    };
-    bool ok = true;
-    ok = resolve(a.Mix_AllocateChannels, "Mix_AllocateChannels") && ok;
-    ok = resolve(a.Mix_ChannelFinished, "Mix_ChannelFinished") && ok;
-    ok = resolve(a.Mix_CloseAudio, "Mix_CloseAudio") && ok;
-    ok = resolve(a.Mix_FreeChunk, "Mix_FreeChunk") && ok;
-    ok = resolve(a.Mix_FreeMusic, "Mix_FreeMusic") && ok;
-    ok = resolve(a.Mix_HaltChannel, "Mix_HaltChannel") && ok;
-    ok = resolve(a.Mix_HaltMusic, "Mix_HaltMusic") && ok;
-    ok = resolve(a.Mix_HookMusicFinished, "Mix_HookMusicFinished") && ok;
-    ok = resolve(a.Mix_Init, "Mix_Init") && ok;
-    ok = resolve(a.Mix_LoadMUS, "Mix_LoadMUS") && ok;
-    ok = resolve(a.Mix_LoadWAV_RW, "Mix_LoadWAV_RW") && ok;
-    ok = resolve(a.Mix_OpenAudioDevice, "Mix_OpenAudioDevice") && ok;
-    ok = resolve(a.Mix_Pause, "Mix_Pause") && ok;
-    ok = resolve(a.Mix_PauseMusic, "Mix_PauseMusic") && ok;
-    ok = resolve(a.Mix_PlayChannelTimed, "Mix_PlayChannelTimed") && ok;
-    ok = resolve(a.Mix_PlayMusic, "Mix_PlayMusic") && ok;
-    ok = resolve(a.Mix_Playing, "Mix_Playing") && ok;
-    ok = resolve(a.Mix_PlayingMusic, "Mix_PlayingMusic") && ok;
-    ok = resolve(a.Mix_Quit, "Mix_Quit") && ok;
-    ok = resolve(a.Mix_Resume, "Mix_Resume") && ok;
-    ok = resolve(a.Mix_ResumeMusic, "Mix_ResumeMusic") && ok;
-    ok = resolve(a.Mix_SetSoundFonts, "Mix_SetSoundFonts") && ok;
-    ok = resolve(a.SDL_InitSubSystem, "SDL_InitSubSystem") && ok;
-    ok = resolve(a.SDL_QuitSubSystem, "SDL_QuitSubSystem") && ok;
-    ok = resolve(a.SDL_RWFromFile, "SDL_RWFromFile") && ok;
-    ok = resolve(a.SDL_SetHint, "SDL_SetHint") && ok;
-    ok = resolve(a.SDL_SetMainReady, "SDL_SetMainReady") && ok;
-    a.ok = ok;
-    return a;
-}
-
-// Only ever used on the sound worker thread.
-SdlApi &sdlState()
-{
-    static SdlApi api;
-    return api;
-}
-
-const SdlApi &sdl()
-{
-    SdlApi &api = sdlState();
-    if (!api.mixer)
-        api = loadSdl();
-    return api;
-}
-
-// After Mix_Quit, with the output closed: nothing of SDL_mixer is in use.
-void unloadMixer()
-{
-    SdlApi &api = sdlState();
-    if (api.mixer)
-        ::dlclose(api.mixer);
-    api = SdlApi();
-}
-
-} // namespace
-
-// All SDL_mixer work runs on one worker thread shared by every voice: opening
-// the audio output, loading a soundfont for MIDI and decoding a file can each
-// take a noticeable time, and none of it may hold up the user interface. A
-// call only queues a job; the worker carries the jobs out in order.
-//
-// Each voice owns one mixer channel for its WAV sounds, so several devices
-// (preview, bell, notice) sound side by side. SDL_mixer has one music stream
-// only; MIDI files go there, and the voice that plays music last owns it.
+// The voices' calls go to the player process (soundplayer_sdl.cpp) as they
+// are made and return at once; its reports (a voice started, fell silent,
+// the output closed) come back to a reader thread that lives as long as the
+// player. The player is started by a sound when none runs, given the files
+// the voices hold, and let go when it says the output closed and no call is
+// on its way to it. What the program keeps of it afterwards: nothing but
+// this bookkeeping.
 
 namespace kirimo {
 
 namespace {
 
+using namespace soundwire;
+using Clock = std::chrono::steady_clock;
+
 constexpr int kMaxChannels = 64;
-constexpr int kChannelsAtOpen = 16;
 
-// An open output mixes silence all the time (and keeps the processor awake):
-// it is closed once nothing has sounded for this long, and opened again by
-// the next sound. Checked this often while it is open.
-constexpr auto kIdleClose = std::chrono::seconds(3);
-constexpr auto kIdlePoll = std::chrono::milliseconds(500);
-
-enum class Op { Load, Unload, PlayFromStart, Resume, Pause, Rewind, Release };
-
-// What the user-interface thread may read of a voice while the worker runs.
-struct SharedState {
+struct VoiceState {
     int id = 0;
     int channel = -1;
-    std::atomic<int> pendingStarts{0}; // plays queued, not yet carried out
-};
-
-struct Job {
-    std::shared_ptr<SharedState> voice;
-    Op op;
-    QString fileName;
-    SoundKind kind = SoundKind::Wave;
-};
-
-// Set on the worker when a channel starts, cleared by SDL_mixer (audio
-// thread) when it ends or is halted, and on pause.
-std::array<std::atomic<bool>, kMaxChannels> g_channelSounding{};
-std::atomic<int> g_musicOwner{0};
-std::atomic<bool> g_musicSounding{false};
-
-void SDLCALL channelFinished(int channel)
-{
-    if (channel >= 0 && channel < kMaxChannels)
-        g_channelSounding[channel] = false;
-}
-
-void SDLCALL musicFinished() { g_musicSounding = false; }
-
-// Worker-side state of one voice.
-struct Voice {
+    // Under the hub's lock.
     bool open = false;
-    QString fileName;
-    SoundKind kind = SoundKind::Wave;
-    Mix_Chunk *chunk = nullptr;
-    Mix_Music *music = nullptr;
-    bool loadTried = false;
-    bool paused = false;
+    QByteArray fileName; // UTF-8, as SDL takes it
+    bool midi = false;
+    // Read by isPlaying() without the lock.
+    std::atomic<int> pendingStarts{0}; // sent to the player, not yet carried out
+    std::atomic<bool> sounding{false};
 };
 
-class AudioEngine
+// One player process, from its start until it has been let go or has ended.
+struct Link {
+    int fd = -1;
+    pid_t pid = -1;
+    std::uint32_t lastSent = 0;
+};
+
+class Hub : public std::enable_shared_from_this<Hub>
 {
 public:
-    static AudioEngine &instance()
-    {
-        static AudioEngine engine;
-        return engine;
-    }
+    Hub(QString player, std::chrono::milliseconds retryAfter)
+        : m_player(QFile::encodeName(player))
+        , m_retryAfter(retryAfter)
+    {}
 
-    std::shared_ptr<SharedState> addVoice()
+    std::shared_ptr<VoiceState> addVoice()
     {
-        auto state = std::make_shared<SharedState>();
+        auto state = std::make_shared<VoiceState>();
         std::lock_guard lock(m_mutex);
         state->id = ++m_lastId;
         for (int c = 0; c < kMaxChannels; ++c) {
@@ -222,414 +79,252 @@ public:
                 break;
             }
         }
+        m_voices[state->id] = state;
         return state;
     }
 
-    void post(Job job)
+    void post(VoiceState &v, Op op, const QString &path = QString(), SoundKind kind = SoundKind::Wave)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            if (!m_thread.joinable()) {
-                if (job.op == Op::Release) {
-                    // A voice that never sounded has nothing to release.
-                    if (job.voice->channel >= 0)
-                        m_channelInUse[job.voice->channel] = false;
-                    return;
-                }
-                m_thread = std::thread([this] { run(); });
-            }
-            m_jobs.push_back(std::move(job));
+        std::lock_guard lock(m_mutex);
+        switch (op) {
+        case Op::Load:
+            v.open = !path.isEmpty();
+            v.fileName = path.toUtf8();
+            v.midi = kind == SoundKind::Midi;
+            break;
+        case Op::Unload:
+            v.open = false;
+            v.fileName.clear();
+            break;
+        case Op::Release:
+            if (v.channel >= 0)
+                m_channelInUse[v.channel] = false;
+            m_voices.erase(v.id);
+            break;
+        default:
+            break;
         }
-        m_wake.notify_one();
+        const bool start = op == Op::PlayFromStart || op == Op::Resume;
+        // Without a player nothing sounds: only a sound needs one.
+        if (!m_link && !(start && v.open && startPlayerLocked()))
+            return;
+        if (start)
+            ++v.pendingStarts;
+        sendLocked(v, op);
     }
 
 private:
-    AudioEngine() = default;
-
-    ~AudioEngine()
+    // Sends one call; a player that does not take it at once (it hangs, or
+    // has ended) is stopped, and the voices fall silent.
+    void sendLocked(const VoiceState &v, Op op)
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_quit = true;
-        }
-        m_wake.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
+        const QByteArray path = op == Op::Load ? v.fileName : QByteArray();
+        Command c;
+        c.seq = ++m_link->lastSent;
+        c.voice = v.id;
+        c.channel = v.channel;
+        c.op = op;
+        c.midi = v.midi;
+        c.pathBytes = std::uint32_t(path.size());
+        char packet[sizeof c + kMaxPath];
+        if (c.pathBytes > kMaxPath)
+            return; // no such file name reaches here: the device opened the file
+        std::memcpy(packet, &c, sizeof c);
+        std::memcpy(packet + sizeof c, path.constData(), c.pathBytes);
+        const std::size_t size = sizeof c + c.pathBytes;
+        if (::send(m_link->fd, packet, size, MSG_DONTWAIT | MSG_NOSIGNAL) != ssize_t(size))
+            dropLinkLocked(true);
     }
 
-    void run()
+    bool startPlayerLocked()
     {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock lock(m_mutex);
-                while (!m_quit && m_jobs.empty()) {
-                    if (!m_audioOpen) {
-                        m_wake.wait(lock);
-                        continue;
-                    }
-                    const auto now = std::chrono::steady_clock::now();
-                    if (anySounding()) {
-                        m_lastSound = now;
-                    } else if (now - m_lastSound >= kIdleClose) {
-                        lock.unlock();
-                        closeAudio();
-                        lock.lock();
-                        continue;
-                    }
-                    m_wake.wait_for(lock, kIdlePoll);
-                }
-                if (m_jobs.empty())
-                    break;
-                job = std::move(m_jobs.front());
-                m_jobs.pop_front();
-            }
-            carryOut(job);
-            m_lastSound = std::chrono::steady_clock::now();
+        if (m_failed && Clock::now() - m_failedAt < m_retryAfter)
+            return false;
+        int sv[2];
+        if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, sv) != 0)
+            return failedLocked();
+        posix_spawn_file_actions_t files;
+        posix_spawnattr_t attr;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, sv[1], STDIN_FILENO);
+        posix_spawnattr_init(&attr);
+        // Signals as a new program has them, whatever this one blocks or
+        // handles.
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &all);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        char name[] = "kirimo-sound";
+        char *argv[] = {name, nullptr};
+        pid_t pid = -1;
+        // The player inherits the environment: SDL's choice of output with it.
+        const int rc =
+            m_player.isEmpty() ? ENOENT : ::posix_spawn(&pid, m_player.constData(), &files, &attr, argv, environ);
+        posix_spawnattr_destroy(&attr);
+        posix_spawn_file_actions_destroy(&files);
+        ::close(sv[1]);
+        if (rc != 0) {
+            ::close(sv[0]);
+            return failedLocked();
         }
-        for (auto &[id, voice] : m_voices)
-            release(id, voice);
-        m_voices.clear();
-        if (m_audioOpen)
-            closeAudio();
+        m_link = std::make_shared<Link>();
+        m_link->fd = sv[0];
+        m_link->pid = pid;
+        std::thread([hub = shared_from_this(), link = m_link] { hub->readReports(link); }).detach();
+        // A new player knows no file yet.
+        for (const auto &[id, voice] : m_voices) {
+            if (voice->open && m_link)
+                sendLocked(*voice, Op::Load);
+        }
+        return m_link != nullptr;
     }
 
-    bool anySounding() const
+    bool failedLocked()
     {
-        if (g_musicSounding)
-            return true;
-        for (int c = 0; c < m_channelsAllocated; ++c) {
-            if (g_channelSounding[c])
-                return true;
-        }
+        m_failed = true;
+        m_failedAt = Clock::now();
         return false;
     }
 
-    // Closes the output and frees the decoded sounds (they are decoded again
-    // for the next sound); the voices keep their files. A voice that was
-    // paused starts from the beginning when it plays again. SDL_mixer goes
-    // too, with the MIDI synthesizer, its libraries and what a tune loaded
-    // (the soundfont): several MiB, loaded again by the next sound.
-    void closeAudio()
+    void silenceLocked()
     {
-        for (auto &[id, v] : m_voices) {
-            if (v.chunk)
-                sdl().Mix_FreeChunk(v.chunk);
-            if (v.music)
-                sdl().Mix_FreeMusic(v.music);
-            v.chunk = nullptr;
-            v.music = nullptr;
-            v.loadTried = false;
-            v.paused = false;
+        for (const auto &[id, voice] : m_voices) {
+            voice->sounding = false;
+            voice->pendingStarts = 0;
         }
-        sdl().Mix_CloseAudio();
-        sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        sdl().Mix_Quit();
-        m_musicDecodersLoaded = false;
-        unloadMixer();
-#if defined(__GLIBC__)
-        // What was freed here stays with the process (this thread's heap
-        // most of all) until it is handed back.
-        ::malloc_trim(0);
-#endif
-        g_musicOwner = 0;
-        g_musicSounding = false;
-        for (auto &c : g_channelSounding)
-            c = false;
-        m_channelsAllocated = 0;
-        m_audioOpen = false;
-        // The next sound opens it again at once.
-        m_audioTried = false;
     }
 
-    // Opens the audio output on the first sound. A failed attempt is not
-    // repeated for a while, so a machine without audio does not pile up
-    // slow attempts behind a bell that rings twice a second.
-    bool ensureAudio()
+    // Lets the player go, or stops one that failed; its reader closes the
+    // socket and collects the process.
+    void dropLinkLocked(bool failed)
     {
-        if (m_audioOpen)
-            return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (m_audioTried && now - m_lastAttempt < std::chrono::seconds(10))
-            return false;
-        m_audioTried = true;
-        m_lastAttempt = now;
-
-        if (!sdl().ok)
-            return false;
-        sdl().SDL_SetMainReady();
-        // Qt handles SIGINT/SIGTERM; SDL must not turn them into quit events.
-        sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return false;
-        if (sdl().Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
-            sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        // SDL_mixer itself prefers SDL_SOUNDFONTS when it is set.
-        if (qEnvironmentVariableIsEmpty("SDL_SOUNDFONTS")) {
-            static const char *const places[] = {
-                "/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/TimGM6mb.sf2",
-                "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2",
-                "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/local/share/soundfonts/default.sf2",
-            };
-            for (const char *place : places) {
-                if (QFileInfo::exists(QString::fromLatin1(place))) {
-                    sdl().Mix_SetSoundFonts(place);
-                    break;
-                }
-            }
-        }
-        sdl().Mix_AllocateChannels(kChannelsAtOpen);
-        sdl().Mix_ChannelFinished(channelFinished);
-        sdl().Mix_HookMusicFinished(musicFinished);
-        m_channelsAllocated = kChannelsAtOpen;
-        m_audioOpen = true;
-        return true;
-    }
-
-    bool ensureChannel(int channel)
-    {
-        if (channel < 0)
-            return false;
-        if (channel >= m_channelsAllocated) {
-            m_channelsAllocated = std::min(kMaxChannels, std::max(channel + 1, 2 * m_channelsAllocated));
-            sdl().Mix_AllocateChannels(m_channelsAllocated);
-        }
-        return true;
-    }
-
-    bool load(Voice &v)
-    {
-        if (v.chunk || v.music)
-            return true;
-        if (v.loadTried || !ensureAudio())
-            return false;
-        v.loadTried = true;
-        const QByteArray path = v.fileName.toUtf8(); // SDL takes UTF-8 everywhere
-        if (v.kind == SoundKind::Wave) {
-            v.chunk = sdl().Mix_LoadWAV_RW(sdl().SDL_RWFromFile(path.constData(), "rb"), 1);
+        if (failed) {
+            ::kill(m_link->pid, SIGKILL);
+            ::shutdown(m_link->fd, SHUT_RDWR);
+            failedLocked();
         } else {
-            // The synthesizer is loaded by the first tune after the output
-            // opened, not with the output: WAV sounds do without it.
-            if (!m_musicDecodersLoaded) {
-                sdl().Mix_Init(MIX_INIT_MID);
-                m_musicDecodersLoaded = true;
-            }
-            v.music = sdl().Mix_LoadMUS(path.constData());
+            // The player ends at the end of its input.
+            ::shutdown(m_link->fd, SHUT_WR);
         }
-        return v.chunk || v.music;
+        m_link.reset();
+        silenceLocked();
     }
 
-    void halt(int id, Voice &v, int channel)
+    void readReports(const std::shared_ptr<Link> &link)
     {
-        if (!m_audioOpen)
-            return;
-        if (v.chunk && channel >= 0 && channel < m_channelsAllocated)
-            sdl().Mix_HaltChannel(channel);
-        if (v.music && g_musicOwner == id) {
-            sdl().Mix_HaltMusic();
-            g_musicSounding = false;
-        }
-        v.paused = false;
-    }
-
-    void release(int id, Voice &v, int channel = -1)
-    {
-        halt(id, v, channel);
-        if (v.chunk)
-            sdl().Mix_FreeChunk(v.chunk);
-        if (v.music) {
-            sdl().Mix_FreeMusic(v.music);
-            if (g_musicOwner == id)
-                g_musicOwner = 0;
-        }
-        v = Voice();
-    }
-
-    bool start(int id, Voice &v, int channel)
-    {
-        if (!load(v))
-            return false;
-        halt(id, v, channel);
-        if (v.chunk) {
-            if (!ensureChannel(channel))
-                return false;
-            g_channelSounding[channel] = true;
-            if (sdl().Mix_PlayChannelTimed(channel, v.chunk, 0, -1) < 0) {
-                g_channelSounding[channel] = false;
-                return false;
-            }
-            return true;
-        }
-        // Taking the one music stream from another voice silences it. Halt
-        // first, so its finished hook cannot clear the flag set below.
-        sdl().Mix_HaltMusic();
-        g_musicOwner = id;
-        g_musicSounding = true;
-        if (sdl().Mix_PlayMusic(v.music, 0) != 0) {
-            g_musicSounding = false;
-            return false;
-        }
-        return true;
-    }
-
-    bool sounding(int id, const Voice &v, int channel) const
-    {
-        if (v.chunk)
-            return channel >= 0 && g_channelSounding[channel];
-        return v.music && g_musicOwner == id && g_musicSounding;
-    }
-
-    void loadVoice(int id, Voice &v, int channel, const Job &job)
-    {
-        release(id, v, channel);
-        if (job.fileName.isEmpty())
-            return;
-        v.open = true;
-        v.fileName = job.fileName;
-        v.kind = job.kind;
-        // Decoding waits for the first sound, which also opens the output.
-        if (m_audioOpen)
-            load(v);
-    }
-
-    void carryOut(const Job &job)
-    {
-        const int id = job.voice->id;
-        const int channel = job.voice->channel;
-        Voice &v = m_voices[id];
-        switch (job.op) {
-        case Op::Load:
-            loadVoice(id, v, channel, job);
-            break;
-        case Op::Unload:
-            release(id, v, channel);
-            break;
-        case Op::Release:
-            release(id, v, channel);
-            m_voices.erase(id);
-            {
-                std::lock_guard lock(m_mutex);
-                if (channel >= 0)
-                    m_channelInUse[channel] = false;
-            }
-            return;
-        case Op::Rewind:
-            if (v.open)
-                halt(id, v, channel);
-            break;
-        case Op::Resume:
-            if (!v.open)
+        for (;;) {
+            Report r;
+            const ssize_t n = ::recv(link->fd, &r, sizeof r, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n != ssize_t(sizeof r))
                 break;
-            if (v.paused) {
-                v.paused = false;
-                if (v.chunk && sdl().Mix_Playing(channel)) {
-                    g_channelSounding[channel] = true;
-                    sdl().Mix_Resume(channel);
-                } else if (v.music && g_musicOwner == id && sdl().Mix_PlayingMusic()) {
-                    g_musicSounding = true;
-                    sdl().Mix_ResumeMusic();
-                } else {
-                    start(id, v, channel);
+            std::lock_guard lock(m_mutex);
+            if (m_link != link)
+                continue; // let go: only its end is awaited
+            const auto it = m_voices.find(r.voice);
+            switch (r.what) {
+            case What::Started:
+                if (it != m_voices.end()) {
+                    // Sounding first: isPlaying() never sees a gap.
+                    it->second->sounding = r.sounding != 0;
+                    if (it->second->pendingStarts > 0)
+                        --it->second->pendingStarts;
                 }
-            } else if (!sounding(id, v, channel)) {
-                start(id, v, channel);
+                break;
+            case What::Sounding:
+                if (it != m_voices.end())
+                    it->second->sounding = r.sounding != 0;
+                break;
+            case What::Idle:
+                // Calls sent after the ones it had carried out keep it.
+                if (r.seq == link->lastSent)
+                    dropLinkLocked(false);
+                break;
             }
-            break;
-        case Op::PlayFromStart:
-            if (v.open)
-                start(id, v, channel);
-            break;
-        case Op::Pause:
-            if (v.open && sounding(id, v, channel)) {
-                if (v.chunk) {
-                    sdl().Mix_Pause(channel);
-                    g_channelSounding[channel] = false;
-                } else {
-                    sdl().Mix_PauseMusic();
-                    g_musicSounding = false;
-                }
-                v.paused = true;
-            }
-            break;
         }
-        if (job.op == Op::Resume || job.op == Op::PlayFromStart)
-            --job.voice->pendingStarts;
+        {
+            std::lock_guard lock(m_mutex);
+            // Ended unasked (it crashed, or its libraries are missing).
+            if (m_link == link)
+                dropLinkLocked(true);
+        }
+        ::close(link->fd);
+        while (::waitpid(link->pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
 
+    const QByteArray m_player;
+    const std::chrono::milliseconds m_retryAfter;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<Job> m_jobs;
-    std::thread m_thread;
-    bool m_quit = false;
+    std::map<int, std::shared_ptr<VoiceState>> m_voices;
     int m_lastId = 0;
     std::array<bool, kMaxChannels> m_channelInUse{};
-
-    // Worker thread only.
-    std::map<int, Voice> m_voices;
-    bool m_audioOpen = false;
-    bool m_audioTried = false;
-    bool m_musicDecodersLoaded = false;
-    std::chrono::steady_clock::time_point m_lastAttempt;
-    std::chrono::steady_clock::time_point m_lastSound;
-    int m_channelsAllocated = 0;
-
-public:
-    bool isSounding(const SharedState &s)
-    {
-        // Read without the worker: only atomics that the worker and the mixer set.
-        if (s.pendingStarts > 0)
-            return true;
-        if (s.channel >= 0 && g_channelSounding[s.channel])
-            return true;
-        return g_musicOwner == s.id && g_musicSounding;
-    }
+    std::shared_ptr<Link> m_link;
+    bool m_failed = false;
+    Clock::time_point m_failedAt;
 };
 
 class SdlVoice : public SoundVoice
 {
 public:
-    // Only bookkeeping here: nothing of SDL is touched before the first sound.
-    SdlVoice()
-        : m_state(AudioEngine::instance().addVoice())
+    explicit SdlVoice(std::shared_ptr<Hub> hub)
+        : m_hub(std::move(hub))
+        , m_state(m_hub->addVoice())
     {}
-    ~SdlVoice() override { post(Op::Release); }
+    ~SdlVoice() override { m_hub->post(*m_state, Op::Release); }
 
-    void load(const QString &path, SoundKind kind) override { post(Op::Load, path, kind); }
-    void unload() override { post(Op::Unload); }
-    void playFromStart() override { play(Op::PlayFromStart); }
-    void resume() override { play(Op::Resume); }
-    void pause() override { post(Op::Pause); }
-    void rewind() override { post(Op::Rewind); }
-    bool isPlaying() const override { return AudioEngine::instance().isSounding(*m_state); }
+    void load(const QString &path, SoundKind kind) override { m_hub->post(*m_state, Op::Load, path, kind); }
+    void unload() override { m_hub->post(*m_state, Op::Unload); }
+    void playFromStart() override { m_hub->post(*m_state, Op::PlayFromStart); }
+    void resume() override { m_hub->post(*m_state, Op::Resume); }
+    void pause() override { m_hub->post(*m_state, Op::Pause); }
+    void rewind() override { m_hub->post(*m_state, Op::Rewind); }
+    // Counts as playing from the call on, before the player gets to it.
+    bool isPlaying() const override { return m_state->pendingStarts > 0 || m_state->sounding; }
 
 private:
-    void post(Op op, const QString &path = QString(), SoundKind kind = SoundKind::Wave)
-    {
-        AudioEngine::instance().post(Job{m_state, op, path, kind});
-    }
-    // Counts as playing from the call on, before the worker gets to it.
-    void play(Op op)
-    {
-        ++m_state->pendingStarts;
-        post(op);
-    }
-
-    std::shared_ptr<SharedState> m_state;
+    std::shared_ptr<Hub> m_hub;
+    std::shared_ptr<VoiceState> m_state;
 };
 
 class SdlBackend : public SoundBackend
 {
 public:
-    std::unique_ptr<SoundVoice> newVoice() override { return std::make_unique<SdlVoice>(); }
+    SdlBackend(const QString &player, std::chrono::milliseconds retryAfter)
+        : m_hub(std::make_shared<Hub>(player, retryAfter))
+    {}
+    std::unique_ptr<SoundVoice> newVoice() override { return std::make_unique<SdlVoice>(m_hub); }
+
+private:
+    std::shared_ptr<Hub> m_hub;
 };
 
 } // namespace
 
+QString soundPlayerPath()
+{
+    char self[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return QString();
+    const QByteArray path(self, n);
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QString();
+    return QFile::decodeName(path.left(slash + 1) + kPlayerName);
+}
+
+std::unique_ptr<SoundBackend> newSdlSoundBackend(const QString &playerPath, std::chrono::milliseconds retryAfter)
+{
+    return std::make_unique<SdlBackend>(playerPath, retryAfter);
+}
+
 SoundBackend &defaultSoundBackend()
 {
-    static SdlBackend backend;
+    static SdlBackend backend(soundPlayerPath(), std::chrono::seconds(10));
     return backend;
 }
 

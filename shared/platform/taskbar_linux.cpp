@@ -75,24 +75,47 @@ void askManager(xcb_connection_t *c, xcb_window_t w, bool skip)
 }
 
 // Writes the states again just before each showing: Qt sends the show event
-// before it maps the window.
+// before it maps the window. A change of the stay-on-top flag (the topmost
+// band) makes Qt replace the X window as it shows it, after that event and
+// without another: the new one, mapped by then, is asked for when it is
+// first exposed.
 class BeforeShow : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit BeforeShow(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show) {
-            auto *w = static_cast<QWidget *>(watched);
-            if (xcb_connection_t *c = x11Connection(); c && w->isWindow() && w->testAttribute(Qt::WA_WState_Created)) {
-                writeUnmapped(c, xcb_window_t(w->winId()), skipsTaskbar(w));
-                xcb_flush(c);
+        xcb_connection_t *c = x11Connection();
+        if (!c || !m_window->isWindow())
+            return false;
+        if (watched == m_window && event->type() == QEvent::Show && m_window->testAttribute(Qt::WA_WState_Created)) {
+            if (QWindow *handle = m_window->windowHandle(); handle && handle != m_handle) {
+                m_handle = handle;
+                handle->installEventFilter(this);
             }
+            m_written = nativeWindow(m_window);
+            writeUnmapped(c, m_written, skipsTaskbar(m_window));
+            xcb_flush(c);
+        } else if (watched == m_handle && event->type() == QEvent::Expose && m_handle->isExposed()
+                   && nativeWindow(m_window) != m_written) {
+            m_written = nativeWindow(m_window);
+            askManager(c, m_written, skipsTaskbar(m_window));
+            xcb_flush(c);
         }
         return false;
     }
+
+private:
+    QWidget *m_window;
+    QWindow *m_handle = nullptr;
+    xcb_window_t m_written = XCB_WINDOW_NONE;
 };
 
 } // namespace
@@ -106,11 +129,11 @@ void setSkipTaskbar(QWidget *window, bool skip)
     const bool first = !window->property(kProperty).isValid();
     window->setProperty(kProperty, skip);
     if (first)
-        window->installEventFilter(new BeforeShow(window));
+        new BeforeShow(window);
     xcb_connection_t *c = x11Connection();
     if (!c || !window->testAttribute(Qt::WA_WState_Created))
         return;
-    const xcb_window_t w = xcb_window_t(window->winId());
+    const xcb_window_t w = nativeWindow(window);
     if (window->isVisible())
         askManager(c, w, skip);
     else

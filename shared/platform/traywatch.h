@@ -31,6 +31,13 @@ public:
     // takes over (the panel restarted): an icon shown by the old one is gone.
     virtual QString hostId(bool statusNotifier) const = 0;
 
+    // The kind Qt gave the first icon, shown a moment ago (it keeps that
+    // kind for the program's life): the D-Bus one when a host answered its
+    // own question then, which may come out otherwise than ours a moment
+    // before, as a starting panel offers both kinds one after the other.
+    // `guess`: ours.
+    virtual bool firstIconOverStatusNotifier(bool guess) const { return guess; }
+
 signals:
     // After the first answer and after each change.
     void changed();

@@ -9,6 +9,7 @@
 #include "shared/platform/x11_linux.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
@@ -16,7 +17,9 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace kirimo {
@@ -149,6 +152,17 @@ public:
         for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
             bus.connect(kWatcher, kWatcherPath, kWatcher, QLatin1String(signal), this, SLOT(ask()));
         ask();
+    }
+
+    bool firstIconOverStatusNotifier(bool guess) const override
+    {
+        // A classic icon is a window of Qt's own, shown as the icon is while
+        // a tray manager is there; a D-Bus one has none.
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        if (std::any_of(windows.cbegin(), windows.cend(),
+                        [](const QWidget *w) { return w->objectName() == QLatin1String("QSystemTrayIconSys"); }))
+            return false;
+        return classicTray() || guess;
     }
 
     bool known() const override { return m_started && m_dbusKnown; }

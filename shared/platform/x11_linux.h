@@ -2,6 +2,8 @@
 // The X server, through the connection Qt opened (none on other platforms).
 
 #include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -14,6 +16,15 @@ inline xcb_connection_t *x11Connection()
         return nullptr;
     auto *x = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x ? x->connection() : nullptr;
+}
+
+// The widget's X window as it is now: a change of its flags (the topmost
+// band) makes Qt replace the native window, and the widget's winId() may
+// still name the old one afterwards; its QWindow's always names the new one.
+inline xcb_window_t nativeWindow(const QWidget *w)
+{
+    const QWindow *handle = w->windowHandle();
+    return xcb_window_t(handle ? handle->winId() : w->winId());
 }
 
 inline xcb_atom_t internAtom(xcb_connection_t *c, const QByteArray &name)

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace kirimo {
 
 namespace {
@@ -87,7 +89,13 @@ void setFittingText(QMessageBox *box, const QString &text)
         const QSize want = box->sizeHint();
         if ((want.height() <= room.height() && want.width() <= room.width()) || shown.size() < 16)
             break;
-        shown = shown.left(shown.size() * 3 / 4) + QChar(0x2026);
+        // The size grows with the text: cut at once to about what the room
+        // holds, so that a long text is laid out twice rather than a dozen
+        // times (a quarter less each time at the most).
+        const double fits =
+            std::min(double(room.height()) / qMax(1, want.height()), double(room.width()) / qMax(1, want.width()));
+        const qsizetype next = qMin(shown.size() * 3 / 4, qsizetype(double(shown.size()) * fits * 0.9));
+        shown = shown.left(qMax<qsizetype>(next, 12)) + QChar(0x2026);
     }
     box->adjustSize();
 }

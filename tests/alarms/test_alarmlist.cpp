@@ -1,5 +1,6 @@
 // Ala.dat without widgets: loading, the file after each change, the schedule
-// following the rows, and a failed write kept for the next change.
+// following the rows, a failed write kept for the next change, and a load
+// in the background taken in before anything changes the rows.
 
 #include "scheduler/alarms/alarmlist.h"
 #include "tests/support/stagedfolder.h"
@@ -43,6 +44,8 @@ private slots:
     void changes();
     void scheduleFollowsTheRows();
     void failedWriteIsKeptForTheNextChange();
+    void backgroundLoadComesInBeforeAnyChange_data();
+    void backgroundLoadComesInBeforeAnyChange();
 };
 
 void TestAlarmList::changes_data()
@@ -139,6 +142,40 @@ void TestAlarmList::failedWriteIsKeptForTheNextChange()
     QVERIFY(next.changed && next.failed.isEmpty());
     QVERIFY(!f.alarms.pending());
     QCOMPARE(f.file(), QByteArray("a\r\nb\r\n"));
+}
+
+void TestAlarmList::backgroundLoadComesInBeforeAnyChange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("after");
+    // clang-format off
+    QTest::newRow("add") << "add" << QStringList{"毎日　12:00　a", "一回　12:01　b", "毎日　12:03　d"};
+    QTest::newRow("remove") << "remove" << QStringList{"一回　12:01　b"};
+    // The clock started before the rows came: what fell due since rings.
+    QTest::newRow("tick") << "tick" << QStringList{"毎日　12:00　a"};
+    // clang-format on
+}
+
+void TestAlarmList::backgroundLoadComesInBeforeAnyChange()
+{
+    QFETCH(QString, change);
+    Fixture f(encodeLines({QStringLiteral("毎日　12:00　a"), QStringLiteral("一回　12:01　b")}));
+    f.alarms.loadInBackground();
+    f.alarms.startSchedule(at(11, 59, 59));
+    if (change == "add") {
+        QVERIFY(f.alarms.add(QStringLiteral("毎日　12:03　d")));
+    } else if (change == "remove") {
+        QVERIFY(f.alarms.removeAt(0));
+    } else {
+        QStringList rang;
+        for (int i : f.alarms.schedule().tick(at(12, 1, 30)))
+            rang.append(f.alarms.rows().at(i));
+        QCOMPARE(rang, (QStringList{QStringLiteral("毎日　12:00　a"), QStringLiteral("一回　12:01　b")}));
+        QVERIFY(f.alarms.removeRows({1}));
+    }
+    QFETCH(QStringList, after);
+    QCOMPARE(f.alarms.rows(), after);
+    QCOMPARE(f.file(), encodeLines(after));
 }
 
 QTEST_GUILESS_MAIN(TestAlarmList)

@@ -28,8 +28,12 @@ e2e_check "tray host at the top right ($GX,$GY ${GW}x$GH)" test $((GX + GW)) -eq
 # The fake clock reaches the program and runs on from where it started.
 e2e_check "faketime reaches the program" \
     grep -q '^FAKETIME=@2001-05-23 11:59:57$' <(tr '\0' '\n' </proc/$E2E_PID/environ)
+# One process reads the clock twice, with the settings the program gets: a
+# clock shared by several processes (date, sleep, date) is not what the
+# program relies on, and libfaketime restarts it in a later child now and then.
 faked=$(LD_PRELOAD=$(e2e_faketime_lib) FAKETIME='@2001-05-23 11:59:57' FAKETIME_DONT_RESET=1 \
-    bash -c 'date +%s; sleep 1.1; date +%s')
+    FAKETIME_DONT_FAKE_MONOTONIC=1 NO_FAKE_STAT=1 \
+    perl -e 'print time, "\n"; select(undef, undef, undef, 1.1); print time, "\n"')
 start=$(date -d '2001-05-23 11:59:57' +%s)
 e2e_check "fake clock starts at the given time and runs on ($faked)" \
     test "$(echo "$faked" | head -1)" -ge "$start" -a "$(echo "$faked" | tail -1)" -gt "$(echo "$faked" | head -1)"

@@ -46,7 +46,7 @@ SHARE="$ROOT/usr/share/kirimo"
 e2e_check "bin/kirimo links into the program folder" test "$(readlink "$ROOT/usr/bin/kirimo")" = ../lib/kirimo/Kirimo
 e2e_check "the program is in lib/kirimo" test -x "$PROG/Kirimo"
 e2e_check "lib/kirimo holds the programs alone ($(ls "$PROG" | tr '\n' ' '))" \
-    test -z "$(ls "$PROG" | grep -vx -e Kirimo -e Tailora)"
+    test -z "$(ls "$PROG" | grep -vx -e Kirimo -e Tailora -e kirimo-sound)"
 for f in ヘルプ.txt スキンヘルプ.txt kirimo.png データファイル/Yomelo.ini データファイル/ピッ.wav データファイル/ピアノ.wav \
     データファイル/ぱ.wav データファイル/osirase.mid skin/Standard/set.ini skin/Night/set.ini; do
     e2e_check "share/kirimo holds $f" test -f "$SHARE/$f"
@@ -131,3 +131,31 @@ e2e_click_button $E2E_WID $SKIN 17 2
 e2e_check "run by a user who may write the prefix: ended by its close button" e2e_wait_exit $E2E_PID
 e2e_check "its data went to its own data home" sh -c "ls '$OWN/share/kirimo/データファイル' | grep -q '年.*月\\.dat\$'"
 e2e_check "nothing under the prefix was written" test "$(e2e_tree "$ROOT/usr")" = "$BEFORE"
+
+# Its sounds come from the sound player beside the program, found through the
+# program's own file (bin/kirimo is a link) and never on PATH: the start-up
+# notice's tune, with a PATH that holds nothing.
+E2E_DATA="$OWN/share/kirimo/データファイル"
+e2e_month_rows 2001 5 31 23 "23日 歯医者"
+e2e_write_data 2001年5月.dat "${E2E_ROWS[@]}"
+AUDIO="$E2E_TMP/installed.raw"
+mkdir -p "$E2E_TMP/nothing"
+e2e_launch --faketime '2001-05-23 10:00:00' --audio "$AUDIO" --path "$E2E_TMP/nothing" \
+    "$(command -v env)" HOME="$OWN/home" XDG_DATA_HOME="$OWN/share" XDG_CONFIG_HOME="$OWN/config" "$ROOT/usr/bin/kirimo"
+e2e_wait_window $E2E_PID
+e2e_settle 0.5
+e2e_main_window $E2E_PID || e2e_fail "no main window"
+e2e_wait_for "the notice's tune" '[ "$(stat -c %s "$AUDIO" 2>/dev/null || echo 0)" -ge 352800 ]'
+e2e_check "the installed program's notice tune is heard" e2e_audible "$AUDIO" 0 2
+player_exe()
+{
+    local c
+    for c in $(cat /proc/"$E2E_PID"/task/*/children 2>/dev/null); do
+        readlink "/proc/$c/exe"
+    done
+}
+e2e_check "the tune comes from the player beside the program ($(player_exe))" \
+    test "$(player_exe)" = "$ROOT/usr/lib/kirimo/kirimo-sound"
+e2e_dismiss_notice $E2E_PID $E2E_WID
+e2e_click_button $E2E_WID $SKIN 17 2
+e2e_check "ended by its close button after the tune" e2e_wait_exit $E2E_PID

@@ -256,6 +256,64 @@ CONF
     export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$E2E_TMP/bus")
 }
 
+# e2e_start_xfce_panel: a real panel, xfce4-panel at the top of the screen
+# holding only its status tray (which shows StatusNotifierItems and classic
+# tray icons alike), under the test's own settings: its settings daemon
+# (xfconfd) runs on the test's session bus (e2e_start_bus first) and reads
+# them from XDG_CONFIG_HOME. Also to start it again after it ended. Sets
+# E2E_PANEL_PID and E2E_TRAY_WID (the panel's window).
+e2e_start_xfce_panel()
+{
+    e2e_require_tools xfce4-panel dbus-send
+    [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "e2e_start_xfce_panel: no session bus (e2e_start_bus)"
+    local conf="$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml" xfconfd
+    if [ ! -f "$conf/xfce4-panel.xml" ]; then
+        mkdir -p "$conf"
+        cat >"$conf/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="icon-size" type="uint" value="16"/>
+      <property name="size" type="uint" value="26"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+    fi
+    if [ -z "${E2E_XFCONFD_PID:-}" ]; then
+        xfconfd=$(sed -n 's/^Exec=//p' /usr/share/dbus-1/services/org.xfce.Xfconf.service 2>/dev/null)
+        [ -x "$xfconfd" ] || e2e_fail "no xfconfd (package xfconf, which xfce4-panel needs)"
+        "$xfconfd" >>"$E2E_TMP/xfconfd.log" 2>&1 &
+        E2E_XFCONFD_PID=$!
+        e2e_own_pid $E2E_XFCONFD_PID
+        e2e_wait_for "xfconfd on the bus" 'e2e_bus_name_owned org.xfce.Xfconf'
+    fi
+    xfce4-panel >>"$E2E_TMP/xfce4-panel.log" 2>&1 &
+    E2E_PANEL_PID=$!
+    e2e_own_pid $E2E_PANEL_PID
+    e2e_wait_for "the panel's window" \
+        'E2E_TRAY_WID=$(xdotool search --onlyvisible --pid $E2E_PANEL_PID 2>/dev/null | head -1); [ -n "$E2E_TRAY_WID" ]'
+}
+
+# e2e_bus_name_owned NAME: someone owns NAME on the session bus.
+e2e_bus_name_owned()
+{
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
 # e2e_start_weston: a Wayland compositor (weston, desktop shell) in a
 # window of the X display, so that xdotool's pointer reaches the Wayland
 # programs and import sees them. Black background, no panel: what is not

@@ -1,16 +1,20 @@
 #pragma once
 // Sound files made by the tests themselves: a sine tone (or silence) as 16-bit
 // PCM WAV, and a Standard MIDI file with one note (or none); writeFile puts
-// them in place.
+// them in place. And the sound players this process runs.
 
 #include "shared/sound/sounddevice.h"
 #include "tests/support/filebytes.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <QString>
 #include <QtEndian>
 #include <cmath>
 #include <optional>
+
+#include <unistd.h>
 
 namespace kirimo::test {
 
@@ -99,6 +103,27 @@ inline QByteArray noteMidi(double seconds, bool withNote = true)
     smf.append("MTrk");
     appendBe(smf, quint32(track.size()), 4);
     return smf + track;
+}
+
+// The sound players this process started that still run.
+inline QList<int> soundPlayers()
+{
+    QList<int> pids;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(::getpid()));
+    if (!children.open(QIODevice::ReadOnly))
+        return pids;
+    for (const QByteArray &word : children.readAll().split(' ')) {
+        const int pid = word.trimmed().toInt();
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ..."
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (line.mid(open + 1, close - open - 1) == "kirimo-sound" && line.mid(close + 2, 1) != "Z")
+            pids << pid;
+    }
+    return pids;
 }
 
 } // namespace kirimo::test

@@ -147,6 +147,43 @@ private slots:
         QCOMPARE(read.value_or(QString()), name);
     }
 
+    // A later start's token rides before its message; a token that could
+    // change what the running one sends on (a blank, a line end, a control
+    // character, too long) is not sent and not read, and the message stays.
+    void launchTokenRidesBeforeTheMessage_data()
+    {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QByteArray>("sent"); // the token as it is read back; empty: none
+        const QByteArray longest(255, 'a');
+        // clang-format off
+        QTest::newRow("startup id") << QByteArray("kirimo-1-host-2_TIME345") << QByteArray("kirimo-1-host-2_TIME345");
+        QTest::newRow("none") << QByteArray() << QByteArray();
+        QTest::newRow("255 bytes") << longest << longest;
+        QTest::newRow("256 bytes") << longest + 'a' << QByteArray();
+        QTest::newRow("blank") << QByteArray("a b") << QByteArray();
+        QTest::newRow("line end") << QByteArray("a\ntry-skin x") << QByteArray();
+        QTest::newRow("NUL") << QByteArray("a\0b", 3) << QByteArray();
+        QTest::newRow("not ASCII") << QByteArray("\xe5\xa4\x9c") << QByteArray();
+        // clang-format on
+    }
+    void launchTokenRidesBeforeTheMessage()
+    {
+        QFETCH(QByteArray, token);
+        QFETCH(QByteArray, sent);
+        const QByteArray message = SingleInstance::trySkinMessage(QStringLiteral("夜"));
+        for (const QByteArray &m : {message, QByteArray()}) {
+            const auto [readMessage, readToken] = SingleInstance::readRequest(SingleInstance::request(m, token));
+            QCOMPARE(readToken, sent);
+            QCOMPARE(readMessage, m);
+        }
+        // A peer that writes a bad token line itself: the token is dropped.
+        if (sent.isEmpty() && !token.isEmpty() && !token.contains('\n')) {
+            const auto [readMessage, readToken] = SingleInstance::readRequest("launch-token " + token + '\n' + message);
+            QVERIFY(readToken.isEmpty());
+            QCOMPARE(readMessage, message);
+        }
+    }
+
     // The message crosses the socket to the running one; a peer that sends
     // more than a message may hold is dropped, one that sends nothing only
     // asks it to come forward.
@@ -169,10 +206,11 @@ private slots:
         QSignalSpy raises(&running, &SingleInstance::raiseRequested);
 
         SingleInstance later(data.path());
-        QVERIFY(!later.claim(SingleInstance::trySkinMessage(QStringLiteral("Night"))));
+        QVERIFY(!later.claim(SingleInstance::trySkinMessage(QStringLiteral("Night")), "launcher-7_TIME42"));
         QTRY_COMPARE(messages.size(), 1);
         QCOMPARE(messages.first().first().toByteArray(), QByteArray("try-skin Night\n"));
         QCOMPARE(raises.size(), 1);
+        QCOMPARE(raises.first().first().toByteArray(), QByteArray("launcher-7_TIME42"));
 
         SingleInstance flood(data.path());
         QVERIFY(!flood.claim(QByteArray(SingleInstance::kMaxMessageBytes + 1, 'x')));
@@ -182,6 +220,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(raises.size(), 2);
         QCOMPARE(messages.size(), 1);
+        QCOMPARE(raises.last().first().toByteArray(), QByteArray());
     }
 
     void anotherUserCannotTakeTheLock_data()

@@ -4,10 +4,16 @@
 // measurement tells sound from silence.
 //
 // Child modes: test_sound_disk --play ORDER FILE
-//               test_sound_disk --send DEVICETYPE COMMANDS FILE
+//               test_sound_disk --send DEVICETYPE COMMANDS FILE heard|silent
+//               test_sound_disk --hold FILE
 
+#include "shared/platform/soundbackend_sdl.h"
 #include "shared/sound/sounddevice.h"
 #include "tests/platform/soundfixtures.h"
+
+#include <signal.h>
+
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,8 +53,27 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 
 // The command orders of the three owners of a device, and two that time
 // "Stop" and a restart against the sound.
+// Whether the raw output has stopped growing for a second: the output is
+// closed.
+bool outputClosed()
+{
+    const QString raw = qEnvironmentVariable("SDL_DISKAUDIOFILE");
+    const qint64 before = QFileInfo(raw).size();
+    waitMs(1000);
+    return QFileInfo(raw).size() == before;
+}
+
+// "notice again": the notice's order, and once the output has closed (and
+// the player has ended) the same again; the raw output then holds the second.
 int play(const QString &order, const QString &file)
 {
+    if (order == "notice again") {
+        if (const int failed = play("notice", file))
+            return failed;
+        if (!waitFor([] { return outputClosed() && soundPlayers().isEmpty(); }, 15000))
+            return 4;
+        return play("notice", file);
+    }
     SoundDevice device;
     if (order == "notice") {
         device.setDeviceType("Sequencer");
@@ -78,9 +103,29 @@ int play(const QString &order, const QString &file)
     return 0;
 }
 
+// Seconds of output in the raw file `raw` after its first audible sample
+// (1 % of full scale), 0 while nothing has sounded.
+double soundedSeconds(const QString &raw)
+{
+    QFile f(raw);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = f.readAll();
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+    const qsizetype count = bytes.size() / 2;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (std::abs(samples[i]) > 327)
+            return double(count - i) / 2 / 44100;
+    }
+    return 0;
+}
+
 // Sends COMMANDS (separated by commas) at once, as a window does, to a device
-// of DEVICETYPE ("-" for none), then gives them time to sound.
-int send(const QString &type, const QString &commands, const QString &file)
+// of DEVICETYPE ("-" for none), then gives them time to sound. A sound that
+// should be heard is waited for until half a second of it is out, however
+// late a loaded machine starts it; silence can only be waited for a fixed
+// time.
+int send(const QString &type, const QString &commands, const QString &file, bool heard)
 {
     SoundDevice device;
     device.setDeviceType(type == "-" ? QString() : type);
@@ -90,8 +135,28 @@ int send(const QString &type, const QString &commands, const QString &file)
         if (const auto command = soundCommandNamed(c))
             device.command(*command);
     }
-    waitMs(700);
+    if (heard) {
+        const QString raw = qEnvironmentVariable("SDL_DISKAUDIOFILE");
+        waitFor([&] { return soundedSeconds(raw) >= 0.6; }, 10000);
+    } else {
+        waitMs(700);
+    }
     return 0;
+}
+
+// Rings FILE as the bell does, says the player's process id once it sounds,
+// and waits to be killed.
+int hold(const QString &file)
+{
+    SoundDevice device;
+    device.setFileName(file);
+    device.command(SoundCommand::Open);
+    device.command(SoundCommand::Play);
+    if (!waitFor([&] { return device.isPlaying() && soundPlayers().size() == 1; }, 10000))
+        return 2;
+    QTextStream(stdout) << soundPlayers().constFirst() << Qt::endl;
+    waitMs(60000);
+    return 3;
 }
 
 } // namespace
@@ -214,11 +279,13 @@ private slots:
         QFETCH(QString, commands);
         QFETCH(bool, heard);
 
-        const QString raw = recordChild(QStringLiteral("order"),
-                                        {"--send", deviceType, commands, m_dir.filePath("データ ファイル/" + file)});
+        const QString raw = recordChild(
+            QStringLiteral("order"),
+            {"--send", deviceType, commands, m_dir.filePath("データ ファイル/" + file), heard ? "heard" : "silent"});
         QVERIFY2(!raw.isEmpty(), "the player failed");
         // No output file: nothing ever sounded.
-        const auto figures = QFileInfo::exists(raw) ? stat(raw, false, 0.3, 0.2) : QMap<QString, double>();
+        // Measured from the first sound, which a busy machine may start late.
+        const auto figures = QFileInfo::exists(raw) ? stat(raw, true, 0.3, 0.2) : QMap<QString, double>();
         const double peak = std::max(figures.value("Maximum amplitude"), -figures.value("Minimum amplitude"));
         if (heard)
             QVERIFY2(peak > 0.05, qPrintable(QString("peak %1").arg(peak)));
@@ -238,6 +305,7 @@ private slots:
         QTest::newRow("ぱ.wav preview") << "preview" << "ぱ.wav" << true;
         QTest::newRow("ピアノ.wav bell") << "bell" << "ピアノ.wav" << true;
         QTest::newRow("osirase.mid notice") << "notice" << "osirase.mid" << true;
+        QTest::newRow("a tune again after the output closed") << "notice again" << "osirase.mid" << true;
         QTest::newRow("silent wave") << "bell" << "silent.wav" << false;
         QTest::newRow("midi without notes") << "notice" << "silent.mid" << false;
         // clang-format on
@@ -287,17 +355,52 @@ private slots:
         const double length = stat(raw, true).value("Length (seconds)");
         QVERIFY2(length >= atLeast && length <= atMost, qPrintable(QString("sounded %1 s").arg(length)));
     }
+
+    // The player ends with the program that started it, however that ends:
+    // here it is killed while its bell sounds.
+    void playerEndsWithTheProgram()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SDL_AUDIODRIVER", "disk");
+        env.insert("SDL_DISKAUDIOFILE", m_dir.filePath("held.raw"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--hold", m_dir.filePath("データ ファイル/long.wav")});
+        QVERIFY(child.waitForReadyRead(15000));
+        const int player = child.readLine().trimmed().toInt();
+        QVERIFY(player > 0);
+        QVERIFY(QFileInfo::exists(QStringLiteral("/proc/%1").arg(player)));
+        ::kill(child.processId(), SIGKILL);
+        QVERIFY(child.waitForFinished(5000));
+        // Gone, or a zombie its new parent has not collected yet.
+        auto ended = [player] {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(player));
+            if (!stat.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray line = stat.readAll();
+            return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended(), 3000);
+    }
 };
 
 int main(int argc, char **argv)
 {
+    // The player as built (the programs find theirs beside them).
+    const auto backend = newSdlSoundBackend(QStringLiteral(KIRIMO_SOUND_PLAYER));
+    SoundBackend::install(backend.get());
+    if (argc == 3 && QByteArray(argv[1]) == "--hold") {
+        QCoreApplication app(argc, argv);
+        return hold(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 4 && QByteArray(argv[1]) == "--play") {
         QCoreApplication app(argc, argv);
         return play(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    if (argc == 5 && QByteArray(argv[1]) == "--send") {
+    if (argc == 6 && QByteArray(argv[1]) == "--send") {
         QCoreApplication app(argc, argv);
-        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
+        return send(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]),
+                    QByteArray(argv[5]) == "heard");
     }
     QCoreApplication app(argc, argv);
     TestSoundDisk test;

@@ -1,6 +1,6 @@
 // The schedule book's model without widgets: the month step across the
-// year's ends, and a stepped-to month that holds nothing of the one before
-// until it is loaded.
+// year's ends, a stepped-to month that holds nothing of the one before
+// until it is loaded, and long day lines decoded only when asked for.
 
 #include "scheduler/schedule/monthbook.h"
 #include "shared/datafolder.h"
@@ -90,6 +90,40 @@ private slots:
         QVERIFY(book.save());
         rows[0] = QStringLiteral("1日 ");
         QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
+    }
+
+    // A day line far longer than any row shows is decoded only when asked
+    // for; what the list gets begins as the row does, and every save writes
+    // the line as a whole decode would.
+    void longLinesReadWhenAskedFor()
+    {
+        StagedFolder dir;
+        // Half a character at the row's cut, a raw byte, ideographs.
+        const QByteArray longLine =
+            "5\x93\xfa x\x82\xa0" + QByteArray(9000, 'x') + "\x82\xa0\x81" + QByteArray(9000, 'y') + "\x88\xea";
+        QByteArray file;
+        for (int d = 1; d <= 31; ++d)
+            file += (d == 5 ? longLine : encodeCp932(QStringLiteral("%1日").arg(d))) + "\r\n";
+        dir.writeData(monthFileName(2001, 5), file);
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        book.load();
+        const QString whole = decodeCp932(longLine);
+        const QStringList listed = book.listRows(100);
+        QCOMPARE(listed.size(), 31);
+        QVERIFY(listed.at(4).size() > 100 && listed.at(4).size() < whole.size());
+        QCOMPARE(listed.at(4).left(100), whole.left(100));
+        QCOMPARE(book.markedDays(2001, 5), std::bitset<32>().set(5));
+        QCOMPARE(book.row(5), whole);
+        QCOMPARE(book.shownRows().at(4), whole);
+
+        book.load();
+        book.setEntry(1, QStringLiteral("a"), true);
+        QVERIFY(book.save());
+        QByteArray expected = file;
+        expected.replace(0, 3, "1\x93\xfa a"); // 1日 -> 1日 a
+        QCOMPARE(dir.readData(monthFileName(2001, 5)), expected);
     }
 };
 

@@ -153,6 +153,7 @@ private slots:
     void startAndQuitSettles_data();
     void startAndQuitSettles();
     void longRowStaysWholeUntilTyped();
+    void longMemoIsWholeOnceEntered_data();
     void longMemoIsWholeOnceEntered();
     void fileCutShortAndExtraLines();
     void autosaveAfterTheLastKeystroke();
@@ -530,14 +531,28 @@ void TestScheduleBook::longRowStaysWholeUntilTyped()
     QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
 }
 
+void TestScheduleBook::longMemoIsWholeOnceEntered_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<char>("letter");
+    QTest::newRow("file read whole") << 3 << 'x';
+    // Twice the bytes of a long memo's characters: only its beginning is read.
+    QTest::newRow("file's beginning read") << 5 << 'y';
+}
+
 // A long memo shows its beginning, read-only, until the box is entered; it
 // is written back only once edited, then exactly.
 void TestScheduleBook::longMemoIsWholeOnceEntered()
 {
-    QByteArray bytes;
-    for (int i = 0; i < 3; ++i)
-        bytes += QByteArray(40000, 'x') + "\x82\xa0" + QByteArray(i, ' ') + "\r\n"; // "あ"
-    bytes += "\r\n";
+    QFETCH(int, lines);
+    QFETCH(char, letter);
+    auto memoFile = [lines](char c) {
+        QByteArray bytes;
+        for (int i = 0; i < lines; ++i)
+            bytes += QByteArray(40000, c) + "\x82\xa0" + QByteArray(i, ' ') + "\r\n"; // "あ"
+        return bytes + "\r\n";
+    };
+    const QByteArray bytes = memoFile(letter);
     const QString text = decodeCp932(bytes.chopped(2)).replace("\r\n", "\n");
     Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月23日.dat", bytes); });
     QVERIFY(b.book->isMemoHeld());
@@ -567,6 +582,17 @@ void TestScheduleBook::longMemoIsWholeOnceEntered()
     QVERIFY(b.book->isMemoHeld());
     QVERIFY(b.book->shutDownSave());
     QCOMPARE(b.dir.readData("2001年5月23日.dat"), bytes.chopped(2) + "\x96\x96\r\n");
+
+    // Changed by another program while held: held again, and entered, the
+    // new text (not the one first read).
+    const QByteArray other = memoFile('z');
+    b.dir.writeData("2001年5月23日.dat", other);
+    b.book->reloadMemo();
+    QVERIFY(b.book->isMemoHeld());
+    const QString otherText = decodeCp932(other.chopped(2)).replace("\r\n", "\n");
+    QCOMPARE(b.memo()->toPlainText(), otherText.left(4096));
+    QApplication::sendEvent(b.memo(), &in);
+    QCOMPARE(b.memo()->toPlainText(), otherText);
 }
 
 void TestScheduleBook::fileCutShortAndExtraLines()

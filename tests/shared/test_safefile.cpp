@@ -185,7 +185,9 @@ private slots:
                                ".ToDo.dat.kirimo-save-" + dead + "-a1B2c",
                                ".ToDo.dat.seed-a1B2c3",
                                "ToDo.dat.kirimo-save-" + dead + "-a1B2c3",
-                               ".ToDo.dat.kirimo-save-x-a1B2c3"};
+                               ".ToDo.dat.kirimo-save-x-a1B2c3",
+                               ".ToDo.dat.kirimo-save-" + dead + "-a1B2c3d",
+                               "..kirimo-save-" + dead + "-a1B2c3"};
         for (const QString &name : gone + kept)
             QVERIFY(writeFile(dir.filePath(name), "x"));
         QVERIFY(QDir().mkpath(dir.filePath(".Ala.dat.kirimo-save-" + dead + "-folder")));

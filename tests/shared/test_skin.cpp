@@ -1,13 +1,16 @@
 #include "shared/about.h"
 #include "shared/datafolder.h"
+#include "shared/packagefile.h"
 #include "shared/skin.h"
 
 #include "tests/support/filebytes.h"
 #include "tests/support/picturefixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPalette>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -18,6 +21,48 @@ using kirimo::test::fileBytes;
 using kirimo::test::writeFile;
 
 namespace {
+
+// A bitmap whose every pixel differs, so a row or channel out of place shows.
+QByteArray patternedBmp(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 40 % 256, y * 60 % 256, (x * 7 + y * 13) % 256));
+    }
+    if (format != image.format())
+        image = image.convertToFormat(format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+void putLittleEndian32(QByteArray &b, int at, qint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char(quint32(v) >> (8 * i) & 0xFF);
+}
+
+// The same 24-bit picture stored top-down (a negative height).
+QByteArray topDown(const QByteArray &bmp, int width, int height)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    QByteArray b = bmp.left(54);
+    for (int y = height - 1; y >= 0; --y)
+        b += bmp.mid(54 + y * stride, stride);
+    putLittleEndian32(b, 22, -height);
+    return b;
+}
+
+// The pixels 16 bytes after the headers, where the file header says.
+QByteArray pixelsAfterAGap(const QByteArray &bmp)
+{
+    QByteArray b = bmp.left(54) + QByteArray(16, '\x5A') + bmp.mid(54);
+    putLittleEndian32(b, 10, 54 + 16);
+    return b;
+}
 
 SkinModel sampleModel()
 {
@@ -307,6 +352,57 @@ private slots:
             QVERIFY(test::writeFile(path, test::gifDeclaring(400, 300)));
             QVERIFY2(!readPicture(path).isNull(), qPrintable(path));
         }
+    }
+
+    // Plain 24-bit bitmaps are read by a pass of their own: the picture is
+    // the one Qt's reader makes of the file, and what that pass does not
+    // take is still read by Qt.
+    void bitmapsReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("firstWholeRow");
+        const QByteArray wide5 = patternedBmp(5, 4);
+        QByteArray cut = wide5;
+        cut.chop(3);
+        QByteArray oversize = wide5;
+        putLittleEndian32(oversize, 18, kPictureMaxSide + 1);
+        // clang-format off
+        QTest::newRow("1 wide, rows padded") << patternedBmp(1, 3) << true << 0;
+        QTest::newRow("3 wide") << patternedBmp(3, 2) << true << 0;
+        QTest::newRow("4 wide, no padding") << patternedBmp(4, 3) << true << 0;
+        QTest::newRow("5 wide") << wide5 << true << 0;
+        QTest::newRow("top-down") << topDown(wide5, 5, 4) << true << 0;
+        QTest::newRow("pixels after a gap") << pixelsAfterAGap(wide5) << true << 0;
+        // Qt leaves the row it could not read as it found the memory.
+        QTest::newRow("cut short") << cut << true << 1;
+        QTest::newRow("wider than the cap") << oversize << true << 0;
+        QTest::newRow("palette") << patternedBmp(5, 4, QImage::Format_Indexed8) << false << 0;
+        // clang-format on
+    }
+    void bitmapsReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, plain);
+        QFETCH(int, firstWholeRow);
+        // The fixture is of the kind the row says.
+        QCOMPARE(bytes.at(28) == 24, plain);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("back.bmp"));
+        QVERIFY(writeFile(path, bytes));
+        const QImage ours = readPicture(path);
+        QImageReader qt(path, "bmp");
+        QImage theirs = qt.read();
+        if (theirs.width() > kPictureMaxSide)
+            theirs = QImage();
+        QCOMPARE(ours.isNull(), theirs.isNull());
+        QCOMPARE(ours.format(), theirs.format());
+        QCOMPARE(ours.size(), theirs.size());
+        const QRect whole(0, firstWholeRow, ours.width(), ours.height() - firstWholeRow);
+        QCOMPARE(ours.copy(whole), theirs.copy(whole));
+        QCOMPARE(ours.dotsPerMeterX(), theirs.dotsPerMeterX());
+        QCOMPARE(ours.dotsPerMeterY(), theirs.dotsPerMeterY());
     }
 
     void backgroundsLargerThanTheScreen_data()

@@ -158,6 +158,34 @@ private slots:
         QCOMPARE(told.size(), 1);
     }
 
+    // A memo whose write failed is still the user's edit: a change from
+    // outside while the write waits keeps both texts instead of reading the
+    // file in over the memo.
+    void memoWaitingToBeWrittenKeepsBothTexts()
+    {
+        Synced s;
+        Formsukejyuru &w = start(s);
+        w.scheduleBook()->setAutosaveDelay(60000);
+        // A folder where the file should be: no replacement can be renamed onto it.
+        const QString memo = s.folder.dataFolder() + kMemo;
+        QVERIFY(QDir().mkpath(memo + QStringLiteral("/x")));
+        QPlainTextEdit *edit = box(w, "Textmemo");
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("ours"));
+        QVERIFY(!w.scheduleBook()->saveMemo());
+        QCOMPARE(told.size(), 1);
+        QVERIFY(w.scheduleBook()->memoEdited());
+
+        QVERIFY(QDir(memo).removeRecursively());
+        const QByteArray theirs = encodeCp932(QStringLiteral("あちら\r\n"));
+        writeOutside(memo, theirs);
+        QTRY_COMPARE(s.conflictCopies().size(), 1);
+        QCOMPARE(s.folder.readData(s.conflictCopies().constFirst()), theirs);
+        QCOMPARE(s.folder.readData(kMemo), QByteArray("ours\r\n"));
+        QCOMPARE(edit->toPlainText(), QStringLiteral("ours"));
+        QVERIFY(!w.scheduleBook()->memoEdited());
+    }
+
     // The report of a save may come after the user typed on.
     void ownSaveIsNoChange()
     {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>
@@ -102,6 +103,28 @@ QPoint posOf(QWidget *window, const char *name)
     return w ? w->pos() : QPoint(-9999, -9999);
 }
 
+// The question asked before quitting with text that could not be written.
+QMessageBox *quitQuestion()
+{
+    for (QWidget *t : QApplication::topLevelWidgets()) {
+        if (t->objectName() == QLatin1String("quitUnsaved") && t->isVisible())
+            return qobject_cast<QMessageBox *>(t);
+    }
+    return nullptr;
+}
+
+bool answerQuitQuestion(const QString &text)
+{
+    QMessageBox *box = quitQuestion();
+    for (QAbstractButton *b : box ? box->buttons() : QList<QAbstractButton *>()) {
+        if (b->text() == text) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class TestMainWindow : public QObject
@@ -146,8 +169,10 @@ private slots:
         // Every list was filled from the data folder of this program folder
         // (the ToDo lists once their panel shows).
         w.switchPanel(Formsukejyuru::Todo);
-        for (const auto &[list, rows] : {std::pair{"ListToDomi", 2}, {"ListToDosumi", 1}, {"ListAla", 1}})
+        for (const auto &[list, rows] : {std::pair{"ListToDomi", 2}, {"ListToDosumi", 1}})
             QCOMPARE(w.findChild<QListView *>(list)->model()->rowCount(), rows);
+        // The alarms come from a thread that reads them during start-up.
+        QTRY_COMPARE(w.findChild<QListView *>("ListAla")->model()->rowCount(), 1);
         // Today's row, entry and memo.
         auto *days = w.findChild<QListWidget *>("Listhiniti");
         QCOMPARE(days->count(), 31);
@@ -243,10 +268,14 @@ private slots:
         QVERIFY(visible("Listhiniti") && visible("taima") && !visible("ListAla") && !visible("Labcon"));
         QVERIFY(visible("PicSu(1)") && !visible("PicTodo(1)"));
 
+        QTRY_COMPARE(QApplication::focusWidget(), w.findChild<QWidget *>("Textsukejyuru"));
         w.switchPanel(Formsukejyuru::Alarm);
         QVERIFY(visible("ListAla") && visible("taima") && !visible("Listhiniti") && visible("PicAla(1)"));
         QVERIFY(!visible("PicSu(1)"));
         QCOMPARE(w.findChild<QWidget *>("Textsukejyuru")->focusPolicy(), Qt::ClickFocus);
+        // The focus of the hidden entry stays with the window, not with a
+        // chrome button that the next Space would press.
+        QCOMPARE(QApplication::focusWidget(), &w);
 
         w.switchPanel(Formsukejyuru::Settings);
         QVERIFY(visible("Check(0)") && !visible("Check(1)") && !visible("Check(2)"));
@@ -668,6 +697,47 @@ private slots:
         s.folder.removeData(QStringLiteral("2001年5月.dat"));
         w.shutDown(false);
         QVERIFY(!s.folder.hasData(QStringLiteral("2001年5月.dat")));
+    }
+
+    // A save that fails as the user quits (a full disk; here a folder where
+    // the month file goes) keeps the program running until the user says.
+    void quitWithUnwrittenTextAsks()
+    {
+        Started s;
+        Formsukejyuru &w = s.start();
+        QTest::keyClicks(w.findChild<QWidget *>("Textsukejyuru"), QStringLiteral("dentist 3pm"));
+        const QString month = s.folder.dataFolder() + QStringLiteral("2001年5月.dat");
+        s.folder.removeData(QStringLiteral("2001年5月.dat"));
+        QVERIFY(QDir().mkpath(month));
+        auto *close = w.findChild<PictureButton *>("Picdai");
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!w.isShutDown());
+        QVERIFY(quitQuestion());
+        // A second close brings the same question back, not another one.
+        QMessageBox *first = quitQuestion();
+        w.close();
+        QCOMPARE(quitQuestion(), first);
+        QVERIFY(answerQuitQuestion(QStringLiteral("終了しない")));
+        QTRY_VERIFY(!quitQuestion());
+        QVERIFY(!w.isShutDown() && w.isVisible());
+        // With room again, the next quit writes and ends without asking.
+        QVERIFY(QDir(month).removeRecursively());
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(w.isShutDown());
+        QVERIFY(
+            s.folder.readData(QStringLiteral("2001年5月.dat")).contains(encodeCp932(QStringLiteral("dentist 3pm"))));
+    }
+
+    void quitAnywayAfterAFailedSave()
+    {
+        Started s;
+        Formsukejyuru &w = s.start();
+        QTest::keyClicks(w.findChild<QWidget *>("Textsukejyuru"), QStringLiteral("lost"));
+        QVERIFY(QDir().mkpath(s.folder.dataFolder() + QStringLiteral("2001年5月.dat")));
+        w.quitByUser();
+        QVERIFY(!w.isShutDown());
+        QVERIFY(answerQuitQuestion(QStringLiteral("終了する")));
+        QVERIFY(w.isShutDown());
     }
 
     void nothingKeptIsToldOnce()

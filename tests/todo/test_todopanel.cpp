@@ -15,12 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -132,8 +134,11 @@ private slots:
     void drop_data();
     void drop();
     void leftPressClearsOtherList();
+    void keyboardPickClearsOtherList_data();
+    void keyboardPickClearsOtherList();
     void deleteTakesRowSelectedLastWithLeftButton();
     void popUpMenuPerList();
+    void menuKeyOpensAtCurrentRow();
     void formText_data();
     void formText();
     void formTextColours_data();
@@ -241,6 +246,36 @@ void TestTodoPanel::leftPressClearsOtherList()
     QCOMPARE(p.doneFile(), kDoneFile);
 }
 
+void TestTodoPanel::keyboardPickClearsOtherList_data()
+{
+    QTest::addColumn<bool>("fromOpen");
+    QTest::newRow("open row, then a done row by key") << true;
+    QTest::newRow("done row, then an open row by key") << false;
+}
+
+// A row picked with the keys is the last one picked too: "削除" from the menu
+// key must delete it and not the row still picked in the other list.
+void TestTodoPanel::keyboardPickClearsOtherList()
+{
+    QFETCH(bool, fromOpen);
+    Panel p;
+    QListView *first = fromOpen ? p.open : p.done;
+    QListView *second = fromOpen ? p.done : p.open;
+    Panel::click(first, 0);
+    const QStringList firstRows = Panel::rows(first);
+    QStringList secondRows = Panel::rows(second);
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    const int picked = Panel::selected(second);
+    QVERIFY(picked >= 0);
+    QCOMPARE(Panel::selected(first), -1);
+    p.action("del")->trigger();
+    secondRows.removeAt(picked);
+    QCOMPARE(Panel::rows(first), firstRows);
+    QCOMPARE(Panel::rows(second), secondRows);
+    QCOMPARE(fromOpen ? p.openFile() : p.doneFile(), fromOpen ? kOpenFile : kDoneFile);
+}
+
 void TestTodoPanel::deleteTakesRowSelectedLastWithLeftButton()
 {
     Panel p;
@@ -293,6 +328,30 @@ void TestTodoPanel::popUpMenuPerList()
     p.menu->hide();
     QCOMPARE(Panel::selected(p.open), -1);
     QCOMPARE(Panel::selected(p.done), -1);
+}
+
+// The menu key opens the menu on the current row, also when that row was
+// scrolled out of view (the menu would open far from the list).
+void TestTodoPanel::menuKeyOpensAtCurrentRow()
+{
+    Panel p;
+    QByteArray many;
+    for (int i = 0; i < 100; ++i)
+        many += "item " + QByteArray::number(i) + "\r\n";
+    p.folder.writeData(QStringLiteral("ToDo.dat"), many);
+    p.panel->load();
+    QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+    Panel::click(p.open, 1);
+    p.open->verticalScrollBar()->setValue(p.open->verticalScrollBar()->maximum());
+    QVERIFY(!p.open->viewport()->rect().intersects(p.open->visualRect(p.open->currentIndex())));
+
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), QPoint());
+    QApplication::sendEvent(p.open, &key);
+    QVERIFY(p.menu->isVisible());
+    const QRect row = p.open->visualRect(p.open->currentIndex());
+    QVERIFY(p.open->viewport()->rect().intersects(row));
+    QCOMPARE(p.menu->pos(), p.open->viewport()->mapToGlobal(row.center()));
+    p.menu->hide();
 }
 
 void TestTodoPanel::formText_data()

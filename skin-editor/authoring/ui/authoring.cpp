@@ -267,6 +267,7 @@ void Authoring::recheck()
         options.measured[std::size_t(SkinElement::AboutText)] = preview->control(SkinElement::AboutText)->size();
         for (SkinElement e : {SkinElement::SoundCombo, SkinElement::SkinCombo})
             options.measured[std::size_t(e)] = QSize(97, preview->control(e)->sizeHint().height());
+        preview->measureSettingsPage();
         options.measured[std::size_t(SkinElement::Check0)] = preview->control(SkinElement::Check0)->size();
         m_problems = checkSkin(model.skin(), model.packageFolder(), m_read, options);
     }
