@@ -16,7 +16,9 @@
 #              one build only is shown as such.
 #   startup.sh, startup_tailora.sh, startup_caps.sh, soundidle.sh
 #              their summary figures, ratios to their in-run floors included
-#              (those compare within one run, and are the steadier figures).
+#              (those compare within one run, and are the steadier figures);
+#              soundidle.sh measures both builds in one run (a build without
+#              bench/soundlatency, older than the sound player, is left out).
 #   firstshow_callgrind.sh
 #              only when REGEX matches its name (-o callgrind): instructions
 #              to the first map hardly vary, and valgrind takes minutes.
@@ -56,11 +58,11 @@ while getopts "r:p:n:i:c:m:o:k:h" o; do
     m) metric=$OPTARG ;;
     o) only=$OPTARG ;;
     k) keep=$OPTARG ;;
-    *) sed -n '2,44p' "$0"; exit 2 ;;
+    *) sed -n '2,46p' "$0"; exit 2 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# = 2 ] || { sed -n '35,44p' "$0"; exit 2; }
+[ $# = 2 ] || { sed -n '37,46p' "$0"; exit 2; }
 case $metric in real | cpu) ;; *) echo "-m real or -m cpu" >&2; exit 2 ;; esac
 declare -A build
 build[before]=$(cd "$1" && pwd) || exit 2
@@ -119,12 +121,13 @@ PY
 }
 
 # Script figures: label (as the script prints it) -> name, unit, column.
-# parse_script SCRIPT BUILD LOG
+# parse_script SCRIPT LOG BUILD...: the builds in the order of the run's
+# columns (several for soundidle.sh only).
 parse_script()
 {
-    python3 - "$1" "$2" "$3" >>"$samples" <<'PY'
+    python3 - "$@" >>"$samples" <<'PY'
 import re, sys
-script, build, path = sys.argv[1:]
+script, path, *builds = sys.argv[1:]
 lines = open(path, encoding="utf-8", errors="replace").read().splitlines()
 # (label width, label, column, figure name, unit)
 table = {
@@ -154,13 +157,19 @@ table = {
         ("memory VmRSS (MiB)", 1, "caps VmRSS", "MiB"),
         ("memory VmRSS (MiB)", 2, "caps VmRSS / normal", "x"),
     ]),
-    "soundidle": (44, [
+    # One column for each build of the run, in the order given.
+    "soundidle": (52, [
         ("idle CPU before any sound (% of a core)", 0, "idle CPU before any sound", "%"),
         ("idle CPU after an alarm rang (% of a core)", 0, "idle CPU after an alarm", "%"),
         ("output closed after the bell (s)", 0, "audio output closed after the bell", "s"),
         ("VmRSS before any sound (MiB)", 0, "VmRSS before any sound", "MiB"),
-        ("VmRSS after the alarm (MiB)", 0, "VmRSS after the alarm", "MiB"),
-        ("first sound after closing, median (ms)", 0, "first sound after closing", "ms"),
+        ("VmRSS above that while the bell rings (MiB)", 0, "VmRSS above the start, bell ringing", "MiB"),
+        ("  the sound player's VmRSS meanwhile (MiB)", 0, "sound player's VmRSS, bell ringing", "MiB"),
+        ("VmRSS above that after the output closed (MiB)", 0, "VmRSS above the start, output closed", "MiB"),
+        ("VmRSS above that after the previews (MiB)", 0, "VmRSS above the start, after previews", "MiB"),
+        ("preview after the output closed, median (ms)", 0, "preview after the output closed", "ms"),
+        ("next tune after the output closed, median (ms)", 0, "next tune after the output closed", "ms"),
+        ("next WAV after the output closed, median (ms)", 0, "next WAV after the output closed", "ms"),
     ]),
     "firstshow_callgrind": (10, [
         ("text", 0, "text floor instructions to first map", "M"),
@@ -179,9 +188,11 @@ def cells_of(label):
 found = 0
 for label, column, name, unit in figures:
     cells = cells_of(label)
-    if column < len(cells) and re.fullmatch(r"[0-9.]+", cells[column]):
-        print(f"{build}\t{script}.sh/{name}\t{unit}\t{cells[column]}")
-        found += 1
+    for i, build in enumerate(builds):
+        c = column + i
+        if c < len(cells) and re.fullmatch(r"[-+]?[0-9.]+", cells[c]):
+            print(f"{build}\t{script}.sh/{name}\t{unit}\t{cells[c]}")
+            found += 1
 if not found:
     sys.exit(f"no figures in {path}")
 PY
@@ -195,14 +206,36 @@ run_script()
     startup) args=(-n "$starts" -i "$idle") ;;
     startup_tailora) args=(-n "$starts") ;;
     startup_caps) args=(-n "$caps") ;;
-    soundidle) args=(-i "$idle") ;;
     esac
     echo "round $r: $s.sh ($b)" >&2
     if ! bash "$here/$s.sh" -b "${build[$b]}" "${args[@]}" >"$log" 2>"$log.err"; then
         echo "  $s.sh ($b) failed: $(tail -3 "$log.err")" >&2
         return 0
     fi
-    parse_script "$s" "$b" "$log" || echo "  $s.sh ($b): no figures" >&2
+    parse_script "$s" "$log" "$b" || echo "  $s.sh ($b): no figures" >&2
+}
+
+# run_sound ROUND BUILD...: soundidle.sh measures the builds in turn in one
+# run; a build without its sound driver (bench/soundlatency) cannot be, and
+# shows as missing.
+run_sound()
+{
+    local r=$1 b log="$out/soundidle.$1.log" args=() in=()
+    shift
+    for b in "$@"; do
+        if [ -x "${build[$b]}/bench/soundlatency" ]; then
+            args+=(-b "${build[$b]}") in+=("$b")
+        else
+            echo "round $r: soundidle.sh: no ${build[$b]}/bench/soundlatency, $b left out" >&2
+        fi
+    done
+    [ ${#in[@]} -gt 0 ] || return 0
+    echo "round $r: soundidle.sh (${in[*]})" >&2
+    if ! bash "$here/soundidle.sh" "${args[@]}" -i "$idle" >"$log" 2>"$log.err"; then
+        echo "  soundidle.sh failed: $(tail -3 "$log.err")" >&2
+        return 0
+    fi
+    parse_script soundidle "$log" "${in[@]}" || echo "  soundidle.sh: no figures" >&2
 }
 
 scripts="startup startup_tailora startup_caps soundidle"
@@ -216,7 +249,12 @@ for r in $(seq 1 "$rounds"); do
     done
     for s in $scripts; do
         wanted "$s" || continue
-        for b in $order; do run_script "$s" "$b" "$r"; done
+        if [ "$s" = soundidle ]; then
+            # shellcheck disable=SC2086 # the two names
+            run_sound "$r" $order
+        else
+            for b in $order; do run_script "$s" "$b" "$r"; done
+        fi
     done
 done
 
