@@ -27,6 +27,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev libxcb1-dev
   libarchive-dev
+  # Wayland activation (xdg-activation-v1 on Qt's connection, through Qt's native interface)
+  libwayland-dev wayland-protocols qt6-base-private-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)
   dpkg-dev file
   # run (Qt's own texts in the user's language, Wayland sessions)
@@ -35,6 +37,8 @@ packages=(
   xvfb xauth xdotool xclip trayer openbox imagemagick faketime sox x11-utils
   dbus-daemon python3-dbus python3-gi desktop-file-utils lintian appstream
   dunst libnotify-bin xfce4-panel weston
+  # a compositor that offers xdg-activation-v1, and its screenshots
+  sway grim
   # a launcher's side of the startup notification (X11 client messages)
   python3-xlib
   # an independent list of Japanese public holidays to check ours against

@@ -37,6 +37,11 @@ int main(int argc, char *argv[])
     // The launcher's name for this start: ended here when the start is
     // complete, or handed to the Kirimo that runs already.
     const QByteArray launchToken = kirimo::takeLaunchToken();
+    // A Wayland launcher's token: for the window this start shows, or handed
+    // to the Kirimo that runs already, which comes forward with it. One token
+    // crosses to it, this one where a launcher gave both.
+    const QByteArray activationToken = kirimo::takeActivationToken();
+    const QByteArray handedToken = activationToken.isEmpty() ? launchToken : activationToken;
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin
@@ -65,14 +70,16 @@ int main(int argc, char *argv[])
     const QString ownDataFolder = folders.dataFolder;
     kirimo::useChosenDataFolder(folders);
     auto instance = std::make_unique<kirimo::SingleInstance>(folders.dataFolder);
-    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(), launchToken))
+    if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(), handedToken))
         return 0;
 
     kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
         QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {
             window.restoreFromTray();
+            // Each acts on its own window system only.
             kirimo::presentForLaunch(&window, token);
+            kirimo::activateWithToken(&window, token);
         });
         // Whatever the peer sends is read strictly; Kirimo checks the name too.
         QObject::connect(lock, &kirimo::SingleInstance::messageReceived, &window, [&window](const QByteArray &m) {
@@ -92,6 +99,9 @@ int main(int argc, char *argv[])
         window.trySkin(*trialSkin);
     // Shown, or in the tray (where no window maps): the start is complete.
     kirimo::endLaunchFeedback(launchToken);
+    // The window this start shows (none for a start into the tray) takes the
+    // focus with the launcher's token, as the launcher meant it to.
+    kirimo::activateWithToken(&window, activationToken);
     // Edits that another computer's copy brings in through a sync tool.
     kirimo::DataSync sync(&window);
     sync.setOwnDataFolder(ownDataFolder);

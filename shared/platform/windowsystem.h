@@ -1,6 +1,8 @@
 #pragma once
 // The window system the programs run on, and what it leaves to them.
 
+#include <QByteArray>
+
 class QWidget;
 
 namespace kirimo {
@@ -20,5 +22,16 @@ void placeWindowsByOwner();
 // with every button, the dialog draws its own title strip (caption and
 // close button, moved by the compositor when dragged).
 void onlyCloseButton(QWidget *dialog);
+
+// Before the application object: the activation token a Wayland launcher
+// gave this start (XDG_ACTIVATION_TOKEN; "" for none), taken out of the
+// environment so that no program started from here later spends it.
+QByteArray takeActivationToken();
+
+// A later start came with a launcher's token: on Wayland, where a window is
+// given the focus only with one (xdg-activation-v1, where the compositor
+// offers it), `window` asks for it with that token, once it is mapped;
+// a hidden or minimised window is left as it is.
+void activateWithToken(QWidget *window, const QByteArray &token);
 
 } // namespace kirimo

@@ -7,5 +7,7 @@ namespace kirimo {
 void chooseWindowSystem() {}
 void placeWindowsByOwner() {}
 void onlyCloseButton(QWidget *) {}
+QByteArray takeActivationToken() { return {}; }
+void activateWithToken(QWidget *, const QByteArray &) {}
 
 } // namespace kirimo

@@ -136,6 +136,12 @@ void showMessage(const QString &message)
 }
 } // namespace
 
+QRect openNoticeGeometry()
+{
+    const QPointer<QMessageBox> &box = messageBox();
+    return box && box->isVisible() ? box->frameGeometry() : QRect();
+}
+
 void setNotifySink(std::function<void(const QString &)> s)
 {
     sink() = std::move(s);

@@ -3,6 +3,7 @@
 // window, reused while it is open (a new message is added below the ones it
 // shows). Tests can catch the messages instead.
 
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -19,6 +20,10 @@ void notifyNothingKept(const QString &message);
 
 // Brings an open message back above a window of ours that was just raised.
 void raiseNotices();
+
+// Where the open message window stands (its frame); empty when none is open.
+// A question that follows a message is placed clear of it.
+QRect openNoticeGeometry();
 
 // Replaces the message window (nullptr restores it) and starts telling
 // afresh; used by tests.

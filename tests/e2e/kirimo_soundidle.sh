@@ -1,7 +1,7 @@
 # Sound must not keep the processor awake: once an alarm has rung and the bell
 # is dismissed, the audio output closes within a few seconds (SDL's disk
-# output stops growing) and the sound player ends, the idle processor time
-# falls back to what it was before any sound, and the next sound opens the
+# output stops growing) and the sound player ends, Kirimo wakes no more often
+# than before any sound, and the next sound opens the
 # output again and is heard at once. SDL is never loaded into Kirimo itself.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
@@ -36,13 +36,13 @@ players_end_within()
 }
 fcmp() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
 
-# The alarm rings 16 s after the start: time enough to measure the idle
-# processor time before any sound.
+# The alarm rings 16 s after the start: time enough to measure Kirimo at
+# idle before any sound.
 e2e_kirimo_start --faketime '2001-05-23 11:59:44' --audio "$AUDIO"
 MAIN=$E2E_WID
 e2e_settle 1.5
-BEFORE=$(e2e_idle_pct $E2E_PID "$IDLE")
-e2e_log "idle before any sound: $BEFORE % of a core"
+read -r BEFORE_PCT BEFORE < <(e2e_idle_figures $E2E_PID "$IDLE")
+e2e_log "idle before any sound: $BEFORE_PCT % of a core, $BEFORE wakeups a second"
 e2e_check "no audio output before the first sound" test ! -e "$AUDIO"
 
 e2e_wait_for "the bell" "e2e_notice_window $E2E_PID $MAIN" 30
@@ -58,12 +58,12 @@ e2e_wait_hidden $E2E_PID "$BELL"
 e2e_check "the audio output closes once nothing sounds" e2e_audio_closed "$AUDIO"
 e2e_check "the sound player has ended with the output" players_end_within 5
 e2e_settle 1
-AFTER=$(e2e_idle_pct $E2E_PID "$IDLE")
-e2e_log "idle after the alarm: $AFTER % of a core"
-# Against the figure before any sound in this same run (with a margin for
-# the clock's ticks): an open output costs ten times that.
-e2e_check "idle after the alarm ($AFTER %) as before any sound ($BEFORE %)" \
-    fcmp "$AFTER" "<=" "$(awk -v b="$BEFORE" 'BEGIN { print 2 * b + 0.03 }')"
+read -r AFTER_PCT AFTER < <(e2e_idle_figures $E2E_PID "$IDLE")
+e2e_log "idle after the alarm: $AFTER_PCT % of a core, $AFTER wakeups a second"
+# Against the figure before any sound in this same run: a device or player
+# still watched would wake Kirimo many times a second.
+e2e_check "idle after the alarm ($AFTER wakeups a second) as before any sound ($BEFORE)" \
+    fcmp "$AFTER" "<=" "$(awk -v b="$BEFORE" 'BEGIN { print b + 0.5 }')"
 
 # The next sound opens the output again: a sound chosen in the settings.
 rm -f "$AUDIO"

@@ -1,7 +1,6 @@
-# The tray watch costs nothing at idle: Kirimo's processor time over a quiet
+# The tray watch costs nothing at idle: Kirimo's wakeups over a quiet
 # stretch with no tray, with a tray (classic, then in a second start the
-# D-Bus one) and after the tray went away: a tray adds at most 0.1 % of a
-# core to what Kirimo costs without one.
+# D-Bus one) and after the tray went away, against those without one.
 source "$(dirname "$0")/lib.sh"
 e2e_init "$@"
 e2e_python_dbus
@@ -16,20 +15,22 @@ e2e_write_settings ピッ.wav "$SKIN"
 e2e_kirimo_start
 e2e_settle 2
 
-# What Kirimo costs without a tray (its clock ticks once a second) is the
-# measure: a tray that comes or goes adds at most 0.1 % of a core to it.
+# What Kirimo does without a tray (its clock ticks once a second) is the
+# measure: a tray that comes or goes adds at most half a wakeup a second to
+# it. The share of a core is logged as the figure; it is not checked, since
+# it grows with whatever else the machine runs.
 BASE=""
 idle() # WHAT
 {
-    local pct
-    pct=$(e2e_idle_pct $E2E_PID "$IDLE")
-    e2e_log "idle, $1: $pct % of a core over ${IDLE}s"
+    local pct rate
+    read -r pct rate < <(e2e_idle_figures $E2E_PID "$IDLE")
+    e2e_log "idle, $1: $pct % of a core, $rate wakeups a second over ${IDLE}s"
     if [ -z "$BASE" ]; then
-        BASE=$pct
+        BASE=$rate
         return
     fi
-    e2e_check "idle, $1: $pct % of a core, within 0.1 % of the $BASE % without a tray" \
-        awk -v p="$pct" -v b="$BASE" 'BEGIN { exit !(p <= b + 0.1) }'
+    e2e_check "idle, $1: $rate wakeups a second, at most half one more than the $BASE without a tray" \
+        awk -v r="$rate" -v b="$BASE" 'BEGIN { exit !(r <= b + 0.5) }'
 }
 
 idle "no tray"

@@ -806,6 +806,31 @@ e2e_idle_pct()
     awk -v c=$((n1 - n0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.4f\n", 100 * c / w }'
 }
 
+# e2e_wakeups PID: "TID COUNT" per thread of PID, COUNT being how often it
+# went to sleep and woke (voluntary context switches).
+e2e_wakeups()
+{
+    local t
+    for t in /proc/"$1"/task/*; do
+        awk -v t="${t##*/}" '/^voluntary_ctxt_switches/ { print t, $2 }' "$t/status" 2>/dev/null
+    done
+}
+
+# e2e_idle_figures PID SECONDS: "PERCENT WAKEUPS" over SECONDS: the share of
+# one core PID used, and how often a second its threads woke from sleep
+# (voluntary context switches; a thread that began meanwhile counts whole).
+# Unlike the processor time, the wakeups do not grow when the machine is
+# busy, so they are what a test checks.
+e2e_idle_figures()
+{
+    local before w0 pct
+    before=$(e2e_wakeups "$1") w0=$(date +%s%N)
+    pct=$(e2e_idle_pct "$1" "$2")
+    awk -v p="$pct" -v w=$(($(date +%s%N) - w0)) 'NR == FNR { b[$1] = $2; next }
+        { n += $2 - ($1 in b ? b[$1] : 0) } END { printf "%s %.2f\n", p, n / (w / 1e9) }' \
+        <(echo "$before") <(e2e_wakeups "$1")
+}
+
 # --- sound -------------------------------------------------------------------
 # SDL's disk driver writes what it plays as raw signed 16-bit samples at the
 # rate and channel count the program opened (the SDL sound backend: 44100 Hz
