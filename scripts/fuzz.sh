@@ -18,7 +18,7 @@ if ! command -v clang++ >/dev/null; then
   exit 2
 fi
 mkdir -p "$tree"
-cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+cmake -S "$here" -B "$tree" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKIRIMO_FUZZ=ON -DKIRIMO_BUILD_TESTS=OFF >"$tree/configure.log" 2>&1 || { cat "$tree/configure.log" >&2; exit 1; }
 cmake --build "$tree" --target kirimo_fuzzers
 

@@ -66,7 +66,9 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_done->viewport()->setAcceptDrops(true);
     // At most one list has a picked row, however it was picked (the mouse or
     // the keys): "削除" deletes that one, never a row left picked in the other.
-    for (auto [list, other] : {std::pair{m_open, m_done}, std::pair{m_done, m_open}}) {
+    for (const auto &pair : {std::pair{m_open, m_done}, std::pair{m_done, m_open}}) {
+        HintList *list = pair.first;
+        HintList *other = pair.second;
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [list, other] {
             if (list->selectionModel()->hasSelection())
                 other->clearSelection();
