@@ -258,17 +258,8 @@ void AlarmPanel::keepClearOfNotice()
     if (!m_notice || !m_notice->isVisible() || !m_bell)
         return;
     const QRect notice = m_notice->frameGeometry();
-    QRect bell = m_bell->frameGeometry();
-    if (!bell.intersects(notice))
-        return;
-    const QScreen *screen = m_notice->screen();
-    const QRect area = screen ? screen->availableGeometry() : QRect();
-    constexpr int kGap = 8;
-    // Below the notice where it fits, else above it.
-    bell.moveTop(notice.bottom() + 1 + kGap);
-    if (area.isValid() && bell.bottom() > area.bottom())
-        bell.moveBottom(notice.top() - 1 - kGap);
-    m_bell->move(bell.topLeft());
+    if (m_bell->frameGeometry().intersects(notice))
+        placeClearOf(m_bell, notice, m_notice->screen());
 }
 
 void AlarmPanel::showNotice(const QString &entryText)

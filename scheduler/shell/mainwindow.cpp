@@ -716,13 +716,8 @@ void Formsukejyuru::quitByUser()
     m_quitQuestion = box;
     box->show();
     // Below the message that says why the save failed, which it would hide.
-    if (const QRect notice = openNoticeGeometry(); !notice.isEmpty()) {
-        const QRect room = screen() ? screen()->availableGeometry() : QRect();
-        QPoint at(box->frameGeometry().left(), notice.bottom() + 8);
-        if (room.isValid() && at.y() + box->frameGeometry().height() > room.bottom())
-            at.setY(qMax(room.top(), notice.top() - 8 - box->frameGeometry().height()));
-        box->move(at);
-    }
+    if (const QRect notice = openNoticeGeometry(); !notice.isEmpty())
+        placeClearOf(box, notice, screen());
 }
 
 void Formsukejyuru::closeEvent(QCloseEvent *event)

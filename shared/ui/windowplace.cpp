@@ -10,6 +10,17 @@
 
 namespace kirimo {
 
+void placeClearOf(QWidget *window, const QRect &other, const QScreen *screen)
+{
+    constexpr int kGap = 8;
+    QRect frame = window->frameGeometry();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    frame.moveTop(other.bottom() + 1 + kGap);
+    if (area.isValid() && frame.bottom() > area.bottom())
+        frame.moveBottom(other.top() - 1 - kGap);
+    window->move(frame.topLeft());
+}
+
 void centreOnScreen(QWidget *window)
 {
     const QWidget *owner = window->parentWidget();

@@ -1,6 +1,8 @@
 #pragma once
 // Where a window of either program first stands.
 
+class QRect;
+class QScreen;
 class QWidget;
 
 namespace kirimo {
@@ -9,6 +11,11 @@ namespace kirimo {
 // screen of the window it belongs to, else the primary one), measured by its
 // frame once the window system has told the frame.
 void centreOnScreen(QWidget *window);
+
+// Moves the top-level `window` 8 pixels below the frame `other`, or above it
+// when the free area of `screen` (if any) has no room below; it keeps its
+// left edge.
+void placeClearOf(QWidget *window, const QRect &other, const QScreen *screen);
 
 // Keeps the window system's idea of where the top-level `window` stands in
 // step with where it really stands. A window manager that reparents a new
