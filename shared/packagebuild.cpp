@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -18,10 +17,30 @@ namespace kirimo {
 namespace {
 const QString kPrefix = QStringLiteral(".kirimo-build-");
 
-const QRegularExpression &buildName()
+// The process id in the name of a build folder (".kirimo-build-PID-XXXXXX",
+// PID without leading zeros, XXXXXX six ASCII letters or digits), or 0.
+// Checked by hand: a pattern would bring in the regular expression engine
+// at every start for one folder listing.
+qint64 buildPid(QStringView name)
 {
-    static const QRegularExpression re(QStringLiteral("^\\.kirimo-build-([1-9][0-9]{0,9})-[A-Za-z0-9]{6}$"));
-    return re;
+    if (!name.startsWith(kPrefix))
+        return 0;
+    const QStringView rest = name.sliced(kPrefix.size());
+    const qsizetype dash = rest.indexOf(u'-');
+    if (dash < 1 || dash > 10 || rest.size() - dash - 1 != 6 || rest.front() == u'0')
+        return 0;
+    qint64 pid = 0;
+    for (const QChar c : rest.first(dash)) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        pid = pid * 10 + (c.unicode() - u'0');
+    }
+    for (const QChar c : rest.sliced(dash + 1)) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z')))
+            return 0;
+    }
+    return pid;
 }
 
 bool isRunning(qint64 pid)
@@ -70,17 +89,16 @@ PackageBuild::Published PackageBuild::publish(const QString &name, QString *why)
     return err == EEXIST || err == ENOTEMPTY ? Published::Exists : Published::Failed;
 }
 
-bool isPackageBuildName(const QString &fileName) { return buildName().match(fileName).hasMatch(); }
+bool isPackageBuildName(const QString &fileName) { return buildPid(fileName) > 0; }
 
 int removePackageLeftovers(const QString &skinRoot)
 {
     int removed = 0;
     const QDir root(skinRoot);
-    const QStringList names = root.entryList({kPrefix + QLatin1Char('*')},
-                                             QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    const QStringList names = root.entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     for (const QString &name : names) {
-        const QRegularExpressionMatch m = buildName().match(name);
-        if (!m.hasMatch() || isRunning(m.captured(1).toLongLong()))
+        const qint64 pid = buildPid(name);
+        if (pid <= 0 || isRunning(pid))
             continue;
         if (QDir(root.filePath(name)).removeRecursively())
             ++removed;

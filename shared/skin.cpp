@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPalette>
+#include <QtEndian>
 #include <QScopeGuard>
 #include <QScreen>
 
@@ -153,8 +154,13 @@ std::optional<QImage> readPlainBitmap(QFile &file, const QString &path)
     for (int y = 0; y < rows; ++y) {
         const uchar *in = h + pixelsAt + stride * (height < 0 ? y : rows - 1 - y);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, in += 3)
-            out[x] = qRgb(in[2], in[1], in[0]);
+        // Blue, green, red as the low three bytes of a 4-byte read: qRgb's
+        // order. The row's last pixel is read by bytes (its fourth may lie
+        // past the file's end).
+        int x = 0;
+        for (; x < width - 1; ++x, in += 3)
+            out[x] = 0xff000000u | (qFromLittleEndian<quint32>(in) & 0xffffffu);
+        out[x] = qRgb(in[2], in[1], in[0]);
     }
     image.setDotsPerMeterX(qint32(littleEndian32(h + 38)));
     image.setDotsPerMeterY(qint32(littleEndian32(h + 42)));

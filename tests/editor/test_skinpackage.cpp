@@ -560,6 +560,32 @@ private slots:
         QVERIFY(QFileInfo(f.root + QStringLiteral(".kirimo-build-1-linked")).isSymLink());
         QCOMPARE(listSkins(f.root), QStringList{QStringLiteral("blue")});
     }
+    // Only the names a build gives its folder count as builds.
+    void buildFolderNames_data()
+    {
+        // clang-format off
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("build");
+        QTest::newRow("made")            << ".kirimo-build-4242-aB3xYz" << true;
+        QTest::newRow("ten digits")      << ".kirimo-build-1234567890-Qw12er" << true;
+        QTest::newRow("eleven digits")   << ".kirimo-build-12345678901-Qw12er" << false;
+        QTest::newRow("leading zero")    << ".kirimo-build-0424-aB3xYz" << false;
+        QTest::newRow("no process")      << ".kirimo-build--aB3xYz" << false;
+        QTest::newRow("five characters") << ".kirimo-build-4242-aB3xY" << false;
+        QTest::newRow("seven")           << ".kirimo-build-4242-aB3xYzz" << false;
+        QTest::newRow("not ASCII")       << ".kirimo-build-4242-aB3xYｚ" << false;
+        QTest::newRow("full-width pid")  << ".kirimo-build-４２-aB3xYz" << false;
+        QTest::newRow("a dash inside")   << ".kirimo-build-42-aB-xYz" << false;
+        QTest::newRow("a user's notes")  << ".kirimo-build-notes" << false;
+        QTest::newRow("without the dot") << "kirimo-build-4242-aB3xYz" << false;
+        // clang-format on
+    }
+    void buildFolderNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, build);
+        QCOMPARE(isPackageBuildName(name), build);
+    }
 
     void colourNumbers_data()
     {

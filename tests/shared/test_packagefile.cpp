@@ -73,6 +73,12 @@ const QList<Fixture> &pictures()
              link(p + "/pics/real.bmp", p + "/back.bmp");
          },
          true},
+        {"folder of the package reached through a link", "shared/back.bmp",
+         [](const QString &p, const QString &o) {
+             savePicture(o + "/back.bmp", 30, 20);
+             link(o, p + "/shared");
+         },
+         true},
         {"link to a picture outside the package", "back.bmp",
          [](const QString &p, const QString &o) {
              savePicture(o + "/secret.bmp", 30, 20);
