@@ -270,6 +270,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // The skin in use: a named skin that cannot be used gives way to the
     // first installed one that can, or to the built-in layout. The settings
     // file keeps the named one until the user chooses.
+    const timespec skinReadFrom = SkinWatch::stamp();
     SkinChoice skin = chooseSkin(m_ctx.skinRootPath, m_ctx.skinName);
     m_ctx.skinName = skin.skinName;
     m_ctx.skin = skin.model;
@@ -285,8 +286,12 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     setButtonTabOrder();
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
-    if (m_layout.usable())
-        watchSkin();
+    if (m_layout.usable()) {
+        m_skinReadFrom = skinReadFrom;
+        m_skinWatchPending = true;
+        // Should no frame come (a start in the tray), a moment later.
+        QTimer::singleShot(m_startHidden ? 0 : kTrayLatestMs, this, &Formsukejyuru::watchSkinOfStart);
+    }
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -534,7 +539,7 @@ bool Formsukejyuru::showSkin(const QString &skinName)
     return true;
 }
 
-void Formsukejyuru::watchSkin()
+QStringList Formsukejyuru::skinFiles() const
 {
     // set.ini and every picture it names.
     QStringList files{kSetIniFileName};
@@ -544,7 +549,21 @@ void Formsukejyuru::watchSkin()
         if (isBarePictureName(m_ctx.skin.skinS[std::size_t(slot)]))
             files << m_ctx.skin.skinS[std::size_t(slot)];
     }
-    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), files);
+    return files;
+}
+
+void Formsukejyuru::watchSkin()
+{
+    m_skinWatchPending = false; // this skin's own reading dates the watch
+    m_skinWatch->watch(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), skinFiles());
+}
+
+void Formsukejyuru::watchSkinOfStart()
+{
+    if (!m_skinWatchPending || m_shutDown)
+        return;
+    m_skinWatchPending = false;
+    m_skinWatch->watchSince(skinFolder(m_ctx.skinRootPath, m_ctx.skinName), skinFiles(), m_skinReadFrom);
 }
 
 bool Formsukejyuru::trySkin(const QString &folderName)
@@ -738,6 +757,8 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
         m_watchAfterFirstFrame = false;
         QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
     }
+    if (m_skinWatchPending)
+        QTimer::singleShot(0, this, &Formsukejyuru::watchSkinOfStart);
     if (m_layout.background.isNull())
         return;
     QPainter p(this);

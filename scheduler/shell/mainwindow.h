@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <ctime>
+
 class QMessageBox;
 
 class QAbstractButton;
@@ -118,6 +120,10 @@ private:
     void addPlainButtons(bool onlyMissing);
     void removePlainButtons();
     void watchSkin();
+    // The skin read at start-up is watched from after the window's first
+    // frame (it costs the frame nothing), for changes since it was read.
+    void watchSkinOfStart();
+    QStringList skinFiles() const;
 
     AppContext m_ctx;
     TrayWatch *m_trayWatch = nullptr;
@@ -141,6 +147,8 @@ private:
 
     // Follows the package of the skin in use as its author edits it.
     SkinWatch *m_skinWatch = nullptr;
+    bool m_skinWatchPending = false;
+    timespec m_skinReadFrom{};
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_watchAfterFirstFrame = false;

@@ -2,7 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace kirimo {
 
@@ -24,6 +27,38 @@ void SkinWatch::watch(const QString &folder, const QStringList &files)
     m_later.stop();
     rewatch();
     m_signature = signature();
+}
+
+timespec SkinWatch::stamp()
+{
+    // The clock the kernel dates file changes by: a change made after this
+    // moment carries this time or a later one.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+void SkinWatch::watchSince(const QString &folder, const QStringList &files, const timespec &since)
+{
+    watch(folder, files);
+    if (m_folder.isEmpty())
+        return;
+    auto after = [&since](const timespec &t) {
+        return t.tv_sec > since.tv_sec || (t.tv_sec == since.tv_sec && t.tv_nsec >= since.tv_nsec);
+    };
+    // A file replaced, made or removed changes the folder; one written in
+    // place or given other rights changes itself.
+    QStringList paths{m_folder};
+    for (const QString &name : std::as_const(m_files))
+        paths << QDir(m_folder).filePath(name);
+    for (const QString &path : std::as_const(paths)) {
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0 && (after(st.st_mtim) || after(st.st_ctim))) {
+            m_sinceTold.start();
+            emit changed();
+            return;
+        }
+    }
 }
 
 QString SkinWatch::signature() const

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <ctime>
+
 namespace kirimo {
 
 class SkinWatch : public QObject
@@ -24,6 +26,13 @@ public:
     // Watches `files` (bare names) of the package `folder` from now on;
     // an empty folder: nothing.
     void watch(const QString &folder, const QStringList &files);
+    // The file system's clock now: taken before a package is read, it dates
+    // what that reading saw.
+    static timespec stamp();
+    // As watch(), and tells at once when the folder or one of the files has
+    // changed since `since` (a stamp()): a watch set up a while after the
+    // package was read still sees what changed meanwhile.
+    void watchSince(const QString &folder, const QStringList &files, const timespec &since);
     QString folder() const { return m_folder; }
 
 signals:

@@ -94,6 +94,23 @@ private slots:
         QVERIFY(told.isEmpty());
     }
 
+    // The watch is set up after the first frame: a save made between the
+    // reading of the skin and then is shown all the same.
+    void seesWhatChangedWhileStarting()
+    {
+        StartedKirimo k;
+        QVERIFY(k.folder.copyFromStage(QStringLiteral("skin/Standard")));
+        k.writeSettings(QStringLiteral("Standard"));
+        Formsukejyuru &w = k.start();
+        SkinModel m = w.context().skin;
+        m.skinXY[16] = qint16(m.skinXY[16] + 7); // the open ToDo list's x
+        QVERIFY(saveSkin(k.folder.skinRoot() + QStringLiteral("Standard/set.ini"), m));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_COMPARE(w.context().skin, m);
+        QCOMPARE(w.findChild<QListView *>(QStringLiteral("ListToDomi"))->x(), m.skinXY[16]);
+        QVERIFY(told.isEmpty());
+    }
+
     void trySkin_data()
     {
         QTest::addColumn<QString>("name");
