@@ -26,7 +26,7 @@ esac
 packages=(
   # build
   cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libsdl2-mixer-dev libicu-dev libbenchmark-dev libxcb1-dev
-  libarchive-dev
+  libarchive-dev libpng-dev
   # Wayland activation (xdg-activation-v1 on Qt's connection, through Qt's native interface)
   libwayland-dev wayland-protocols qt6-base-private-dev
   # package (dpkg-shlibdeps, and file to find the programs for it)

@@ -1,18 +1,25 @@
 #include "shared/appicon.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
+#include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QRadialGradient>
+#include <QScopeGuard>
+#include <QSysInfo>
+#include <QtEndian>
 
-#include <memory>
+#include <png.h>
 
 namespace kirimo {
 
 namespace {
+
+// The shipped pictures are icons: no larger than this.
+constexpr quint32 kShippedMaxSide = 1024;
+constexpr qint64 kShippedMaxBytes = 8 * 1024 * 1024;
 
 QImage blank(int size)
 {
@@ -212,13 +219,47 @@ void paintEditorIcon(QPainter &p, int size)
     p.restore();
 }
 
-// A PNG, read as one: left to find the format, Qt would load every image
-// format plugin to ask it about the file.
-std::unique_ptr<QImageReader> shippedReader(const QString &path)
+// The picture beside the program is read with libpng itself: any Qt image
+// reader, even one told the format, first has every image format plugin
+// looked up and opened (half a millisecond, before the first frame).
+
+// The side of a square PNG from its header (signature, then IHDR), or 0.
+int shippedSide(const QString &path)
 {
-    auto reader = std::make_unique<QImageReader>(path, QByteArrayLiteral("png"));
-    reader->setAutoDetectImageFormat(false);
-    return reader;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) != 0
+        || head.mid(12, 4) != "IHDR")
+        return 0;
+    const quint32 width = qFromBigEndian<quint32>(head.constData() + 16);
+    const quint32 height = qFromBigEndian<quint32>(head.constData() + 20);
+    return width == height && width > 0 && width <= kShippedMaxSide ? int(width) : 0;
+}
+
+// The PNG at `path` if it is `side` pixels square, as Qt's reader gives it
+// (ARGB32, not premultiplied); else a null image.
+QImage readShipped(const QString &path, int side)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kShippedMaxBytes)
+        return {};
+    const QByteArray bytes = file.readAll();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.constData(), size_t(bytes.size())))
+        return {};
+    const auto freePng = qScopeGuard([&] { png_image_free(&png); });
+    if (png.width != quint32(side) || png.height != quint32(side))
+        return {};
+    // ARGB32 holds its pixels as 0xAARRGGBB words.
+    png.format = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    QImage image(side, side, QImage::Format_ARGB32);
+    if (image.isNull()
+        || !png_image_finish_read(&png, nullptr, image.bits(), png_int_32(image.bytesPerLine()), nullptr))
+        return {};
+    return image;
 }
 
 QString besideProgram(const char *fileName)
@@ -236,9 +277,8 @@ DrawnIconEngine::DrawnIconEngine(Draw draw, QList<int> sizes, const QString &shi
     , m_shipped(shipped)
 {
     // Only the picture's header: it is decoded when that size is shown.
-    const QSize size = m_shipped.isEmpty() ? QSize() : shippedReader(m_shipped)->size();
-    if (size.isValid() && size.width() == size.height())
-        m_shippedSize = size.width();
+    if (!m_shipped.isEmpty())
+        m_shippedSize = shippedSide(m_shipped);
 }
 
 QIconEngine *DrawnIconEngine::clone() const { return new DrawnIconEngine(*this); }
@@ -268,7 +308,7 @@ QPixmap DrawnIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     if (it == m_pixmaps.constEnd()) {
         QImage image;
         if (side == m_shippedSize)
-            image = shippedReader(m_shipped)->read();
+            image = readShipped(m_shipped, side);
         if (image.size() != QSize(side, side))
             image = m_draw(side);
         it = m_pixmaps.insert(side, QPixmap::fromImage(image));

@@ -10,9 +10,9 @@
 #include <QImageReader>
 #include <QLocale>
 #include <QPalette>
-#include <QtEndian>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QtEndian>
 
 #include <limits>
 #include <mutex>

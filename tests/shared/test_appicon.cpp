@@ -72,6 +72,19 @@ private slots:
         QCOMPARE(got.pixelColor(asked / 2, asked / 2), colour);
     }
 
+    // The picture beside the program, read without Qt's readers, is the
+    // image Qt's own PNG reader makes of it, translucent edges too.
+    void shippedPictureAsQtReadsIt()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("kirimo.png"));
+        QVERIFY(programIconImage(64).save(path, "PNG"));
+        const QIcon icon(new DrawnIconEngine(drawnBlue, {16, 64}, path));
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(64, 64)});
+        const QImage theirs = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), theirs);
+    }
+
     // Each size is drawn once and kept.
     void drawsEachSizeOnce()
     {
