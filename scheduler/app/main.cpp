@@ -12,6 +12,7 @@
 #include "shared/platform/topmost.h"
 #include "shared/platform/windowsystem.h"
 #include "shared/ui/application.h"
+#include "shared/ui/fonts.h"
 #include "shared/ui/notify.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -42,6 +44,13 @@ int main(int argc, char *argv[])
     // crosses to it, this one where a launcher gave both.
     const QByteArray activationToken = kirimo::takeActivationToken();
     const QByteArray handedToken = activationToken.isEmpty() ? launchToken : activationToken;
+#ifdef M_ARENA_MAX
+    // One heap for the few threads: a heap of their own each (fontconfig's
+    // set-up thread first) keeps what they freed out of the others' reach
+    // for as long as the program runs in the tray.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    kirimo::startFontSetUp();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     // "--try-skin NAME": Tailora's "Kirimoで試す", the package NAME of the skin

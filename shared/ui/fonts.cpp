@@ -3,10 +3,32 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace kirimo {
 
 namespace {
 const QString kPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+
+// Joined before Qt first asks fontconfig (which would otherwise load it a
+// second time meanwhile), or at the end of a run that never got there.
+struct FontSetUp {
+    std::thread thread;
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontSetUp() { finish(); }
+};
+
+FontSetUp &fontSetUp()
+{
+    static FontSetUp s;
+    return s;
+}
 
 QStringList standIns()
 {
@@ -21,6 +43,7 @@ QStringList standIns()
 const QString &uiFamily()
 {
     static const QString family = [] {
+        fontSetUp().finish();
         // One list for all the names: each hasFamily() would build it anew.
         const QStringList installed = QFontDatabase::families();
         if (installed.contains(kPGothic, Qt::CaseInsensitive))
@@ -34,6 +57,13 @@ const QString &uiFamily()
     return family;
 }
 } // namespace
+
+void startFontSetUp()
+{
+    FontSetUp &s = fontSetUp();
+    if (!s.thread.joinable())
+        s.thread = std::thread([] { FcInit(); });
+}
 
 void installFontSubstitutions()
 {

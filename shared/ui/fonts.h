@@ -9,6 +9,10 @@ namespace kirimo {
 // pGothic names the first metric-compatible family installed (IPAPGothic on
 // Debian), and a font that names "ＭＳ Ｐゴシック" itself is substituted by it.
 void installFontSubstitutions();
+// Starts fontconfig's set-up (reading its configuration and font caches, the
+// largest part of a start) on a thread of its own, to run while the
+// application object is made; the first font asked for waits for it.
+void startFontSetUp();
 QFont pGothic(qreal pointSize, bool bold = false);
 
 } // namespace kirimo
