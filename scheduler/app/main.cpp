@@ -21,7 +21,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <malloc.h>
 #include <optional>
 
 namespace {
@@ -44,12 +43,6 @@ int main(int argc, char *argv[])
     // crosses to it, this one where a launcher gave both.
     const QByteArray activationToken = kirimo::takeActivationToken();
     const QByteArray handedToken = activationToken.isEmpty() ? launchToken : activationToken;
-#ifdef M_ARENA_MAX
-    // One heap for the few threads: a heap of their own each (fontconfig's
-    // set-up thread first) keeps what they freed out of the others' reach
-    // for as long as the program runs in the tray.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     kirimo::startFontSetUp();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();

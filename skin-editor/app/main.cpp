@@ -6,6 +6,7 @@
 #include "shared/platform/topmost.h"
 #include "shared/platform/windowsystem.h"
 #include "shared/ui/application.h"
+#include "shared/ui/fonts.h"
 #include "shared/ui/notify.h"
 #include "skin-editor/authoring/ui/authoring.h"
 #include "skin-editor/formmein.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
+    kirimo::startFontSetUp();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();
     kirimo::reportUnknownArguments(QCoreApplication::arguments().mid(1), kProgram);
