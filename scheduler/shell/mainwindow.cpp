@@ -50,8 +50,8 @@ namespace {
 static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
               "the window's panels are the layout table's");
 
-// The tray is looked for after the window's first frame, or this long
-// after start-up should no frame come.
+// The tray is looked for, and start-up's messages are shown, after the
+// window's first frame, or this long after start-up should no frame come.
 constexpr int kTrayLatestMs = 500;
 
 // The skin's tray icon picture, or the program's own icon.
@@ -243,6 +243,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
+    // What start-up tells waits for the window's first frame: building a
+    // message window first would hold that frame back.
+    holdNotices();
     // Saves cut short by a kill left their temporary files here (the skin
     // packages are Tailora's to clean).
     removeLeftovers(folders.dataFolder);
@@ -329,6 +332,14 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     }
     if (!skin.message.isEmpty())
         notifyUser(skin.message);
+    // The messages held come after the first frame, or should none come a
+    // moment later; without a window to show, once the event loop runs.
+    if (isVisible() && !isMinimized()) {
+        m_noticesAfterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &releaseNotices);
+    } else {
+        QTimer::singleShot(0, this, &releaseNotices);
+    }
 }
 
 void Formsukejyuru::setWindowShape()
@@ -686,6 +697,9 @@ void Formsukejyuru::quitByUser()
 {
     if (m_shutDown)
         return;
+    // A message still held (a quit before the first frame) is shown first,
+    // so that the question below can keep clear of it.
+    releaseNotices();
     if (m_quitQuestion && m_quitQuestion->isVisible()) {
         m_quitQuestion->raise();
         m_quitQuestion->activateWindow();
@@ -737,6 +751,10 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
     if (m_watchAfterFirstFrame) {
         m_watchAfterFirstFrame = false;
         QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
+    }
+    if (m_noticesAfterFirstFrame) {
+        m_noticesAfterFirstFrame = false;
+        QTimer::singleShot(0, this, &releaseNotices);
     }
     if (m_layout.background.isNull())
         return;

@@ -144,6 +144,8 @@ private:
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_watchAfterFirstFrame = false;
+    // Start-up's messages are shown after the first frame (notify.h).
+    bool m_noticesAfterFirstFrame = false;
     // Qt chooses its tray's kind once, with the first icon.
     enum class TrayKind { NotYet, StatusNotifier, Classic } m_trayKind = TrayKind::NotYet;
     QString m_trayHost;
