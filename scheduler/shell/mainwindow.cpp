@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace kirimo {
 
@@ -257,9 +258,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
-    // Ala.dat is read on another thread meanwhile; the clock waits for its
-    // rows only if they are not there by its first tick.
-    m_alarms->loadInBackground();
+    // Ala.dat is read on another thread once the window's first frame is
+    // out (firstFrameShown); the clock waits for its rows only if they are
+    // not there by its first tick.
+    m_alarms->loadInBackground(false);
 
     // The current month comes first: the labels show it and its file fills
     // the day list (a missing file is made with the untouched rows).
@@ -332,14 +334,25 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     }
     if (!skin.message.isEmpty())
         notifyUser(skin.message);
-    // The messages held come after the first frame, or should none come a
-    // moment later; without a window to show, once the event loop runs.
+    // What waits for the first frame, or should none come for a moment;
+    // without a window to show, nothing waits.
     if (isVisible() && !isMinimized()) {
-        m_noticesAfterFirstFrame = true;
-        QTimer::singleShot(kTrayLatestMs, this, &releaseNotices);
+        m_afterFirstFrame = true;
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::firstFrameShown);
     } else {
-        QTimer::singleShot(0, this, &releaseNotices);
+        m_afterFirstFrame = true;
+        firstFrameShown();
     }
+}
+
+void Formsukejyuru::firstFrameShown()
+{
+    if (!std::exchange(m_afterFirstFrame, false))
+        return;
+    // The messages held since start-up began, and the read of Ala.dat, which
+    // would have slowed the window down.
+    releaseNotices();
+    m_alarms->startLoading();
 }
 
 void Formsukejyuru::setWindowShape()
@@ -752,10 +765,8 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
         m_watchAfterFirstFrame = false;
         QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
     }
-    if (m_noticesAfterFirstFrame) {
-        m_noticesAfterFirstFrame = false;
-        QTimer::singleShot(0, this, &releaseNotices);
-    }
+    if (m_afterFirstFrame)
+        QTimer::singleShot(0, this, &Formsukejyuru::firstFrameShown);
     if (m_layout.background.isNull())
         return;
     QPainter p(this);
