@@ -179,6 +179,13 @@ void ScheduleBook::showCurrentMonth()
     setMonthLabel(today.month()); // also when the value was already this month
 }
 
+void ScheduleBook::prefetchMonth()
+{
+    if (m_book.dataFolder().isEmpty())
+        m_book.setDataFolder(m_ctx.dataFolder);
+    m_book.prefetch();
+}
+
 void ScheduleBook::loadMonth()
 {
     // The data folder is known once start-up chose it, before the first month.

@@ -32,9 +32,11 @@ public:
     ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~ScheduleBook() override;
 
-    // Start-up steps, in this order: the current month in the labels, the
-    // month into the list, today's row selected.
+    // Start-up steps, in this order: the current month in the labels, (its
+    // file read on another thread meanwhile,) the month into the list,
+    // today's row selected.
     void showCurrentMonth();
+    void prefetchMonth();
     void loadMonth();
     void selectToday();
 

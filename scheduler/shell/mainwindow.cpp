@@ -263,10 +263,12 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     // not there by its first tick.
     m_alarms->loadInBackground(false);
 
-    // The current month comes first: the labels show it and its file fills
-    // the day list (a missing file is made with the untouched rows).
+    // The current month comes first: the labels show it, and its file, read
+    // on another thread while the settings and the skin are, fills the day
+    // list once the skin has placed it (a missing file gives the untouched
+    // rows).
     m_schedule->showCurrentMonth();
-    m_schedule->loadMonth();
+    m_schedule->prefetchMonth();
 
     // The settings name the sound and the skin and say whether to start in
     // the tray.
@@ -292,6 +294,8 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
     if (m_layout.usable())
         watchSkin();
+
+    m_schedule->loadMonth();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.

@@ -92,6 +92,38 @@ private slots:
         QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
     }
 
+    // A month read ahead on another thread is what the next load holds,
+    // unless the month was saved in between: then the load reads what the
+    // save wrote.
+    void prefetchedMonthIsLoaded_data()
+    {
+        QTest::addColumn<bool>("saveBetween");
+        QTest::newRow("taken in by the load") << false;
+        QTest::newRow("saved in between") << true;
+    }
+    void prefetchedMonthIsLoaded()
+    {
+        QFETCH(bool, saveBetween);
+        StagedFolder dir;
+        QStringList rows;
+        for (int d = 1; d <= 31; ++d)
+            rows << (d == 5 ? QStringLiteral("5日 read") : QStringLiteral("%1日").arg(d));
+        dir.writeData(monthFileName(2001, 5), encodeLines(rows));
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        if (saveBetween)
+            book.load();
+        book.prefetch();
+        if (saveBetween) {
+            book.setEntry(5, QStringLiteral("saved"), true);
+            QVERIFY(book.save());
+        }
+        book.load();
+        QCOMPARE(book.row(5), saveBetween ? QStringLiteral("5日 saved") : QStringLiteral("5日 read"));
+        QCOMPARE(book.row(6), QStringLiteral("6日"));
+    }
+
     // A day line far longer than any row shows is decoded only when asked
     // for; what the list gets begins as the row does, and every save writes
     // the line as a whole decode would.
