@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +310,20 @@ int removeLeftovers(const QString &folder)
     }
     ::closedir(dir);
     return removed;
+}
+
+void holdInHugePages(const QByteArray &bytes)
+{
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25; // Linux 6.1
+#endif
+    // Only the huge pages that lie wholly inside the bytes.
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const auto at = quintptr(bytes.constData());
+    const quintptr from = (at + kHugePage - 1) & ~(kHugePage - 1);
+    const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_COLLAPSE);
 }
 
 } // namespace kirimo

@@ -104,12 +104,18 @@ struct AlarmList::Job {
     QPromise<Read> promise;
     std::atomic_flag claimed;
 
-    void run()
+    // `onItsThread`: nothing waits for the thread once the rows are out, so
+    // it then asks for the long rows' bytes to be held compactly.
+    void run(bool onItsThread)
     {
         if (claimed.test_and_set())
             return;
-        promise.addResult(readAla(path));
+        Read read = readAla(path);
+        const QByteArray bytes = read.bytes; // shared, not copied
+        promise.addResult(std::move(read));
         promise.finish();
+        if (onItsThread)
+            holdInHugePages(bytes);
     }
 };
 
@@ -127,7 +133,7 @@ void AlarmList::loadInBackground(bool startNow)
 void AlarmList::startLoading()
 {
     if (m_job)
-        QThreadPool::globalInstance()->start([job = m_job] { job->run(); });
+        QThreadPool::globalInstance()->start([job = m_job] { job->run(true); });
 }
 
 void AlarmList::settle()
@@ -135,7 +141,7 @@ void AlarmList::settle()
     if (!m_loading.isValid())
         return;
     if (m_job)
-        m_job->run(); // nothing when the thread has begun: it is waited for
+        m_job->run(false); // nothing when the thread has begun: it is waited for
     m_loading.waitForFinished();
     Read read = m_loading.result();
     m_loading = {};
