@@ -39,6 +39,9 @@ public:
     void prefetchMonth();
     void loadMonth();
     void selectToday();
+    // Once the window's first frame is out: the month's long lines held
+    // compactly (MonthBook::holdBytesCompactly).
+    void holdMonthCompactly() const { m_book.holdBytesCompactly(); }
 
     // Today's entry, for the start-up notice.
     QString entryText() const;

@@ -353,10 +353,12 @@ void Formsukejyuru::firstFrameShown()
 {
     if (!std::exchange(m_afterFirstFrame, false))
         return;
-    // The messages held since start-up began, and the read of Ala.dat, which
-    // would have slowed the window down.
+    // The messages held since start-up began, the read of Ala.dat and the
+    // month's bytes moved into huge pages, all of which would have slowed
+    // the window down.
     releaseNotices();
     m_alarms->startLoading();
+    m_schedule->holdMonthCompactly();
 }
 
 void Formsukejyuru::setWindowShape()
