@@ -93,16 +93,33 @@ DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month, bool rawLongLines
     return loaded;
 }
 
-void DayFiles::prefetchMonth(int year, int month)
+DayFiles::Prefetch DayFiles::startReading(const QString &path)
 {
-    const QString path = m_folder + monthFileName(year, month);
     auto promise = std::make_shared<QPromise<FileRead>>();
     promise->start();
-    m_prefetch = Prefetch{path, promise->future()};
     QThreadPool::globalInstance()->start([promise, path] {
         promise->addResult(readDataFile(path, kDayFileMaxBytes));
         promise->finish();
     });
+    return Prefetch{path, promise->future()};
+}
+
+std::optional<DayFiles::Prefetch> &DayFiles::readAhead()
+{
+    static std::optional<Prefetch> ahead;
+    return ahead;
+}
+
+void DayFiles::readAheadMonth(const QString &dataFolder, int year, int month)
+{
+    readAhead() = startReading(dataFolder + monthFileName(year, month));
+}
+
+void DayFiles::prefetchMonth(int year, int month)
+{
+    const QString path = m_folder + monthFileName(year, month);
+    std::optional<Prefetch> ahead = std::exchange(readAhead(), std::nullopt);
+    m_prefetch = ahead && ahead->path == path ? std::move(*ahead) : startReading(path);
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)

@@ -48,6 +48,10 @@ public:
     // settings and the skin meanwhile). Any other read or write of the file
     // first drops it.
     void prefetchMonth(int year, int month);
+    // The same before any DayFiles has its folder (start-up, while the main
+    // window is made): the next prefetchMonth of that file takes it over,
+    // and any prefetchMonth drops it.
+    static void readAheadMonth(const QString &dataFolder, int year, int month);
 
     // The saves first try the waiting writes again, without a result of
     // their own (each was returned when it first failed), then return how
@@ -95,6 +99,8 @@ private:
         QString path;
         QFuture<FileRead> read;
     };
+    static Prefetch startReading(const QString &path);
+    static std::optional<Prefetch> &readAhead();
     QString m_folder;
     mutable std::optional<Prefetch> m_prefetch;
     QHash<QString, Pending> m_pending;         // by path

@@ -179,6 +179,12 @@ void ScheduleBook::showCurrentMonth()
     setMonthLabel(today.month()); // also when the value was already this month
 }
 
+void ScheduleBook::readAheadCurrentMonth(const QString &dataFolder)
+{
+    const QDate today = currentDateTime().date();
+    DayFiles::readAheadMonth(dataFolder, today.year(), today.month());
+}
+
 void ScheduleBook::prefetchMonth()
 {
     if (m_book.dataFolder().isEmpty())

@@ -37,6 +37,9 @@ public:
     // today's row selected.
     void showCurrentMonth();
     void prefetchMonth();
+    // Before the schedule book is made: today's month of `dataFolder` read
+    // ahead for prefetchMonth (DayFiles::readAheadMonth).
+    static void readAheadCurrentMonth(const QString &dataFolder);
     void loadMonth();
     void selectToday();
     // Once the window's first frame is out: the month's long lines held

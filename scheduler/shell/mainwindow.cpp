@@ -295,6 +295,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     if (m_layout.usable())
         watchSkin();
 
+    // The month's rows into the list the skin has placed.
     m_schedule->loadMonth();
 
     // The clock label before the first tick; today's row selected, which
@@ -340,18 +341,16 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
         notifyUser(skin.message);
     // What waits for the first frame, or should none come for a moment;
     // without a window to show, nothing waits.
-    if (isVisible() && !isMinimized()) {
-        m_afterFirstFrame = true;
+    m_afterFirstFrame = true;
+    if (isVisible() && !isMinimized())
         QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::firstFrameShown);
-    } else {
-        m_afterFirstFrame = true;
+    else
         firstFrameShown();
-    }
 }
 
 void Formsukejyuru::firstFrameShown()
 {
-    if (!std::exchange(m_afterFirstFrame, false))
+    if (!std::exchange(m_afterFirstFrame, false) || m_shutDown)
         return;
     // The messages held since start-up began, the read of Ala.dat and the
     // month's bytes moved into huge pages, all of which would have slowed

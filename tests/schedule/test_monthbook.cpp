@@ -94,21 +94,32 @@ private slots:
 
     // A month read ahead on another thread is what the next load holds,
     // unless the month was saved in between: then the load reads what the
-    // save wrote.
+    // save wrote. A read ahead before the book had its folder is taken over
+    // only for the same file.
     void prefetchedMonthIsLoaded_data()
     {
         QTest::addColumn<bool>("saveBetween");
-        QTest::newRow("taken in by the load") << false;
-        QTest::newRow("saved in between") << true;
+        QTest::addColumn<QString>("readAhead"); // of the book's folder or another's
+        QTest::newRow("taken in by the load") << false << "";
+        QTest::newRow("saved in between") << true << "";
+        QTest::newRow("read ahead") << false << "own";
+        QTest::newRow("read ahead, saved in between") << true << "own";
+        QTest::newRow("read ahead in another folder") << false << "other";
     }
     void prefetchedMonthIsLoaded()
     {
         QFETCH(bool, saveBetween);
+        QFETCH(QString, readAhead);
         StagedFolder dir;
+        StagedFolder other;
         QStringList rows;
         for (int d = 1; d <= 31; ++d)
             rows << (d == 5 ? QStringLiteral("5日 read") : QStringLiteral("%1日").arg(d));
         dir.writeData(monthFileName(2001, 5), encodeLines(rows));
+        rows[4] = QStringLiteral("5日 other");
+        other.writeData(monthFileName(2001, 5), encodeLines(rows));
+        if (!readAhead.isEmpty())
+            DayFiles::readAheadMonth((readAhead == "own" ? dir : other).dataFolder(), 2001, 5);
         MonthBook book;
         book.setDataFolder(dir.dataFolder());
         book.setMonth(2001, 5);
