@@ -317,13 +317,15 @@ void holdInHugePages(const QByteArray &bytes)
 #ifndef MADV_COLLAPSE
     constexpr int MADV_COLLAPSE = 25; // Linux 6.1
 #endif
-    // Only the huge pages that lie wholly inside the bytes.
+    // Only the huge pages that lie wholly inside the bytes, one at a time: a
+    // program ending meanwhile waits for one copy, not for all of them.
     constexpr quintptr kHugePage = 2 * 1024 * 1024;
     const auto at = quintptr(bytes.constData());
-    const quintptr from = (at + kHugePage - 1) & ~(kHugePage - 1);
     const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_COLLAPSE);
+    for (quintptr page = (at + kHugePage - 1) & ~(kHugePage - 1); page < to; page += kHugePage) {
+        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
+            break; // a system without it
+    }
 }
 
 } // namespace kirimo

@@ -324,6 +324,12 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
+    // What waits for the window's first frame (firstFrameShown), or should
+    // none come for a moment; a start without a window waits for nothing.
+    m_afterFirstFrame = true;
+    if (!m_startHidden)
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::firstFrameShown);
+
     // Everything is laid out: the window appears, unless it starts in the
     // tray; with no tray to start in, it is minimised on the taskbar.
     if (m_startHidden && !m_trayWatch) {
@@ -339,12 +345,7 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     }
     if (!skin.message.isEmpty())
         notifyUser(skin.message);
-    // What waits for the first frame, or should none come for a moment;
-    // without a window to show, nothing waits.
-    m_afterFirstFrame = true;
-    if (isVisible() && !isMinimized())
-        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::firstFrameShown);
-    else
+    if (m_startHidden)
         firstFrameShown();
 }
 
