@@ -269,9 +269,18 @@ for p in "${programs[@]}"; do
 done
 
 # Each round starts the programs in another order, so that none is always
-# the one after Kirimo (whose end may still be settling).
+# the one after Kirimo (whose end may still be settling). Turning alone
+# would keep each program's predecessor, so that with -c one of the two
+# Kirimos would always follow the other one and the second always a floor:
+# every other turn runs backwards.
+n_programs=${#programs[@]}
 for i in $(seq 1 "$runs"); do
-    order=("${programs[@]:$((i % ${#programs[@]}))}" "${programs[@]:0:$((i % ${#programs[@]}))}")
+    order=("${programs[@]:$((i % n_programs))}" "${programs[@]:0:$((i % n_programs))}")
+    if [ $(((i - 1) / n_programs % 2)) = 1 ]; then
+        for ((lo = 0, hi = n_programs - 1; lo < hi; lo++, hi--)); do
+            swap=${order[lo]} order[lo]=${order[hi]} order[hi]=$swap
+        done
+    fi
     for p in "${order[@]}"; do
         start_prog $p
         sleep "$settle"

@@ -6,8 +6,8 @@
 #           Ala.dat at 64 MiB, Yomelo.ini at 64 KiB, in lines that are one
 #           word each (no blank, no ideograph: the slowest text to wrap)
 # and measures, for each, the median over the runs of
-#   start-up  launch until the first window is visible
-#   quit      SIGTERM until the process has gone (the shut-down saves)
+#   start-up  launch until the first window is mapped
+#   quit      SIGTERM until the process has ended (the shut-down saves)
 #   memory    VmRSS once the window is up
 # Prints the figures and the ratios caps/normal (target: at most 1.5). Not a
 # test: it never fails on a figure, only when something cannot be measured.
@@ -90,6 +90,24 @@ with open(os.path.join(folder, "Yomelo.ini"), "wb") as f:
 EOF
 
 now_ns() { date +%s%N; }
+# With bench/mapwatch, start-up runs from the fork to the X server's
+# MapNotify and quit from SIGTERM to the end the kernel reports on a pidfd,
+# so neither figure has a polling step in it; without it, both are polled.
+mapwatch="$build/bench/mapwatch"
+# term_and_time PID: SIGTERM to PID (started by mapwatch, so not our child),
+# and the milliseconds until it has ended.
+term_and_time()
+{
+    python3 - "$1" <<'PY'
+import os, select, signal, sys, time
+pid = int(sys.argv[1])
+fd = os.pidfd_open(pid)
+t0 = time.monotonic()
+os.kill(pid, signal.SIGTERM)
+select.select([fd], [], [])
+print("%.1f" % ((time.monotonic() - t0) * 1e3))
+PY
+}
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 median()
 {
@@ -108,10 +126,20 @@ declare -A up quit rss
 for p in normal caps; do up[$p]="" quit[$p]="" rss[$p]=""; done
 one_run()
 {
-    local which=$1 folder t0 t1 t2 pid
+    local which=$1 folder t0 t1 t2 pid out
     [ "$which" = normal ] && folder=$normal || folder=$caps
     rm -rf "$folder/データファイル"
     cp -a "$pristine/$which" "$folder/データファイル"
+    if [ -x "$mapwatch" ]; then
+        out=$(cd "$E2E_TMP" && "$mapwatch" -t 600 "$folder/Kirimo" 2>>"$E2E_TMP/mapwatch.log") ||
+            e2e_fail "mapwatch: $(cat "$E2E_TMP/mapwatch.log")"
+        pid=${out%% *}
+        up[$which]+=" ${out##* }"
+        sleep 1
+        rss[$which]+=" $(rss_kib "$pid")"
+        quit[$which]+=" $(term_and_time "$pid")"
+        return
+    fi
     t0=$(now_ns)
     e2e_launch "$folder/Kirimo"
     pid=$E2E_PID

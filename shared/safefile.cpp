@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -309,6 +310,22 @@ int removeLeftovers(const QString &folder)
     }
     ::closedir(dir);
     return removed;
+}
+
+void holdInHugePages(const QByteArray &bytes)
+{
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25; // Linux 6.1
+#endif
+    // Only the huge pages that lie wholly inside the bytes, one at a time: a
+    // program ending meanwhile waits for one copy, not for all of them.
+    constexpr quintptr kHugePage = 2 * 1024 * 1024;
+    const auto at = quintptr(bytes.constData());
+    const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
+    for (quintptr page = (at + kHugePage - 1) & ~(kHugePage - 1); page < to; page += kHugePage) {
+        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
+            break; // a system without it
+    }
 }
 
 } // namespace kirimo

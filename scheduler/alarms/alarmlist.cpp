@@ -4,6 +4,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace kirimo {
@@ -51,6 +52,7 @@ AlarmList::Read AlarmList::readAla(const QString &path)
 void AlarmList::load()
 {
     m_loading = {};
+    m_job.reset();
     take(readAla(m_path));
 }
 
@@ -95,25 +97,55 @@ QStringList AlarmList::rows() const
     return all;
 }
 
-void AlarmList::loadInBackground()
+// A background read, run once by whichever comes first: the pool's thread,
+// or a settle() that needs the rows before the thread was started.
+struct AlarmList::Job {
+    QString path;
+    QPromise<Read> promise;
+    std::atomic_flag claimed;
+
+    // `onItsThread`: nothing waits for the thread once the rows are out, so
+    // it then asks for the long rows' bytes to be held compactly.
+    void run(bool onItsThread)
+    {
+        if (claimed.test_and_set())
+            return;
+        Read read = readAla(path);
+        const QByteArray bytes = read.bytes; // shared, not copied
+        promise.addResult(std::move(read));
+        promise.finish();
+        if (onItsThread)
+            holdInHugePages(bytes);
+    }
+};
+
+void AlarmList::loadInBackground(bool startNow)
 {
     take({});
-    auto promise = std::make_shared<QPromise<Read>>();
-    m_loading = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, path = m_path] {
-        promise->addResult(readAla(path));
-        promise->finish();
-    });
+    m_job = std::make_shared<Job>();
+    m_job->path = m_path;
+    m_job->promise.start();
+    m_loading = m_job->promise.future();
+    if (startNow)
+        startLoading();
+}
+
+void AlarmList::startLoading()
+{
+    if (m_job)
+        QThreadPool::globalInstance()->start([job = m_job] { job->run(true); });
 }
 
 void AlarmList::settle()
 {
     if (!m_loading.isValid())
         return;
+    if (m_job)
+        m_job->run(false); // nothing when the thread has begun: it is waited for
     m_loading.waitForFinished();
     Read read = m_loading.result();
     m_loading = {};
+    m_job.reset();
     take(std::move(read));
 }
 

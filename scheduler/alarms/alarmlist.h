@@ -18,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kirimo {
 
@@ -34,7 +35,11 @@ public:
     // wait for a large file: until settle() takes them in there are no rows.
     // Every change and schedule() settle first, so nothing of the file is
     // lost or written over; load() drops what the thread reads.
-    void loadInBackground();
+    // With `startNow` false the thread starts only at startLoading() (once
+    // the window's first frame is out, which the read would slow down); a
+    // settle() before then reads the file itself.
+    void loadInBackground(bool startNow = true);
+    void startLoading();
     // Takes in the rows of a background load, waiting for its end if need be.
     void settle();
     // The background load that settle() has yet to take in (for a watcher
@@ -101,6 +106,8 @@ private:
     bool m_pending = false;
     QString m_refusal;
     QFuture<Read> m_loading;
+    struct Job;
+    std::shared_ptr<Job> m_job; // the read m_loading waits for
     WatcherSlot m_watcher;
 };
 

@@ -120,10 +120,10 @@ void AlarmPanel::load()
         notifyUser(m_alarms.refusal());
 }
 
-void AlarmPanel::loadInBackground()
+void AlarmPanel::loadInBackground(bool startNow)
 {
     watchedReset(m_rows, [&] { m_alarms = AlarmList(m_ctx.dataFile(kAlarmFileName)); });
-    m_alarms.loadInBackground();
+    m_alarms.loadInBackground(startNow);
     m_rowsShown = false;
     auto *watch = new QFutureWatcher<void>(this);
     connect(watch, &QFutureWatcher<void>::finished, this, [this, watch] {

@@ -42,8 +42,10 @@ public:
 
     void load(); // Ala.dat into the list
     // The same on another thread, for start-up: the rows show once read,
-    // or at once when something needs them first (a tick, a change).
-    void loadInBackground();
+    // or at once when something needs them first (a tick, a change). With
+    // `startNow` false the thread starts at startLoading() (AlarmList).
+    void loadInBackground(bool startNow = true);
+    void startLoading() { m_alarms.startLoading(); }
     // Ala.dat read again (changed by another program); the clock goes on
     // as it was, so nothing already past rings.
     void reload();

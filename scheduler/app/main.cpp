@@ -1,5 +1,6 @@
 // Kirimo: the organiser in the notification area.
 
+#include "scheduler/schedule/schedulebook.h"
 #include "scheduler/shell/datasync.h"
 #include "scheduler/shell/mainwindow.h"
 #include "shared/appicon.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
     if (!instance->claim(trialSkin ? kirimo::SingleInstance::trySkinMessage(*trialSkin) : QByteArray(), handedToken))
         return 0;
 
+    // The month shown first is read on another thread while the window is made.
+    kirimo::ScheduleBook::readAheadCurrentMonth(folders.dataFolder);
     kirimo::Formsukejyuru window(true);
     auto answer = [&window](kirimo::SingleInstance *lock) {
         QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {

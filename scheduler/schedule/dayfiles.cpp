@@ -3,6 +3,11 @@
 #include "scheduler/schedule/dayrows.h"
 
 #include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+#include <utility>
 
 namespace kirimo {
 
@@ -11,6 +16,9 @@ std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes,
 {
     if (whole)
         *whole = true;
+    std::optional<QFuture<FileRead>> fetched;
+    if (m_prefetch && m_prefetch->path == path)
+        fetched = std::exchange(m_prefetch, std::nullopt)->read;
     const auto it = m_pending.constFind(path);
     if (it != m_pending.constEnd()) {
         if (it->remove)
@@ -21,7 +29,7 @@ std::optional<QStringList> DayFiles::read(const QString &path, qint64 headBytes,
         return std::nullopt;
     LinesRead r;
     if (raw) {
-        FileRead f = readDataFile(path, kDayFileMaxBytes);
+        FileRead f = fetched ? fetched->result() : readDataFile(path, kDayFileMaxBytes);
         r = {f.status, {}, std::move(f.error)};
         if (f.status == FileRead::Status::Read) {
             r.lines = linesFromBytes(f.bytes, kUndecodedLineBytes, *raw);
@@ -45,6 +53,8 @@ QStringList DayFiles::takeRefusals() { return std::exchange(m_untold, {}); }
 
 WriteResult DayFiles::write(const QString &path, const Pending &content)
 {
+    if (m_prefetch && m_prefetch->path == path)
+        m_prefetch.reset();
     if (m_refused.contains(path)) {
         m_pending.remove(path);
         return {};
@@ -81,6 +91,35 @@ DayFiles::LoadedMonth DayFiles::loadMonth(int year, int month, bool rawLongLines
     if (rawLongLines)
         loaded.raw.resize(loaded.lines.size());
     return loaded;
+}
+
+DayFiles::Prefetch DayFiles::startReading(const QString &path)
+{
+    auto promise = std::make_shared<QPromise<FileRead>>();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path] {
+        promise->addResult(readDataFile(path, kDayFileMaxBytes));
+        promise->finish();
+    });
+    return Prefetch{path, promise->future()};
+}
+
+std::optional<DayFiles::Prefetch> &DayFiles::readAhead()
+{
+    static std::optional<Prefetch> ahead;
+    return ahead;
+}
+
+void DayFiles::readAheadMonth(const QString &dataFolder, int year, int month)
+{
+    readAhead() = startReading(dataFolder + monthFileName(year, month));
+}
+
+void DayFiles::prefetchMonth(int year, int month)
+{
+    const QString path = m_folder + monthFileName(year, month);
+    std::optional<Prefetch> ahead = std::exchange(readAhead(), std::nullopt);
+    m_prefetch = ahead && ahead->path == path ? std::move(*ahead) : startReading(path);
 }
 
 WriteResult DayFiles::saveMonth(int year, int month, const QStringList &lines)

@@ -7,6 +7,7 @@
 
 #include "shared/textfile.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -19,7 +20,11 @@ class DayFiles
 {
 public:
     // `dataFolder` ends with a separator.
-    void setDataFolder(const QString &dataFolder) { m_folder = dataFolder; }
+    void setDataFolder(const QString &dataFolder)
+    {
+        m_folder = dataFolder;
+        m_prefetch.reset();
+    }
     QString dataFolder() const { return m_folder; }
 
     // A month file's line longer than this is read but not decoded (a row
@@ -38,6 +43,15 @@ public:
     // untouched rows and is not created: every reader takes a missing month
     // for a blank one, so a month nobody typed into needs no file.
     LoadedMonth loadMonth(int year, int month, bool rawLongLines = false);
+    // Starts reading the month's file on another thread, for the next
+    // loadMonth(…, true) of that month to take in (start-up reads the
+    // settings and the skin meanwhile). Any other read or write of the file
+    // first drops it.
+    void prefetchMonth(int year, int month);
+    // The same before any DayFiles has its folder (start-up, while the main
+    // window is made): the next prefetchMonth of that file takes it over,
+    // and any prefetchMonth drops it.
+    static void readAheadMonth(const QString &dataFolder, int year, int month);
 
     // The saves first try the waiting writes again, without a result of
     // their own (each was returned when it first failed), then return how
@@ -81,7 +95,14 @@ private:
                                     QList<QByteArray> *raw = nullptr, QByteArray *rawBytes = nullptr) const;
     WriteResult write(const QString &path, const Pending &content);
 
+    struct Prefetch {
+        QString path;
+        QFuture<FileRead> read;
+    };
+    static Prefetch startReading(const QString &path);
+    static std::optional<Prefetch> &readAhead();
     QString m_folder;
+    mutable std::optional<Prefetch> m_prefetch;
     QHash<QString, Pending> m_pending;         // by path
     mutable QHash<QString, QString> m_refused; // path -> why
     mutable QStringList m_untold;

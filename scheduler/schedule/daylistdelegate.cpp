@@ -17,6 +17,18 @@ namespace kirimo {
 
 namespace {
 
+// What a row `width` pixels wide can show of `text` even in characters a
+// pixel wide, and a little more, so that a longer text is seen to go on:
+// shaping the whole of a long row (thousands of characters) would cost as
+// much as the rest of the frame.
+QString showablePart(const QString &text, int width)
+{
+    const qsizetype most = qMax(0, width) + 16;
+    if (text.size() <= most)
+        return text;
+    return text.left(text.at(most - 1).isHighSurrogate() ? most + 1 : most);
+}
+
 const QString kWeekdays[8] = {QString(),
                               QStringLiteral("月"),
                               QStringLiteral("火"),
@@ -127,6 +139,19 @@ struct DayListDelegate::Layout {
     bool cutOff = false;
 };
 
+QSize DayListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (const QVariant hint = index.data(Qt::SizeHintRole); hint.isValid())
+        return hint.value<QSize>();
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+    opt.text = showablePart(opt.text, view ? view->viewport()->width() : opt.rect.width());
+    const QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+}
+
 DayListDelegate::Layout DayListDelegate::layoutRow(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Layout l;
@@ -137,9 +162,10 @@ DayListDelegate::Layout DayListDelegate::layoutRow(const QStyleOptionViewItem &o
         const QRect visible(0, opt.rect.top(), view->viewport()->width(), opt.rect.height());
         opt.rect = opt.rect.intersected(visible);
     }
+    opt.text = showablePart(option.text, opt.rect.width());
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     l.room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(margin, 0, -margin, 0);
-    const QString &text = option.text;
+    const QString &text = opt.text;
     const qsizetype head = headLength(text);
     const QFontMetrics &fm = option.fontMetrics;
     const DayLook look = day(index.row() + 1);
@@ -152,10 +178,10 @@ DayListDelegate::Layout DayListDelegate::layoutRow(const QStyleOptionViewItem &o
         // Day numbers right-aligned, so the weekdays stand in one column.
         l.headWidth = qMax(fm.horizontalAdvance(QStringLiteral("31日")), fm.horizontalAdvance(l.head));
         l.weekdayWidth = fm.horizontalAdvance(l.weekday);
-        l.memoMark = look.memo && entryOfRow(text).isEmpty();
+        l.memoMark = look.memo && entryOfRow(option.text).isEmpty();
     }
     const int used = l.headWidth + l.weekdayWidth + (l.memoMark ? kMarkWidth + 4 : 0);
-    l.cutOff = used + fm.horizontalAdvance(l.rest) > l.room.width();
+    l.cutOff = text.size() < option.text.size() || used + fm.horizontalAdvance(l.rest) > l.room.width();
     return l;
 }
 

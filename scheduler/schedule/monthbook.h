@@ -29,6 +29,12 @@ public:
     // Holds the chosen month: its file's lines, or the untouched rows of a
     // month without one.
     void load();
+    // Starts reading the chosen month's file on another thread, for the next
+    // load() to take in (DayFiles::prefetchMonth).
+    void prefetch() { m_files.prefetchMonth(m_year, m_month); }
+    // Asks, on another thread, for the bytes held of the month's long lines
+    // to be held in huge pages (holdInHugePages).
+    void holdBytesCompactly() const;
 
     int year() const { return m_year; }
     int month() const { return m_month; }

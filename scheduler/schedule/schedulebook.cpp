@@ -37,6 +37,15 @@ constexpr qsizetype kMemoHeadChars = 4 * 1024;
 // A list row (and its tool tip, which ends in "…" when the row goes on)
 // shows no more of a day row than this: a long row's rest stays undecoded.
 constexpr qsizetype kListedRowChars = kLongestToolTip + 1;
+
+// A day row as its list row holds it: laying out (and keeping) the whole of a
+// long row for a row that shows its beginning would cost as much as the row.
+QString listedRow(const QString &row)
+{
+    if (row.size() <= kListedRowChars)
+        return row;
+    return row.left(row.at(kListedRowChars - 1).isHighSurrogate() ? kListedRowChars + 1 : kListedRowChars);
+}
 // No character of a memo file takes more than two bytes (a line end two for
 // one), and the last line end none: a file longer than this is surely a long
 // memo, and its first this many bytes hold far more than its beginning.
@@ -168,6 +177,19 @@ void ScheduleBook::showCurrentMonth()
     setYearLabel();
     m_upDown->setValue(today.month());
     setMonthLabel(today.month()); // also when the value was already this month
+}
+
+void ScheduleBook::readAheadCurrentMonth(const QString &dataFolder)
+{
+    const QDate today = currentDateTime().date();
+    DayFiles::readAheadMonth(dataFolder, today.year(), today.month());
+}
+
+void ScheduleBook::prefetchMonth()
+{
+    if (m_book.dataFolder().isEmpty())
+        m_book.setDataFolder(m_ctx.dataFolder);
+    m_book.prefetch();
 }
 
 void ScheduleBook::loadMonth()
@@ -365,8 +387,10 @@ void ScheduleBook::showEntry()
     // It is rebuilt around its whole entry: the box shows at most 40
     // characters of a longer one, which only typing into the box shortens.
     const QString rebuilt = m_book.setEntry(m_shownDay, wholeEntryOfRow(dayRow(m_shownDay)).toString(), false);
-    if (QListWidgetItem *item = m_list->item(m_shownDay - 1); item && !rebuilt.isEmpty() && item->text() != rebuilt)
-        item->setText(rebuilt);
+    if (QListWidgetItem *item = m_list->item(m_shownDay - 1); item && !rebuilt.isEmpty()) {
+        if (const QString listed = listedRow(rebuilt); item->text() != listed)
+            item->setText(listed);
+    }
     m_settingText = false;
 }
 
@@ -378,7 +402,7 @@ void ScheduleBook::entryChanged()
     const QString row = m_book.setEntry(i + 1, fromBoxText(m_entry->toPlainText()), !m_settingText);
     if (row.isEmpty())
         return;
-    m_list->item(i)->setText(row);
+    m_list->item(i)->setText(listedRow(row));
     if (!m_settingText) {
         m_monthEdited = true;
         userEdited();

@@ -32,11 +32,19 @@ public:
     ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
     ~ScheduleBook() override;
 
-    // Start-up steps, in this order: the current month in the labels, the
-    // month into the list, today's row selected.
+    // Start-up steps, in this order: the current month in the labels, (its
+    // file read on another thread meanwhile,) the month into the list,
+    // today's row selected.
     void showCurrentMonth();
+    void prefetchMonth();
+    // Before the schedule book is made: today's month of `dataFolder` read
+    // ahead for prefetchMonth (DayFiles::readAheadMonth).
+    static void readAheadCurrentMonth(const QString &dataFolder);
     void loadMonth();
     void selectToday();
+    // Once the window's first frame is out: the month's long lines held
+    // compactly (MonthBook::holdBytesCompactly).
+    void holdMonthCompactly() const { m_book.holdBytesCompactly(); }
 
     // Today's entry, for the start-up notice.
     QString entryText() const;

@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace kirimo {
 
@@ -50,8 +51,8 @@ namespace {
 static_assert(int(Formsukejyuru::About) == int(SkinPanel::About) && int(Formsukejyuru::Todo) == int(SkinPanel::Todo),
               "the window's panels are the layout table's");
 
-// The tray is looked for after the window's first frame, or this long
-// after start-up should no frame come.
+// The tray is looked for, and start-up's messages are shown, after the
+// window's first frame, or this long after start-up should no frame come.
 constexpr int kTrayLatestMs = 500;
 
 // The skin's tray icon picture, or the program's own icon.
@@ -243,6 +244,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_ctx.dataFolder = folders.dataFolder;
     m_ctx.skinRootPath = folders.skinRoot;
     m_perUserData = folders.perUser;
+    // What start-up tells waits for the window's first frame: building a
+    // message window first would hold that frame back.
+    holdNotices();
     // Saves cut short by a kill left their temporary files here (the skin
     // packages are Tailora's to clean).
     removeLeftovers(folders.dataFolder);
@@ -254,14 +258,17 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
                                    QDir::toNativeSeparators(folders.userFolder)));
     }
 
-    // Ala.dat is read on another thread meanwhile; the clock waits for its
-    // rows only if they are not there by its first tick.
-    m_alarms->loadInBackground();
+    // Ala.dat is read on another thread once the window's first frame is
+    // out (firstFrameShown); the clock waits for its rows only if they are
+    // not there by its first tick.
+    m_alarms->loadInBackground(false);
 
-    // The current month comes first: the labels show it and its file fills
-    // the day list (a missing file is made with the untouched rows).
+    // The current month comes first: the labels show it, and its file, read
+    // on another thread while the settings and the skin are, fills the day
+    // list once the skin has placed it (a missing file gives the untouched
+    // rows).
     m_schedule->showCurrentMonth();
-    m_schedule->loadMonth();
+    m_schedule->prefetchMonth();
 
     // The settings name the sound and the skin and say whether to start in
     // the tray.
@@ -287,6 +294,9 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
     if (m_layout.usable())
         watchSkin();
+
+    // The month's rows into the list the skin has placed.
+    m_schedule->loadMonth();
 
     // The clock label before the first tick; today's row selected, which
     // puts its entry and memo into the boxes.
@@ -314,6 +324,12 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     m_alarms->showNotice(m_schedule->entryText());
     m_alarms->start();
 
+    // What waits for the window's first frame (firstFrameShown), or should
+    // none come for a moment; a start without a window waits for nothing.
+    m_afterFirstFrame = true;
+    if (!m_startHidden)
+        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::firstFrameShown);
+
     // Everything is laid out: the window appears, unless it starts in the
     // tray; with no tray to start in, it is minimised on the taskbar.
     if (m_startHidden && !m_trayWatch) {
@@ -329,6 +345,20 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     }
     if (!skin.message.isEmpty())
         notifyUser(skin.message);
+    if (m_startHidden)
+        firstFrameShown();
+}
+
+void Formsukejyuru::firstFrameShown()
+{
+    if (!std::exchange(m_afterFirstFrame, false) || m_shutDown)
+        return;
+    // The messages held since start-up began, the read of Ala.dat and the
+    // month's bytes moved into huge pages, all of which would have slowed
+    // the window down.
+    releaseNotices();
+    m_alarms->startLoading();
+    m_schedule->holdMonthCompactly();
 }
 
 void Formsukejyuru::setWindowShape()
@@ -686,6 +716,9 @@ void Formsukejyuru::quitByUser()
 {
     if (m_shutDown)
         return;
+    // A message still held (a quit before the first frame) is shown first,
+    // so that the question below can keep clear of it.
+    releaseNotices();
     if (m_quitQuestion && m_quitQuestion->isVisible()) {
         m_quitQuestion->raise();
         m_quitQuestion->activateWindow();
@@ -738,6 +771,8 @@ void Formsukejyuru::paintEvent(QPaintEvent *)
         m_watchAfterFirstFrame = false;
         QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
     }
+    if (m_afterFirstFrame)
+        QTimer::singleShot(0, this, &Formsukejyuru::firstFrameShown);
     if (m_layout.background.isNull())
         return;
     QPainter p(this);

@@ -105,6 +105,7 @@ private:
     void hidePanel();
     void createChrome();
     void startTrayWatch();
+    void firstFrameShown();
     void trayChanged();
     void addTrayIcon();
     void dropTrayIcon();
@@ -144,6 +145,8 @@ private:
 
     QSystemTrayIcon *m_tray = nullptr;
     bool m_watchAfterFirstFrame = false;
+    // Start-up's messages and the read of Ala.dat wait for the first frame.
+    bool m_afterFirstFrame = false;
     // Qt chooses its tray's kind once, with the first icon.
     enum class TrayKind { NotYet, StatusNotifier, Classic } m_trayKind = TrayKind::NotYet;
     QString m_trayHost;

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace kirimo {
 
@@ -20,6 +21,18 @@ std::function<void(const QString &)> &sink()
 }
 
 bool quiet = false;
+
+// The messages held back by holdNotices(), in the order told; none while
+// nothing is held.
+struct Held {
+    bool on = false;
+    QStringList messages;
+};
+Held &held()
+{
+    static Held h;
+    return h;
+}
 
 QPointer<QMessageBox> &messageBox()
 {
@@ -146,6 +159,20 @@ void setNotifySink(std::function<void(const QString &)> s)
 {
     sink() = std::move(s);
     quiet = false;
+    held() = {};
+}
+
+void holdNotices() { held().on = true; }
+
+void releaseNotices()
+{
+    Held &h = held();
+    if (!h.on)
+        return;
+    const QStringList messages = std::exchange(h.messages, {});
+    h.on = false;
+    for (const QString &message : messages)
+        showMessage(message);
 }
 
 void notifyNothingKept(const QString &message)
@@ -156,7 +183,10 @@ void notifyNothingKept(const QString &message)
         qWarning("%s", qUtf8Printable(message));
         // Told during the start-up: shown once the event loop runs, so that
         // it lies above the main window that the start-up ends by showing.
-        QTimer::singleShot(0, qApp, [message] { showMessage(message); });
+        if (held().on)
+            held().messages.append(message);
+        else
+            QTimer::singleShot(0, qApp, [message] { showMessage(message); });
     }
     quiet = true;
 }
@@ -174,7 +204,10 @@ void notifyUser(const QString &message)
     qWarning("%s", qUtf8Printable(message));
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;
-    showMessage(message);
+    if (held().on)
+        held().messages.append(message);
+    else
+        showMessage(message);
 }
 
 void raiseNotices()

@@ -18,6 +18,15 @@ void notifyUser(const QString &message);
 // then on they are only logged, not shown again.
 void notifyNothingKept(const QString &message);
 
+// Holds the message window back: what is told from now on is shown only by
+// releaseNotices(), as if told then, in the order told. Kirimo's start-up
+// holds its messages (a skin that cannot be used, a file refused) until its
+// main window's first frame, which building the message window would delay.
+// A sink (setNotifySink) is told at once all the same.
+void holdNotices();
+// Shows what was held and ends the hold; does nothing when none is held.
+void releaseNotices();
+
 // Brings an open message back above a window of ours that was just raised.
 void raiseNotices();
 
@@ -26,7 +35,7 @@ void raiseNotices();
 QRect openNoticeGeometry();
 
 // Replaces the message window (nullptr restores it) and starts telling
-// afresh; used by tests.
+// afresh (nothing held); used by tests.
 void setNotifySink(std::function<void(const QString &)> sink);
 
 } // namespace kirimo

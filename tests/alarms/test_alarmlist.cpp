@@ -46,6 +46,7 @@ private slots:
     void failedWriteIsKeptForTheNextChange();
     void backgroundLoadComesInBeforeAnyChange_data();
     void backgroundLoadComesInBeforeAnyChange();
+    void backgroundLoadStartedLater();
     void longRowsAreReadAsTheyWereAndSavedAsBefore();
 };
 
@@ -148,20 +149,24 @@ void TestAlarmList::failedWriteIsKeptForTheNextChange()
 void TestAlarmList::backgroundLoadComesInBeforeAnyChange_data()
 {
     QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("threadStarted"); // else the change reads the file itself
     QTest::addColumn<QStringList>("after");
     // clang-format off
-    QTest::newRow("add") << "add" << QStringList{"毎日　12:00　a", "一回　12:01　b", "毎日　12:03　d"};
-    QTest::newRow("remove") << "remove" << QStringList{"一回　12:01　b"};
+    QTest::newRow("add") << "add" << true << QStringList{"毎日　12:00　a", "一回　12:01　b", "毎日　12:03　d"};
+    QTest::newRow("remove") << "remove" << true << QStringList{"一回　12:01　b"};
     // The clock started before the rows came: what fell due since rings.
-    QTest::newRow("tick") << "tick" << QStringList{"毎日　12:00　a"};
+    QTest::newRow("tick") << "tick" << true << QStringList{"毎日　12:00　a"};
+    QTest::newRow("add, thread not started") << "add" << false << QStringList{"毎日　12:00　a", "一回　12:01　b", "毎日　12:03　d"};
+    QTest::newRow("tick, thread not started") << "tick" << false << QStringList{"毎日　12:00　a"};
     // clang-format on
 }
 
 void TestAlarmList::backgroundLoadComesInBeforeAnyChange()
 {
     QFETCH(QString, change);
+    QFETCH(bool, threadStarted);
     Fixture f(encodeLines({QStringLiteral("毎日　12:00　a"), QStringLiteral("一回　12:01　b")}));
-    f.alarms.loadInBackground();
+    f.alarms.loadInBackground(threadStarted);
     f.alarms.startSchedule(at(11, 59, 59));
     if (change == "add") {
         QVERIFY(f.alarms.add(QStringLiteral("毎日　12:03　d")));
@@ -177,6 +182,20 @@ void TestAlarmList::backgroundLoadComesInBeforeAnyChange()
     QFETCH(QStringList, after);
     QCOMPARE(f.alarms.rows(), after);
     QCOMPARE(f.file(), encodeLines(after));
+}
+
+// A read whose thread starts later ends by itself once started, and a
+// settle() after that takes its rows in.
+void TestAlarmList::backgroundLoadStartedLater()
+{
+    Fixture f(encodeLines({QStringLiteral("毎日　12:00　a")}));
+    f.alarms.loadInBackground(false);
+    QVERIFY(f.alarms.loading().isValid() && !f.alarms.loading().isFinished());
+    f.alarms.startLoading();
+    QTRY_VERIFY(f.alarms.loading().isFinished());
+    QCOMPARE(f.alarms.rowCount(), 0);
+    f.alarms.settle();
+    QCOMPARE(f.alarms.rows(), QStringList{QStringLiteral("毎日　12:00　a")});
 }
 
 void TestAlarmList::longRowsAreReadAsTheyWereAndSavedAsBefore()

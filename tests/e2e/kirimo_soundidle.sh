@@ -14,7 +14,7 @@ e2e_write_settings ピッ.wav "$SKIN"
 e2e_write_data Ala.dat "一回　12:00　音のあと"
 AUDIO="$E2E_TMP/audio.raw"
 SECOND_BYTES=$((2 * E2E_AUDIO_CHANNELS * E2E_AUDIO_RATE))
-IDLE=${IDLE_SECONDS:-8}
+IDLE=${IDLE_SECONDS:-16}
 
 audio_bytes() { stat -c %s "$AUDIO" 2>/dev/null || echo 0; }
 # The sound players Kirimo runs, and whether SDL is mapped into Kirimo.
@@ -36,9 +36,9 @@ players_end_within()
 }
 fcmp() { awk -v a="$1" -v b="$3" "BEGIN { exit !(a $2 b) }"; }
 
-# The alarm rings 16 s after the start: time enough to measure Kirimo at
+# The alarm rings 30 s after the start: time enough to measure Kirimo at
 # idle before any sound.
-e2e_kirimo_start --faketime '2001-05-23 11:59:44' --audio "$AUDIO"
+e2e_kirimo_start --faketime '2001-05-23 11:59:30' --audio "$AUDIO"
 MAIN=$E2E_WID
 e2e_settle 1.5
 read -r BEFORE_PCT BEFORE < <(e2e_idle_figures $E2E_PID "$IDLE")

@@ -806,28 +806,34 @@ e2e_idle_pct()
     awk -v c=$((n1 - n0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.4f\n", 100 * c / w }'
 }
 
-# e2e_wakeups PID: "TID COUNT" per thread of PID, COUNT being how often it
-# went to sleep and woke (voluntary context switches).
+# e2e_wakeups PID: "TID:NAME COUNT" per thread of PID, COUNT being how often
+# it went to sleep and woke (voluntary context switches).
 e2e_wakeups()
 {
     local t
     for t in /proc/"$1"/task/*; do
-        awk -v t="${t##*/}" '/^voluntary_ctxt_switches/ { print t, $2 }' "$t/status" 2>/dev/null
+        awk -v t="${t##*/}:$(tr -d ' ' <"$t/comm" 2>/dev/null)" \
+            '/^voluntary_ctxt_switches/ { print t, $2 }' "$t/status" 2>/dev/null
     done
 }
 
 # e2e_idle_figures PID SECONDS: "PERCENT WAKEUPS" over SECONDS: the share of
 # one core PID used, and how often a second its threads woke from sleep
 # (voluntary context switches; a thread that began meanwhile counts whole).
-# Unlike the processor time, the wakeups do not grow when the machine is
-# busy, so they are what a test checks.
+# Unlike the processor time, the wakeups hardly grow when the machine is
+# busy, so they are what a test checks; a busy machine still adds a few (a
+# thread waiting for another's answer sleeps more often), so a window should
+# be long enough for those to weigh little. The wakeups of each thread are
+# logged, so that a figure that fails names its thread.
 e2e_idle_figures()
 {
     local before w0 pct
     before=$(e2e_wakeups "$1") w0=$(date +%s%N)
     pct=$(e2e_idle_pct "$1" "$2")
     awk -v p="$pct" -v w=$(($(date +%s%N) - w0)) 'NR == FNR { b[$1] = $2; next }
-        { n += $2 - ($1 in b ? b[$1] : 0) } END { printf "%s %.2f\n", p, n / (w / 1e9) }' \
+        { d = $2 - ($1 in b ? b[$1] : 0); n += d; by = by " " $1 "=" d }
+        END { printf "[e2e] wakeups by thread:%s\n", by > "/dev/stderr"
+              printf "%s %.2f\n", p, n / (w / 1e9) }' \
         <(echo "$before") <(e2e_wakeups "$1")
 }
 

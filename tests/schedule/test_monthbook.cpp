@@ -92,6 +92,49 @@ private slots:
         QCOMPARE(dir.readData(monthFileName(2001, 5)), encodeLines(rows));
     }
 
+    // A month read ahead on another thread is what the next load holds,
+    // unless the month was saved in between: then the load reads what the
+    // save wrote. A read ahead before the book had its folder is taken over
+    // only for the same file.
+    void prefetchedMonthIsLoaded_data()
+    {
+        QTest::addColumn<bool>("saveBetween");
+        QTest::addColumn<QString>("readAhead"); // of the book's folder or another's
+        QTest::newRow("taken in by the load") << false << "";
+        QTest::newRow("saved in between") << true << "";
+        QTest::newRow("read ahead") << false << "own";
+        QTest::newRow("read ahead, saved in between") << true << "own";
+        QTest::newRow("read ahead in another folder") << false << "other";
+    }
+    void prefetchedMonthIsLoaded()
+    {
+        QFETCH(bool, saveBetween);
+        QFETCH(QString, readAhead);
+        StagedFolder dir;
+        StagedFolder other;
+        QStringList rows;
+        for (int d = 1; d <= 31; ++d)
+            rows << (d == 5 ? QStringLiteral("5日 read") : QStringLiteral("%1日").arg(d));
+        dir.writeData(monthFileName(2001, 5), encodeLines(rows));
+        rows[4] = QStringLiteral("5日 other");
+        other.writeData(monthFileName(2001, 5), encodeLines(rows));
+        if (!readAhead.isEmpty())
+            DayFiles::readAheadMonth((readAhead == "own" ? dir : other).dataFolder(), 2001, 5);
+        MonthBook book;
+        book.setDataFolder(dir.dataFolder());
+        book.setMonth(2001, 5);
+        if (saveBetween)
+            book.load();
+        book.prefetch();
+        if (saveBetween) {
+            book.setEntry(5, QStringLiteral("saved"), true);
+            QVERIFY(book.save());
+        }
+        book.load();
+        QCOMPARE(book.row(5), saveBetween ? QStringLiteral("5日 saved") : QStringLiteral("5日 read"));
+        QCOMPARE(book.row(6), QStringLiteral("6日"));
+    }
+
     // A day line far longer than any row shows is decoded only when asked
     // for; what the list gets begins as the row does, and every save writes
     // the line as a whole decode would.

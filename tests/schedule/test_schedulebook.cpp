@@ -7,6 +7,7 @@
 #include "scheduler/schedule/formkarenda.h"
 #include "scheduler/schedule/schedulebook.h"
 #include "shared/textfile.h"
+#include "shared/ui/nocurrentframedelegate.h"
 #include "shared/ui/notify.h"
 #include "shared/ui/updowncontrol.h"
 #include "tests/support/fakeclock.h"
@@ -153,6 +154,7 @@ private slots:
     void startAndQuitSettles_data();
     void startAndQuitSettles();
     void longRowStaysWholeUntilTyped();
+    void veryLongRowIsListedByItsBeginning();
     void longMemoIsWholeOnceEntered_data();
     void longMemoIsWholeOnceEntered();
     void fileCutShortAndExtraLines();
@@ -528,6 +530,25 @@ void TestScheduleBook::longRowStaysWholeUntilTyped()
     QTest::keyClick(b.entry(), Qt::Key_Backspace);
     QVERIFY(b.book->shutDownSave());
     may[22] = "23日 " + longEntry.left(39);
+    QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
+}
+
+// A row far longer than a list row shows (a capped month file's) is listed by
+// its beginning also while its day is shown, and stays whole in the file.
+void TestScheduleBook::veryLongRowIsListedByItsBeginning()
+{
+    QStringList may = untouched(31);
+    may[22] = "23日 " + QString(100000, u'x');
+    may[2] = "3日 会議";
+    Book b(QDate(2001, 5, 23), [&](const StagedFolder &dir) { dir.writeData("2001年5月.dat", crlf(may)); });
+    for (int day : {23, 3, 23}) {
+        b.selectDay(day);
+        const QString listed = b.list()->item(22)->text();
+        QVERIFY2(listed.size() > kLongestToolTip && listed.size() <= kLongestToolTip + 2,
+                 qPrintable(QString::number(listed.size())));
+        QVERIFY(may[22].startsWith(listed));
+    }
+    QVERIFY(b.book->shutDownSave());
     QCOMPARE(b.dir.readData("2001年5月.dat"), crlf(may));
 }
 

@@ -201,6 +201,22 @@ private slots:
         for (const QString &name : gone)
             QVERIFY(isSaveTemporaryName(name));
     }
+
+    // Held in huge pages or not, a large file's bytes read back as they were
+    // (a slice that starts and ends between huge pages too), and the bytes
+    // around them are left alone.
+    void hugePagesKeepTheBytes()
+    {
+        QByteArray bytes(9 * 1024 * 1024 + 123, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 7 + i / 4099);
+        const QByteArray copy(bytes.constData(), bytes.size());
+        holdInHugePages(bytes);
+        QVERIFY(bytes == copy);
+        holdInHugePages(QByteArray::fromRawData(bytes.constData() + 4097, bytes.size() - 8191));
+        holdInHugePages(QByteArray());
+        QVERIFY(bytes == copy);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSafeFile)

@@ -113,6 +113,17 @@ QMessageBox *quitQuestion()
     return nullptr;
 }
 
+// The open message window (notify.h), not the quit question.
+QMessageBox *messageWindow()
+{
+    for (QWidget *t : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(t);
+        if (box && box->isVisible() && box->objectName() != QLatin1String("quitUnsaved"))
+            return box;
+    }
+    return nullptr;
+}
+
 bool answerQuitQuestion(const QString &text)
 {
     QMessageBox *box = quitQuestion();
@@ -738,6 +749,50 @@ private slots:
         QVERIFY(!w.isShutDown());
         QVERIFY(answerQuitQuestion(QStringLiteral("終了する")));
         QVERIFY(w.isShutDown());
+    }
+
+    // A message told during start-up (the skin named is not installed) waits
+    // for the main window's first frame and is then shown once; a quit asked
+    // for before that frame shows it first and places its question clear of
+    // it, and the frame that follows shows nothing again.
+    void startUpMessagesAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("quitFirst");
+        QTest::newRow("after the first frame") << false;
+        QTest::newRow("quit before the first frame") << true;
+    }
+    void startUpMessagesAfterTheFirstFrame()
+    {
+        QFETCH(bool, quitFirst);
+        setNotifySink(nullptr);
+        const auto restoreSink = qScopeGuard([this] { setNotifySink([this](const QString &m) { told << m; }); });
+        Started s;
+        s.writeSettings(QStringLiteral("ない"));
+        Formsukejyuru &w = s.start();
+        QVERIFY(w.isVisible());
+        QVERIFY(!messageWindow());
+        const QString skinMessage = QStringLiteral("スキン「ない」");
+        if (quitFirst) {
+            QTest::keyClicks(w.findChild<QWidget *>("Textsukejyuru"), QStringLiteral("unwritten"));
+            QVERIFY(QDir().mkpath(s.folder.dataFolder() + QStringLiteral("2001年5月.dat")));
+            w.quitByUser();
+            QVERIFY(!w.isShutDown());
+            QVERIFY(messageWindow() && quitQuestion());
+            QVERIFY(!quitQuestion()->frameGeometry().intersects(messageWindow()->frameGeometry()));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTRY_VERIFY(messageWindow());
+        QMessageBox *box = messageWindow();
+        QCOMPARE(box->text().count(skinMessage), 1);
+        // Nothing more comes once the hold has ended (its latest moment too).
+        QTest::qWait(600);
+        QCOMPARE(messageWindow(), box);
+        QCOMPARE(box->text().count(skinMessage), 1);
+        if (quitFirst) {
+            QVERIFY(box->text().contains(QStringLiteral("2001年5月.dat")));
+            QVERIFY(answerQuitQuestion(QStringLiteral("終了する")));
+        }
+        box->close();
     }
 
     void nothingKeptIsToldOnce()
