@@ -60,7 +60,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxChannels = 64;
 constexpr int kChannelsAtOpen = 16;
-constexpr int kBufferFrames = 512;
 
 // An open output mixes silence all the time (and keeps the processor awake):
 // it is closed once nothing has sounded for this long. Checked this often
@@ -255,12 +254,7 @@ private:
 
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        // A sound starts with the first buffer mixed after it was loaded,
-        // so the buffer's length adds to every sound's delay: 512 frames
-        // (12 ms at 44.1 kHz) halve what 1024 add. (SDL asks PulseAudio for
-        // that much latency in all; on a core kept busy by other programs,
-        // 512 frames ran short no more often than 1024.)
-        if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kBufferFrames, nullptr, 0) != 0) {
+        if (Mix_OpenAudioDevice(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
