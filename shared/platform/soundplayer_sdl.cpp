@@ -32,6 +32,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// SDL_mixer makes a FluidSynth synthesizer of its own for every tune it
+// loads and offers no way to its settings. This definition comes before
+// FluidSynth's in the lookup (the player exports it), so each synthesizer
+// is made with dynamic sample loading: it reads only the samples of the
+// instruments a tune selects instead of the whole soundfont, which takes
+// a third less time before the tune sounds and less memory while it does.
+// Where SDL_mixer opens FluidSynth itself (dlopen), this is not called and
+// nothing changes.
+struct _fluid_hashtable_t;
+extern "C" _fluid_hashtable_t *new_fluid_settings()
+{
+    using New = _fluid_hashtable_t *(*)();
+    using SetInt = int (*)(_fluid_hashtable_t *, const char *, int);
+    static const auto real = reinterpret_cast<New>(::dlsym(RTLD_NEXT, "new_fluid_settings"));
+    static const auto setInt = reinterpret_cast<SetInt>(::dlsym(RTLD_NEXT, "fluid_settings_setint"));
+    _fluid_hashtable_t *settings = real ? real() : nullptr;
+    if (settings && setInt)
+        setInt(settings, "synth.dynamic-sample-loading", 1);
+    return settings;
+}
+
 namespace {
 
 using namespace kirimo::soundwire;

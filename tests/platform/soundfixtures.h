@@ -70,8 +70,9 @@ inline QByteArray toneWav(double seconds, double frequency = 880.0, double ampli
 }
 
 // Format 0, 96 ticks per quarter at the default 120 beats a minute: one
-// piano note of `seconds`, or the same length without a note.
-inline QByteArray noteMidi(double seconds, bool withNote = true)
+// note of `seconds` on instrument `program` (0, a piano), or the same length
+// without a note.
+inline QByteArray noteMidi(double seconds, bool withNote = true, char program = 0)
 {
     const quint32 ticks = quint32(seconds * 192);
     auto delta = [](QByteArray &out, quint32 v) {
@@ -83,7 +84,8 @@ inline QByteArray noteMidi(double seconds, bool withNote = true)
     };
     QByteArray track;
     delta(track, 0);
-    track.append("\xC0\x00", 2); // piano
+    track.append('\xC0'); // the instrument: 0 a piano
+    track.append(program);
     if (withNote) {
         delta(track, 0);
         track.append("\x90\x45\x70", 3); // A4 on

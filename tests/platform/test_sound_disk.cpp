@@ -235,6 +235,9 @@ private slots:
         QVERIFY(writeFile(data + "two seconds.wav", toneWav(2.0, 440)));
         QVERIFY(writeFile(data + "long.wav", toneWav(4.0)));
         QVERIFY(writeFile(data + "tune.mid", noteMidi(4.0)));
+        // Not the instrument a synthesizer starts with: its samples are read
+        // when the tune selects it.
+        QVERIFY(writeFile(data + "オルゴール.mid", noteMidi(1.0, true, 10)));
         QVERIFY(writeFile(data + "garbage.wav", QByteArray("RIFF-not-really-a-wave-file")));
     }
 
@@ -306,6 +309,7 @@ private slots:
         QTest::newRow("ピアノ.wav bell") << "bell" << "ピアノ.wav" << true;
         QTest::newRow("osirase.mid notice") << "notice" << "osirase.mid" << true;
         QTest::newRow("a tune again after the output closed") << "notice again" << "osirase.mid" << true;
+        QTest::newRow("a tune on another instrument") << "notice" << "オルゴール.mid" << true;
         QTest::newRow("silent wave") << "bell" << "silent.wav" << false;
         QTest::newRow("midi without notes") << "notice" << "silent.mid" << false;
         // clang-format on
