@@ -293,11 +293,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
     setButtonTabOrder();
     m_skinWatch = new SkinWatch(this);
     connect(m_skinWatch, &SkinWatch::changed, this, [this] { showSkin(m_ctx.skinName); });
+    // Its watch is set up after the first frame (firstFrameShown).
     if (m_layout.usable()) {
         m_skinReadFrom = skinReadFrom;
         m_skinWatchPending = true;
-        // Should no frame come (a start in the tray), a moment later.
-        QTimer::singleShot(m_startHidden ? 0 : kTrayLatestMs, this, &Formsukejyuru::watchSkinOfStart);
     }
 
     // The month's rows into the list the skin has placed.
@@ -315,14 +314,10 @@ void Formsukejyuru::startUp(const QString &programFolder, const DataFolders &fol
 
     // The tray: looked for at once for a start in the tray, where the icon
     // is all there is to see (the window goes to the taskbar when the answer
-    // is none); else right after the window's first frame, which then waits
-    // for no bus (and, should no frame come, a moment later).
-    if (m_startHidden && m_trayWatch) {
+    // is none); else right after the window's first frame (firstFrameShown),
+    // which then waits for no bus.
+    if (m_startHidden && m_trayWatch)
         startTrayWatch();
-    } else if (m_trayWatch) {
-        m_watchAfterFirstFrame = true;
-        QTimer::singleShot(kTrayLatestMs, this, &Formsukejyuru::startTrayWatch);
-    }
 
     // Today's notice, shown before the main window and above it; then the
     // clock starts ticking.
@@ -358,6 +353,11 @@ void Formsukejyuru::firstFrameShown()
 {
     if (!std::exchange(m_afterFirstFrame, false) || m_shutDown)
         return;
+    // The tray (a start in the tray looked for it at once) and the skin's
+    // watch, for the changes since the skin was read.
+    if (m_trayWatch && !m_startHidden)
+        startTrayWatch();
+    watchSkinOfStart();
     // The messages held since start-up began, the read of Ala.dat and the
     // month's bytes moved into huge pages, all of which would have slowed
     // the window down.
@@ -468,7 +468,6 @@ void Formsukejyuru::setTrayWatch(TrayWatch *watch)
 
 void Formsukejyuru::startTrayWatch()
 {
-    m_watchAfterFirstFrame = false;
     if (m_trayWatch && !m_shutDown)
         m_trayWatch->start();
 }
@@ -786,12 +785,6 @@ void Formsukejyuru::closeEvent(QCloseEvent *event)
 
 void Formsukejyuru::paintEvent(QPaintEvent *)
 {
-    if (m_watchAfterFirstFrame) {
-        m_watchAfterFirstFrame = false;
-        QTimer::singleShot(0, this, &Formsukejyuru::startTrayWatch);
-    }
-    if (m_skinWatchPending)
-        QTimer::singleShot(0, this, &Formsukejyuru::watchSkinOfStart);
     if (m_afterFirstFrame)
         QTimer::singleShot(0, this, &Formsukejyuru::firstFrameShown);
     if (m_layout.background.isNull())

@@ -152,8 +152,8 @@ private:
     timespec m_skinReadFrom{};
 
     QSystemTrayIcon *m_tray = nullptr;
-    bool m_watchAfterFirstFrame = false;
-    // Start-up's messages and the read of Ala.dat wait for the first frame.
+    // The tray watch, the skin watch, start-up's messages and the read of
+    // Ala.dat wait for the first frame.
     bool m_afterFirstFrame = false;
     // Qt chooses its tray's kind once, with the first icon.
     enum class TrayKind { NotYet, StatusNotifier, Classic } m_trayKind = TrayKind::NotYet;
