@@ -91,8 +91,7 @@ DataWatch::Stamp DataWatch::stampOf(const QString &path)
 
 // Only ever compared with another hash of this run, never stored. BLAKE2b
 // is sound against chance collisions and hashes a file at its cap in well
-// under half the time SHA-256 takes, so the start-up's hashing is over
-// before a quick quit, which waits for it.
+// under half the time SHA-256 takes.
 QByteArray DataWatch::hashOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256);

@@ -43,19 +43,39 @@ FileRead refused(const QString &path, const QString &why)
     return r;
 }
 
+constexpr quintptr kHugePage = 2 * 1024 * 1024;
+
+// Room for a large file is asked to come in huge pages before it is first
+// touched: the read then takes a few hundred faults instead of thousands,
+// and freeing the bytes (at the latest when the program ends) is quick.
+// Only a hint, and only for room no byte of which has been touched.
+void preferHugePages(QByteArray &room)
+{
+    if (room.capacity() < qsizetype(2 * kHugePage))
+        return;
+    const auto from = (quintptr(room.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (quintptr(room.data()) + quintptr(room.capacity())) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
 // Reads up to `limit` bytes (stopping early at the end of the file); false
 // with errno set when a read fails.
-// `expected`: the size fstat gave, room for which is made at once (a file
-// of many MiB is then neither copied as it grows nor read in small pieces).
+// `expected`: the size fstat gave, room for which is made at once, so that
+// a file of many MiB is read in one piece into the room it stays in (the
+// read that finds the end asks for the one byte of room left).
 bool readUpTo(int fd, qint64 limit, QByteArray &out, qint64 expected = 0)
 {
     out.clear();
-    if (expected > 0)
+    if (expected > 0) {
         out.reserve(qMin(limit, expected + 1));
-    const qint64 kChunk = qMax<qint64>(1 << 16, qMin(limit, expected + 1));
+        preferHugePages(out);
+    }
+    constexpr qint64 kChunk = 1 << 16; // a file that grew since fstat
     while (out.size() < limit) {
         const qsizetype at = out.size();
-        const qint64 want = qMin(kChunk, limit - at);
+        const qint64 room = out.capacity() - at;
+        const qint64 want = qMin(limit - at, room > 0 ? room : kChunk);
         out.resize(at + want);
         const ssize_t n = ::read(fd, out.data() + at, size_t(want));
         if (n < 0) {
@@ -310,22 +330,6 @@ int removeLeftovers(const QString &folder)
     }
     ::closedir(dir);
     return removed;
-}
-
-void holdInHugePages(const QByteArray &bytes)
-{
-#ifndef MADV_COLLAPSE
-    constexpr int MADV_COLLAPSE = 25; // Linux 6.1
-#endif
-    // Only the huge pages that lie wholly inside the bytes, one at a time: a
-    // program ending meanwhile waits for one copy, not for all of them.
-    constexpr quintptr kHugePage = 2 * 1024 * 1024;
-    const auto at = quintptr(bytes.constData());
-    const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
-    for (quintptr page = (at + kHugePage - 1) & ~(kHugePage - 1); page < to; page += kHugePage) {
-        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
-            break; // a system without it
-    }
 }
 
 } // namespace kirimo

@@ -93,11 +93,4 @@ bool isSaveTemporaryName(const QString &fileName);
 // made whose process no longer runs; returns how many.
 int removeLeftovers(const QString &folder);
 
-// Asks the system to hold the bytes of a large file read to be kept (for a
-// byte-exact write-back) in huge pages, so that freeing them, at the latest
-// when the program ends, takes a fraction of the time. Slow (the system
-// copies them), so only for a thread that nothing waits for; what the bytes
-// hold never changes. Does nothing where the system cannot.
-void holdInHugePages(const QByteArray &bytes);
-
 } // namespace kirimo

@@ -104,18 +104,12 @@ struct AlarmList::Job {
     QPromise<Read> promise;
     std::atomic_flag claimed;
 
-    // `onItsThread`: nothing waits for the thread once the rows are out, so
-    // it then asks for the long rows' bytes to be held compactly.
-    void run(bool onItsThread)
+    void run()
     {
         if (claimed.test_and_set())
             return;
-        Read read = readAla(path);
-        const QByteArray bytes = read.bytes; // shared, not copied
-        promise.addResult(std::move(read));
+        promise.addResult(readAla(path));
         promise.finish();
-        if (onItsThread)
-            holdInHugePages(bytes);
     }
 };
 
@@ -133,7 +127,7 @@ void AlarmList::loadInBackground(bool startNow)
 void AlarmList::startLoading()
 {
     if (m_job)
-        QThreadPool::globalInstance()->start([job = m_job] { job->run(true); });
+        QThreadPool::globalInstance()->start([job = m_job] { job->run(); });
 }
 
 void AlarmList::settle()
@@ -141,7 +135,7 @@ void AlarmList::settle()
     if (!m_loading.isValid())
         return;
     if (m_job)
-        m_job->run(false); // nothing when the thread has begun: it is waited for
+        m_job->run(); // nothing when the thread has begun: it is waited for
     m_loading.waitForFinished();
     Read read = m_loading.result();
     m_loading = {};

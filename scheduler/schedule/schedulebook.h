@@ -42,9 +42,6 @@ public:
     static void readAheadCurrentMonth(const QString &dataFolder);
     void loadMonth();
     void selectToday();
-    // Once the window's first frame is out: the month's long lines held
-    // compactly (MonthBook::holdBytesCompactly).
-    void holdMonthCompactly() const { m_book.holdBytesCompactly(); }
 
     // Today's entry, for the start-up notice.
     QString entryText() const;

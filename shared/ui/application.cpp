@@ -8,7 +8,24 @@
 #include <QIcon>
 #include <QThreadPool>
 
+#include <malloc.h>
+
 namespace kirimo {
+
+void setUpMemory()
+{
+#if defined(M_ARENA_MAX) && defined(M_MMAP_THRESHOLD)
+    // One heap for the program's few threads: with a heap of its own, the
+    // font thread would keep what fontconfig freed out of the others' reach
+    // for as long as the program runs.
+    mallopt(M_ARENA_MAX, 1);
+    // Blocks of 1 MiB and more come from the system and go back to it when
+    // freed, whatever was freed before: a data file read whole (up to
+    // 64 MiB) then never stays in the heap after it, and its room can be
+    // asked for in huge pages.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
 
 void setUpApplication(const QString &name, const QString &desktopFileName, const QIcon &icon)
 {

@@ -8,6 +8,9 @@ class QString;
 
 namespace kirimo {
 
+// The heap's rules, set first thing in main (before any thread starts).
+void setUpMemory();
+
 // What both programs set once the application object exists: name, desktop
 // file name (tray hosts and docks find the icon and menu entry by it), icon,
 // Qt's own texts in the user's language, and the substitute font at 9 pt for everything (the layouts are made for it;

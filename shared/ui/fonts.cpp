@@ -5,7 +5,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <malloc.h>
 #include <thread>
 
 namespace kirimo {
@@ -64,12 +63,6 @@ void startFontSetUp()
     FontSetUp &s = fontSetUp();
     if (s.thread.joinable())
         return;
-#ifdef M_ARENA_MAX
-    // One heap for the program's few threads: with a heap of its own, this
-    // one would keep what fontconfig freed out of the others' reach for as
-    // long as the program runs.
-    mallopt(M_ARENA_MAX, 1);
-#endif
     s.thread = std::thread([] { FcInit(); });
 }
 

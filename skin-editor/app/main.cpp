@@ -23,6 +23,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> status = kirimo::answerCommandLine(argc, argv, kProgram))
         return *status;
     kirimo::chooseWindowSystem();
+    kirimo::setUpMemory();
     kirimo::startFontSetUp();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();

@@ -202,20 +202,27 @@ private slots:
             QVERIFY(isSaveTemporaryName(name));
     }
 
-    // Held in huge pages or not, a large file's bytes read back as they were
-    // (a slice that starts and ends between huge pages too), and the bytes
-    // around them are left alone.
-    void hugePagesKeepTheBytes()
+    // A large file reads back byte for byte, whole or its head, in room of
+    // its own size: a 64 MiB list must not take twice that while it is held.
+    void readsALargeFileInRoomOfItsSize()
     {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
         QByteArray bytes(9 * 1024 * 1024 + 123, Qt::Uninitialized);
         for (qsizetype i = 0; i < bytes.size(); ++i)
             bytes[i] = char(i * 7 + i / 4099);
-        const QByteArray copy(bytes.constData(), bytes.size());
-        holdInHugePages(bytes);
-        QVERIFY(bytes == copy);
-        holdInHugePages(QByteArray::fromRawData(bytes.constData() + 4097, bytes.size() - 8191));
-        holdInHugePages(QByteArray());
-        QVERIFY(bytes == copy);
+        const QString path = dir.filePath("ToDo.dat");
+        QVERIFY(replaceFile(path, bytes).ok);
+
+        const FileRead whole = readDataFile(path, kListFileMaxBytes);
+        QCOMPARE(whole.status, FileRead::Status::Read);
+        QVERIFY(whole.whole);
+        QVERIFY(whole.bytes == bytes);
+        QVERIFY(whole.bytes.capacity() <= bytes.size() + 1);
+
+        const FileRead head = readDataFile(path, kListFileMaxBytes, 5 * 1024 * 1024 + 1);
+        QVERIFY(!head.whole);
+        QVERIFY(head.bytes == bytes.first(5 * 1024 * 1024 + 1));
     }
 };
 
