@@ -55,8 +55,10 @@ void preferHugePages(QByteArray &room)
         return;
     const auto from = (quintptr(room.data()) + kHugePage - 1) & ~(kHugePage - 1);
     const auto to = (quintptr(room.data()) + quintptr(room.capacity())) & ~(kHugePage - 1);
+#ifdef MADV_HUGEPAGE
     if (to > from)
         ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#endif
 }
 
 // Reads up to `limit` bytes (stopping early at the end of the file); false
