@@ -129,17 +129,6 @@ void makeTransparent(QLabel *label)
     label->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-// The month number as Kirimo shows it: 36 point, condensed where the
-// substitute font's "12" would reach the year label 55 pixels on.
-QFont monthFont()
-{
-    QFont f = pGothic(36);
-    const int wide = QFontMetrics(f).horizontalAdvance(QStringLiteral("12"));
-    if (wide > 52)
-        f.setStretch(qMax(50, 100 * 52 / wide));
-    return f;
-}
-
 } // namespace
 
 int Preview::pictureSlot(int index) { return index < 10 ? PanelPictureFirst + index : index - 10; }
@@ -440,7 +429,7 @@ void Preview::layoutPage(int page, const SkinModel &m)
     }
     for (E e : pageElements(page)) {
         if (e == E::MonthNumber && !m_monthFontSet) {
-            control(e)->setFont(monthFont());
+            control(e)->setFont(monthNumberFont());
             m_monthFontSet = true;
         }
         if (e == E::MonthNumber || e == E::SettingsCaption || e == E::AboutText)

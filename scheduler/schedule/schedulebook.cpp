@@ -15,7 +15,6 @@
 #include "shared/ui/updowncontrol.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -119,16 +118,7 @@ ScheduleBook::ScheduleBook(QWidget *mainWindow, AppContext &ctx, QObject *parent
     });
 
     m_monthLabel->setObjectName(QLatin1String(kLabeltuki));
-    {
-        // The year label stands 55 pixels to the right of the month number.
-        // Layouts are made for the narrow digits of "ＭＳ Ｐゴシック"; a wider
-        // substitute is condensed so that "12" still ends before the year.
-        QFont f = pGothic(36);
-        const int wide = QFontMetrics(f).horizontalAdvance(QStringLiteral("12"));
-        if (wide > 52)
-            f.setStretch(qMax(50, 100 * 52 / wide));
-        m_monthLabel->setFont(f);
-    }
+    m_monthLabel->setFont(monthNumberFont());
     m_monthLabel->installEventFilter(this);
 
     m_yearLabel->setObjectName(QLatin1String(kLabelnen));

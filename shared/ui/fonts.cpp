@@ -1,6 +1,7 @@
 #include "shared/ui/fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <fontconfig/fontconfig.h>
@@ -74,6 +75,18 @@ void installFontSubstitutions()
     done = true;
     if (uiFamily() != kPGothic)
         QFont::insertSubstitutions(kPGothic, standIns());
+}
+
+QFont monthNumberFont()
+{
+    // Measured in the 9 pt font the window draws with anyway, at its design
+    // widths, which scale with the size: a 36 pt font made only to be
+    // measured would cost the start a font of its own.
+    const int wide = qRound(4 * QFontMetricsF(pGothic(9)).horizontalAdvance(QStringLiteral("12")));
+    QFont f = pGothic(36);
+    if (wide > 52)
+        f.setStretch(qMax(50, 100 * 52 / wide));
+    return f;
 }
 
 QFont pGothic(qreal pointSize, bool bold)

@@ -14,5 +14,9 @@ void installFontSubstitutions();
 // application object is made; the first font asked for waits for it.
 void startFontSetUp();
 QFont pGothic(qreal pointSize, bool bold = false);
+// The schedule book's month number: 36 point, condensed where the
+// substitute's "12" would reach the year label, 55 pixels on (the layouts
+// are made for the narrow digits of "ＭＳ Ｐゴシック").
+QFont monthNumberFont();
 
 } // namespace kirimo

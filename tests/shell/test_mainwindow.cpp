@@ -177,6 +177,11 @@ private slots:
         QCOMPARE(posOf(&w, "Picsyou"), QPoint(250, 2));
         QCOMPARE(w.findChild<QWidget *>("Picsyou")->size(), QSize(16, 14));
         QCOMPARE(w.findChild<QLabel *>("Labeltuki")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        // "12" ends before the year label 55 pixels on, condensed no more
+        // than that needs.
+        const int twelve =
+            QFontMetrics(w.findChild<QLabel *>("Labeltuki")->font()).horizontalAdvance(QStringLiteral("12"));
+        QVERIFY2(twelve >= 46 && twelve <= 54, qPrintable(QString::number(twelve)));
         // Every list was filled from the data folder of this program folder
         // (the ToDo lists once their panel shows).
         w.switchPanel(Formsukejyuru::Todo);
