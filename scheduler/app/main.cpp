@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     // crosses to it, this one where a launcher gave both.
     const QByteArray activationToken = kirimo::takeActivationToken();
     const QByteArray handedToken = activationToken.isEmpty() ? launchToken : activationToken;
-    kirimo::setUpMemory();
+    kirimo::setUpMemory(true);
     kirimo::startFontSetUp();
     QApplication app(argc, argv);
     kirimo::placeWindowsByOwner();

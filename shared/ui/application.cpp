@@ -12,7 +12,7 @@
 
 namespace kirimo {
 
-void setUpMemory()
+void setUpMemory(bool largeFiles)
 {
 #if defined(M_ARENA_MAX) && defined(M_MMAP_THRESHOLD)
     // One heap for the program's few threads: with a heap of its own, the
@@ -20,10 +20,14 @@ void setUpMemory()
     // for as long as the program runs.
     mallopt(M_ARENA_MAX, 1);
     // Blocks of 1 MiB and more come from the system and go back to it when
-    // freed, whatever was freed before: a data file read whole (up to
-    // 64 MiB) then never stays in the heap after it, and its room can be
-    // asked for in huge pages.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // freed, whatever was freed before: a file read whole (up to 64 MiB)
+    // then never stays in the heap after it, and its room can be asked for
+    // in huge pages. Not for the editor, whose large pictures come and go
+    // as it zooms and would each be new room from the system.
+    if (largeFiles)
+        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#else
+    Q_UNUSED(largeFiles);
 #endif
 }
 

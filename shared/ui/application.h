@@ -9,7 +9,9 @@ class QString;
 namespace kirimo {
 
 // The heap's rules, set first thing in main (before any thread starts).
-void setUpMemory();
+// `largeFiles`: for a program that reads files of many MiB whole (Kirimo's
+// data files), which then never stay in the heap once freed.
+void setUpMemory(bool largeFiles = false);
 
 // What both programs set once the application object exists: name, desktop
 // file name (tray hosts and docks find the icon and menu entry by it), icon,
