@@ -46,7 +46,7 @@ FileRead refused(const QString &path, const QString &why)
 constexpr quintptr kHugePage = 2 * 1024 * 1024;
 
 // Room for a large file is asked to come in huge pages before it is first
-// touched: the read then takes a few hundred faults instead of thousands,
+// touched: the read then takes a few dozen faults instead of thousands,
 // and freeing the bytes (at the latest when the program ends) is quick.
 // Only a hint, and only for room no byte of which has been touched.
 void preferHugePages(QByteArray &room)
