@@ -48,7 +48,9 @@ constexpr quintptr kHugePage = 2 * 1024 * 1024;
 // Room for a large file is asked to come in huge pages before it is first
 // touched: the read then takes a few dozen faults instead of thousands,
 // and freeing the bytes (at the latest when the program ends) is quick.
-// Only a hint, and only for room no byte of which has been touched.
+// Only a hint, and only for room no byte of which has been touched. Where
+// the system's free memory is in pieces, the first such reads of a run wait
+// while it makes huge pages (a 64 MiB read took four times as long).
 void preferHugePages(QByteArray &room)
 {
     if (room.capacity() < qsizetype(2 * kHugePage))
@@ -66,12 +68,13 @@ void preferHugePages(QByteArray &room)
 // `expected`: the size fstat gave, room for which is made at once, so that
 // a file of many MiB is read in one piece into the room it stays in (the
 // read that finds the end asks for the one byte of room left).
-bool readUpTo(int fd, qint64 limit, QByteArray &out, qint64 expected = 0)
+bool readUpTo(int fd, qint64 limit, QByteArray &out, qint64 expected = 0, ReadRoom room = ReadRoom::Plain)
 {
     out.clear();
     if (expected > 0) {
         out.reserve(qMin(limit, expected + 1));
-        preferHugePages(out);
+        if (room == ReadRoom::HugePages)
+            preferHugePages(out);
     }
     constexpr qint64 kChunk = 1 << 16; // a file that grew since fstat
     while (out.size() < limit) {
@@ -168,7 +171,7 @@ int openRegularFile(const QString &path, int extraFlags)
     return fd;
 }
 
-FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes)
+FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes, ReadRoom room)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -203,7 +206,7 @@ FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes)
     // head, a file longer than it.
     const bool head = headBytes >= 0 && headBytes < maxBytes;
     const qint64 limit = (head ? headBytes : maxBytes) + 1;
-    const bool ok = readUpTo(fd, limit, r.bytes, qMin<qint64>(st.st_size, limit));
+    const bool ok = readUpTo(fd, limit, r.bytes, qMin<qint64>(st.st_size, limit), room);
     const int e = errno;
     ::close(fd);
     if (!ok)
@@ -332,6 +335,25 @@ int removeLeftovers(const QString &folder)
     }
     ::closedir(dir);
     return removed;
+}
+
+void holdInHugePages(const QByteArray &bytes)
+{
+#ifdef __linux__
+#ifndef MADV_COLLAPSE
+    constexpr int MADV_COLLAPSE = 25; // Linux 6.1, newer than some headers
+#endif
+    // One huge page at a time: a program ending meanwhile waits for one
+    // copy, not for all of them.
+    const auto at = quintptr(bytes.constData());
+    const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
+    for (quintptr page = (at + kHugePage - 1) & ~(kHugePage - 1); page < to; page += kHugePage) {
+        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
+            break; // a kernel without it
+    }
+#else
+    Q_UNUSED(bytes);
+#endif
 }
 
 } // namespace kirimo

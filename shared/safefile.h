@@ -64,7 +64,12 @@ struct FileRead {
 // readable regular file of at most `maxBytes`.
 // With `headBytes` of 0 or more only that many bytes of a longer file are
 // read (`whole` false), under the same rules and the same cap for the file.
-FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes = -1);
+// The bytes are read into room of the file's size. `HugePages`: for bytes
+// of many MiB that are kept for long, read where nothing waits for them;
+// that room is asked to come in huge pages, which the read may wait for
+// but which are freed quickly (at the latest when the program ends).
+enum class ReadRoom { Plain, HugePages };
+FileRead readDataFile(const QString &path, qint64 maxBytes, qint64 headBytes = -1, ReadRoom room = ReadRoom::Plain);
 
 // Opens `path` for reading under the rules above (no cap): the descriptor,
 // or -1 with errno set (EINVAL for a file that is not a regular one).
@@ -92,5 +97,12 @@ bool isSaveTemporaryName(const QString &fileName);
 // Removes from `folder` (not its subfolders) the temporary files replaceFile
 // made whose process no longer runs; returns how many.
 int removeLeftovers(const QString &folder);
+
+// Asks the system to move bytes already read, and kept (for a byte-exact
+// write-back), into huge pages, for the reason ReadRoom::HugePages gives,
+// where the read could not wait for them. Slow (the system copies them, a
+// huge page at a time), so only for a thread that nothing waits for; what
+// the bytes hold never changes. Does nothing where the system cannot.
+void holdInHugePages(const QByteArray &bytes);
 
 } // namespace kirimo

@@ -23,7 +23,9 @@ AlarmList::AlarmList(QString path)
 AlarmList::Read AlarmList::readAla(const QString &path)
 {
     Read r;
-    FileRead f = readDataFile(path, kListFileMaxBytes);
+    // Long rows' bytes are kept for as long as the list is; at start this
+    // read runs on its own thread, after the window's first frame.
+    FileRead f = readDataFile(path, kListFileMaxBytes, -1, ReadRoom::HugePages);
     r.lines = {f.status, {}, std::move(f.error), f.whole};
     if (f.status != FileRead::Status::Read)
         return r;

@@ -2,6 +2,8 @@
 
 #include "scheduler/schedule/dayrows.h"
 
+#include <QThreadPool>
+
 namespace kirimo {
 
 void MonthBook::setMonth(int year, int month)
@@ -33,6 +35,12 @@ void MonthBook::load()
     m_changed = loaded.padded;
     m_dayCount = shownDayCount(m_year, m_month);
     m_memoDays = m_files.memoDays(m_year, m_month);
+}
+
+void MonthBook::holdBytesCompactly() const
+{
+    if (!m_rawBytes.isEmpty())
+        QThreadPool::globalInstance()->start([bytes = m_rawBytes] { holdInHugePages(bytes); });
 }
 
 const QString &MonthBook::line(qsizetype index) const

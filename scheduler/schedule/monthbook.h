@@ -32,6 +32,9 @@ public:
     // Starts reading the chosen month's file on another thread, for the next
     // load() to take in (DayFiles::prefetchMonth).
     void prefetch() { m_files.prefetchMonth(m_year, m_month); }
+    // Asks, on another thread, for the bytes held of the month's long lines
+    // to be moved into huge pages (holdInHugePages).
+    void holdBytesCompactly() const;
 
     int year() const { return m_year; }
     int month() const { return m_month; }

@@ -40,6 +40,9 @@ public:
     // Before the schedule book is made: today's month of `dataFolder` read
     // ahead for prefetchMonth (DayFiles::readAheadMonth).
     static void readAheadCurrentMonth(const QString &dataFolder);
+    // Once the window's first frame is out: the month's long lines held
+    // compactly (MonthBook::holdBytesCompactly).
+    void holdMonthCompactly() const { m_book.holdBytesCompactly(); }
     void loadMonth();
     void selectToday();
 

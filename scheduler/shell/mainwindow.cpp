@@ -358,10 +358,12 @@ void Formsukejyuru::firstFrameShown()
     if (m_trayWatch && !m_startHidden)
         startTrayWatch();
     watchSkinOfStart();
-    // The messages held since start-up began and the read of Ala.dat, both
-    // of which would have slowed the window down.
+    // The messages held since start-up began, the read of Ala.dat and the
+    // month's bytes moved into huge pages, all of which would have slowed
+    // the window down.
     releaseNotices();
     m_alarms->startLoading();
+    m_schedule->holdMonthCompactly();
 }
 
 void Formsukejyuru::setWindowShape()

@@ -223,6 +223,18 @@ private slots:
         const FileRead head = readDataFile(path, kListFileMaxBytes, 5 * 1024 * 1024 + 1);
         QVERIFY(!head.whole);
         QVERIFY(head.bytes == bytes.first(5 * 1024 * 1024 + 1));
+
+        // Room asked for in huge pages, and bytes moved into them later
+        // (also a slice that starts and ends between huge pages), read back
+        // as they were, and the bytes around them are left alone.
+        const FileRead huge = readDataFile(path, kListFileMaxBytes, -1, ReadRoom::HugePages);
+        QVERIFY(huge.bytes == bytes);
+        QVERIFY(huge.bytes.capacity() <= bytes.size() + 1);
+        holdInHugePages(whole.bytes);
+        QVERIFY(whole.bytes == bytes);
+        holdInHugePages(QByteArray::fromRawData(whole.bytes.constData() + 4097, whole.bytes.size() - 8191));
+        holdInHugePages(QByteArray());
+        QVERIFY(whole.bytes == bytes);
     }
 };
 
