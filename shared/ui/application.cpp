@@ -19,13 +19,17 @@ void setUpMemory(bool largeFiles)
     // font thread would keep what fontconfig freed out of the others' reach
     // for as long as the program runs.
     mallopt(M_ARENA_MAX, 1);
-    // Blocks of 1 MiB and more come from the system and go back to it when
-    // freed, whatever was freed before: a file read whole (up to 64 MiB)
-    // then never stays in the heap after it, and its room can be asked for
-    // in huge pages. Not for the editor, whose large pictures come and go
-    // as it zooms and would each be new room from the system.
-    if (largeFiles)
-        mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Blocks of 8 MiB and more come from the system and go back to it when
+    // freed, whatever was freed before: a large file read whole (up to
+    // 64 MiB) then never stays in the heap after it, and its room can be
+    // asked for in huge pages. Smaller blocks, and up to 16 MiB of free
+    // room at the heap's top, are kept for reuse, so that working on a file
+    // of a few MiB does not take new room from the system each time. Not
+    // for the editor, which reads no large files.
+    if (largeFiles) {
+        mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 16 * 1024 * 1024);
+    }
 #else
     Q_UNUSED(largeFiles);
 #endif
