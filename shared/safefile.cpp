@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kirimo {
 
@@ -45,6 +46,13 @@ FileRead refused(const QString &path, const QString &why)
 
 constexpr quintptr kHugePage = 2 * 1024 * 1024;
 
+// The huge pages that lie wholly inside [at, at + size): first and end.
+std::pair<quintptr, quintptr> wholeHugePages(const char *at, qsizetype size)
+{
+    const auto from = quintptr(at);
+    return {(from + kHugePage - 1) & ~(kHugePage - 1), (from + quintptr(size)) & ~(kHugePage - 1)};
+}
+
 // Room for a large file is asked to come in huge pages before it is first
 // touched: the read then takes a few dozen faults instead of thousands,
 // and freeing the bytes (at the latest when the program ends) is quick.
@@ -55,8 +63,7 @@ void preferHugePages(QByteArray &room)
 {
     if (room.capacity() < qsizetype(2 * kHugePage))
         return;
-    const auto from = (quintptr(room.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = (quintptr(room.data()) + quintptr(room.capacity())) & ~(kHugePage - 1);
+    const auto [from, to] = wholeHugePages(room.data(), room.capacity());
 #ifdef MADV_HUGEPAGE
     if (to > from)
         ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
@@ -345,9 +352,8 @@ void holdInHugePages(const QByteArray &bytes)
 #endif
     // One huge page at a time: a program ending meanwhile waits for one
     // copy, not for all of them.
-    const auto at = quintptr(bytes.constData());
-    const quintptr to = (at + quintptr(bytes.size())) & ~(kHugePage - 1);
-    for (quintptr page = (at + kHugePage - 1) & ~(kHugePage - 1); page < to; page += kHugePage) {
+    const auto [from, to] = wholeHugePages(bytes.constData(), bytes.size());
+    for (quintptr page = from; page < to; page += kHugePage) {
         if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
             break; // a kernel without it
     }

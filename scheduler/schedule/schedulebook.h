@@ -40,11 +40,11 @@ public:
     // Before the schedule book is made: today's month of `dataFolder` read
     // ahead for prefetchMonth (DayFiles::readAheadMonth).
     static void readAheadCurrentMonth(const QString &dataFolder);
+    void loadMonth();
+    void selectToday();
     // Once the window's first frame is out: the month's long lines held
     // compactly (MonthBook::holdBytesCompactly).
     void holdMonthCompactly() const { m_book.holdBytesCompactly(); }
-    void loadMonth();
-    void selectToday();
 
     // Today's entry, for the start-up notice.
     QString entryText() const;
