@@ -155,9 +155,18 @@ std::optional<QImage> readPlainBitmap(QFile &file, const QString &path)
         const uchar *in = h + pixelsAt + stride * (height < 0 ? y : rows - 1 - y);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
         // Blue, green, red as the low three bytes of a 4-byte read: qRgb's
-        // order. The row's last pixel is read by bytes (its fourth may lie
-        // past the file's end).
+        // order. Four pixels come from three reads at a time; the row's last
+        // pixel is read by bytes (its fourth may lie past the file's end).
         int x = 0;
+        for (; x + 4 <= width - 1; x += 4, in += 12) {
+            const auto w0 = qFromLittleEndian<quint32>(in);
+            const auto w1 = qFromLittleEndian<quint32>(in + 4);
+            const auto w2 = qFromLittleEndian<quint32>(in + 8);
+            out[x] = 0xff000000u | (w0 & 0xffffffu);
+            out[x + 1] = 0xff000000u | w0 >> 24 | (w1 & 0xffffu) << 8;
+            out[x + 2] = 0xff000000u | w1 >> 16 | (w2 & 0xffu) << 16;
+            out[x + 3] = 0xff000000u | w2 >> 8;
+        }
         for (; x < width - 1; ++x, in += 3)
             out[x] = 0xff000000u | (qFromLittleEndian<quint32>(in) & 0xffffffu);
         out[x] = qRgb(in[2], in[1], in[0]);

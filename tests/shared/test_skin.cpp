@@ -372,6 +372,8 @@ private slots:
         QTest::newRow("3 wide") << patternedBmp(3, 2) << true << 0;
         QTest::newRow("4 wide, no padding") << patternedBmp(4, 3) << true << 0;
         QTest::newRow("5 wide") << wide5 << true << 0;
+        QTest::newRow("9 wide, padded") << patternedBmp(9, 3) << true << 0;
+        QTest::newRow("12 wide") << patternedBmp(12, 2) << true << 0;
         QTest::newRow("top-down") << topDown(wide5, 5, 4) << true << 0;
         QTest::newRow("pixels after a gap") << pixelsAfterAGap(wide5) << true << 0;
         // Qt leaves the row it could not read as it found the memory.
