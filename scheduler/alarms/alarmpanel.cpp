@@ -47,23 +47,19 @@ void bringToFront(QWidget *w)
 
 } // namespace
 
-AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent, ListViews views)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
     , m_rows(new RowsModel([this] { return m_alarms.rowCount(); },
                            [this](int index) { return m_alarms.rowHead(index, kLongestToolTip); }, this))
-    , m_list(new HintList(QStringLiteral("右クリックで追加"), mainWindow))
     , m_clock(new CrLabel(mainWindow))
     , m_menu(new QMenu(QStringLiteral("アラーム"), mainWindow))
     , m_timer(new QTimer(mainWindow))
 {
-    m_list->setObjectName(QLatin1String(kListAla));
-    m_list->setModel(m_rows);
     m_alarms.watch(m_rows);
-    m_list->hide();
-    m_list->viewport()->installEventFilter(this);
-    m_list->installEventFilter(this);
+    if (views == ListViews::WithPanel)
+        buildList();
 
     m_clock->setObjectName(QLatin1String(kTaima));
     m_clock->setFixedSize(89, 41);
@@ -94,6 +90,22 @@ AlarmPanel::AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &AlarmPanel::tick);
 }
+
+void AlarmPanel::buildList()
+{
+    if (m_list)
+        return;
+    m_list = new HintList(QStringLiteral("右クリックで追加"), m_mainWindow);
+    m_list->setObjectName(QLatin1String(kListAla));
+    m_list->setModel(m_rows);
+    m_list->hide();
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    // Under the clock, which a skin may place over it.
+    m_list->stackUnder(m_clock);
+}
+
+QWidget *AlarmPanel::list() const { return m_list; }
 
 AlarmPanel::~AlarmPanel()
 {
@@ -298,6 +310,8 @@ void AlarmPanel::openHourglass()
 
 void AlarmPanel::deleteSelected()
 {
+    if (!m_list)
+        return;
     const QModelIndexList selected = m_list->selectionModel()->selectedRows();
     if (!selected.isEmpty())
         tell(m_alarms.removeAt(selected.first().row()));
@@ -329,7 +343,7 @@ bool AlarmPanel::eventFilter(QObject *watched, QEvent *event)
         m_menu->popup(m_list->menuPosition());
         return true;
     }
-    if (watched == m_list->viewport()) {
+    if (m_list && watched == m_list->viewport()) {
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
             || type == QEvent::MouseButtonRelease) {

@@ -5,6 +5,7 @@
 // hourglass, start-up notice).
 
 #include "scheduler/alarms/alarmlist.h"
+#include "scheduler/common/hintlist.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,7 +24,6 @@ class Formberu;
 class Formosi;
 class Formsunadokei;
 class Formtokei;
-class HintList;
 class RowsModel;
 struct AppContext;
 
@@ -37,8 +37,12 @@ public:
     // new, and a resident program should not wake ten times a second for them.
     static constexpr int kTickMs = 1000;
 
-    AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+    AlarmPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr, ListViews views = ListViews::WithPanel);
     ~AlarmPanel() override;
+
+    // Makes the list of alarms (hidden) if it is not there yet.
+    void buildList();
+    QWidget *list() const;
 
     void load(); // Ala.dat into the list
     // The same on another thread, for start-up: the rows show once read,
@@ -100,7 +104,7 @@ private:
     AppContext &m_ctx;
     // The list shows the rows of m_alarms as they are.
     RowsModel *m_rows;
-    HintList *m_list;
+    HintList *m_list = nullptr;
     CrLabel *m_clock;
     QMenu *m_menu;
     QTimer *m_timer;

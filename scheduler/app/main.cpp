@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
 
     // The month shown first is read on another thread while the window is made.
     kirimo::ScheduleBook::readAheadCurrentMonth(folders.dataFolder);
-    kirimo::Formsukejyuru window(true);
+    kirimo::Formsukejyuru window(true, nullptr, kirimo::ListViews::WhenAsked);
     auto answer = [&window](kirimo::SingleInstance *lock) {
         QObject::connect(lock, &kirimo::SingleInstance::raiseRequested, &window, [&window](const QByteArray &token) {
             window.restoreFromTray();

@@ -8,6 +8,12 @@
 
 namespace kirimo {
 
+// When a panel that starts hidden makes its list: with the panel, or only
+// when the main window asks for it (after the start's first frame, or when
+// the panel is first switched to), so that the list does not hold back the
+// first frame.
+enum class ListViews { WithPanel, WhenAsked };
+
 class HintList : public QListView
 {
     Q_OBJECT

@@ -66,9 +66,17 @@ QIcon skinTrayIcon(const AppContext &ctx)
     }
     return programIcon();
 }
+// The lists clip (and elide) a row that is wider than the list, as list
+// boxes do, instead of giving up a row of height to a scroll bar.
+void setListRules(QAbstractScrollArea *list)
+{
+    if (list)
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
 } // namespace
 
-Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
+Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent, ListViews hiddenLists)
     : QWidget(parent)
 {
     if (watchTray)
@@ -85,8 +93,9 @@ Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
         restoreFromTray();
         activateWindow();
     });
-    m_todo = new TodoPanel(this, m_ctx, this);
-    m_alarms = new AlarmPanel(this, m_ctx, this);
+    m_todo = new TodoPanel(this, m_ctx, this, hiddenLists);
+    m_alarms = new AlarmPanel(this, m_ctx, this, hiddenLists);
+    m_hiddenListsBuilt = hiddenLists == ListViews::WithPanel;
     m_settings = new SettingsPanel(this, m_ctx, this);
     m_about = new AboutPanel(this, m_ctx, this);
     m_about->setIcon(programIcon());
@@ -105,17 +114,33 @@ Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent)
         if (QWidget *w = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
             w->hide();
     }
-    // The lists clip (and elide) a row that is wider than the list, as list
-    // boxes do, instead of giving up a row of height to a scroll bar.
-    for (const char *name : {kListhiniti, kListToDomi, kListToDosumi, kListAla}) {
-        if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-            list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    }
+    for (const char *name : {kListhiniti, kListToDomi, kListToDosumi, kListAla})
+        setListRules(findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly));
     resize(kBuiltInWidth, kBuiltInHeight);
     keepPositionTrue(this);
 }
 
 Formsukejyuru::~Formsukejyuru() = default;
+
+void Formsukejyuru::buildHiddenLists()
+{
+    if (std::exchange(m_hiddenListsBuilt, true))
+        return;
+    m_todo->buildLists();
+    m_alarms->buildList();
+    // Stacked as when made with the window: under the alarm list, which is
+    // under the clock. (Tab takes them after the chrome buttons; with one
+    // panel shown at a time, that is the same round.)
+    QWidget *alarms = m_alarms->list();
+    for (QWidget *list : {static_cast<QWidget *>(m_todo->openList()), static_cast<QWidget *>(m_todo->doneList())})
+        list->stackUnder(alarms);
+    for (const char *name : {kListToDomi, kListToDosumi, kListAla}) {
+        if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+            setListRules(list);
+            placeOnSkin(this, m_ctx.skin, list);
+        }
+    }
+}
 
 void Formsukejyuru::createChrome()
 {
@@ -211,6 +236,7 @@ void Formsukejyuru::switchPanel(Panel panel)
 {
     if (!m_panelButtons[panel][1]->isHidden())
         return;
+    buildHiddenLists();
     hidePanel();
     m_panelButtons[panel][1]->show();
     if (m_plainButtons[panel])
@@ -364,6 +390,7 @@ void Formsukejyuru::firstFrameShown()
     releaseNotices();
     m_alarms->startLoading();
     m_schedule->holdMonthCompactly();
+    buildHiddenLists();
 }
 
 void Formsukejyuru::setWindowShape()

@@ -4,6 +4,7 @@
 // start-up before it is first shown and the shut-down once, on either road.
 
 #include "scheduler/common/appcontext.h"
+#include "scheduler/common/hintlist.h"
 #include "scheduler/shell/skinapply.h"
 #include "shared/datafolder.h"
 
@@ -40,7 +41,10 @@ public:
 
     // `watchTray`: look for a notification area, as it comes and goes (tests
     // pass false and may give a watch of their own with setTrayWatch).
-    explicit Formsukejyuru(bool watchTray, QWidget *parent = nullptr);
+    // `hiddenLists`: whether the lists of the ToDo and alarm panels are made
+    // with the window, or after its first frame (or when their panel is
+    // switched to first), as the program starts.
+    explicit Formsukejyuru(bool watchTray, QWidget *parent = nullptr, ListViews hiddenLists = ListViews::WithPanel);
     ~Formsukejyuru() override;
 
     // The start-up sequence; the window is then shown, or stays hidden with only
@@ -106,6 +110,9 @@ protected:
 private:
     void hidePanel();
     void createChrome();
+    // The lists of the ToDo and alarm panels, made and placed on the skin
+    // if they are not there yet.
+    void buildHiddenLists();
     void startTrayWatch();
     void firstFrameShown();
     void trayChanged();
@@ -139,6 +146,7 @@ private:
     AlarmPanel *m_alarms = nullptr;
     SettingsPanel *m_settings = nullptr;
     AboutPanel *m_about = nullptr;
+    bool m_hiddenListsBuilt = false;
 
     PictureButton *m_minimise = nullptr;
     PictureButton *m_close = nullptr;

@@ -31,6 +31,17 @@ void place(QWidget *window, const SkinModel &s, const SkinPlace &p)
         w->move(*at);
 }
 
+void colourText(QWidget *window, const SkinPlace &p, const QColor &colour)
+{
+    if (!p.textColour)
+        return;
+    if (QWidget *w = child(window, QLatin1String(p.objectName))) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        w->setPalette(pal);
+    }
+}
+
 } // namespace
 
 SkinLayout applySkin(QWidget *window, const AppContext &ctx, QImage background)
@@ -75,17 +86,22 @@ SkinLayout applySkin(QWidget *window, const AppContext &ctx, QImage background)
 
     // Text colour of the labels.
     if (const auto colour = skinColour(s.skinS[TextColour])) {
-        for (const SkinPlace &p : skinPlaces()) {
-            if (!p.textColour)
-                continue;
-            if (QWidget *w = child(window, QLatin1String(p.objectName))) {
-                QPalette pal = w->palette();
-                pal.setColor(QPalette::WindowText, *colour);
-                w->setPalette(pal);
-            }
-        }
+        for (const SkinPlace &p : skinPlaces())
+            colourText(window, p, *colour);
     }
     return layout;
+}
+
+void placeOnSkin(QWidget *window, const SkinModel &skin, const QWidget *control)
+{
+    const QString name = control->objectName();
+    for (const SkinPlace &p : skinPlaces()) {
+        if (name != QLatin1String(p.objectName))
+            continue;
+        place(window, skin, p);
+        if (const auto colour = skinColour(skin.skinS[TextColour]))
+            colourText(window, p, *colour);
+    }
 }
 
 } // namespace kirimo

@@ -22,5 +22,8 @@ struct SkinLayout {
 // `background`: the skin's background picture when it has been loaded
 // already (chooseSkin does); else it is read here.
 SkinLayout applySkin(QWidget *window, const AppContext &ctx, QImage background = QImage());
+// Places a control made after the skin was applied, as applySkin placed the
+// others (a child of `window` named in the layout; else nothing happens).
+void placeOnSkin(QWidget *window, const SkinModel &skin, const QWidget *control);
 
 } // namespace kirimo

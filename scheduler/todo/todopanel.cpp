@@ -33,6 +33,8 @@ void tell(const ChangeResult &change)
 
 int selectedRow(const QAbstractItemView *list)
 {
+    if (!list)
+        return -1;
     const QModelIndexList rows = list->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
@@ -50,7 +52,7 @@ HintList *makeList(const QString &name, const QString &hint, RowsModel *rows, QW
 
 } // namespace
 
-TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
+TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent, ListViews views)
     : QObject(parent)
     , m_mainWindow(mainWindow)
     , m_ctx(ctx)
@@ -58,8 +60,27 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_openRows = new RowsModel([this]() -> const QStringList & { return m_lists.openItems(); }, this);
     m_doneRows = new RowsModel([this]() -> const QStringList & { return m_lists.doneItems(); }, this);
     m_lists.watch(m_openRows, m_doneRows);
-    m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), m_openRows, mainWindow);
-    m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), m_doneRows, mainWindow);
+    if (views == ListViews::WithPanel)
+        buildLists();
+
+    m_menu = new QMenu(mainWindow);
+    m_menu->setObjectName(QStringLiteral("PM"));
+    m_add = m_menu->addAction(QStringLiteral("追加"));
+    m_add->setObjectName(QStringLiteral("tuika"));
+    m_separator = m_menu->addSeparator();
+    m_separator->setObjectName(QStringLiteral("sen"));
+    m_delete = m_menu->addAction(QStringLiteral("削除"));
+    m_delete->setObjectName(QStringLiteral("del"));
+    connect(m_add, &QAction::triggered, this, &TodoPanel::showForm);
+    connect(m_delete, &QAction::triggered, this, &TodoPanel::deleteSelected);
+}
+
+void TodoPanel::buildLists()
+{
+    if (m_open)
+        return;
+    m_open = makeList(QLatin1String(kListToDomi), QStringLiteral("右クリックで追加"), m_openRows, m_mainWindow);
+    m_done = makeList(QLatin1String(kListToDosumi), QStringLiteral("ここへドラッグで完了"), m_doneRows, m_mainWindow);
     // Drops may arrive at the list's viewport or, over its scroll bars, at
     // the list itself; both count as the done list.
     m_done->setAcceptDrops(true);
@@ -79,17 +100,6 @@ TodoPanel::TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent)
     m_open->viewport()->installEventFilter(this);
     m_done->viewport()->installEventFilter(this);
     m_done->installEventFilter(this);
-
-    m_menu = new QMenu(mainWindow);
-    m_menu->setObjectName(QStringLiteral("PM"));
-    m_add = m_menu->addAction(QStringLiteral("追加"));
-    m_add->setObjectName(QStringLiteral("tuika"));
-    m_separator = m_menu->addSeparator();
-    m_separator->setObjectName(QStringLiteral("sen"));
-    m_delete = m_menu->addAction(QStringLiteral("削除"));
-    m_delete->setObjectName(QStringLiteral("del"));
-    connect(m_add, &QAction::triggered, this, &TodoPanel::showForm);
-    connect(m_delete, &QAction::triggered, this, &TodoPanel::deleteSelected);
 }
 
 TodoPanel::~TodoPanel() = default;
@@ -111,7 +121,7 @@ void TodoPanel::load()
             m_lists = TodoLists(m_ctx.dataFile(kTodoOpenFileName), m_ctx.dataFile(kTodoDoneFileName));
         });
     });
-    if (m_open->isVisible() || m_done->isVisible())
+    if (m_open && (m_open->isVisible() || m_done->isVisible()))
         showRows();
 }
 

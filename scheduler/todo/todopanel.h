@@ -3,6 +3,7 @@
 // ListToDosumi and the pop-up menu PM. An open item is completed by dragging
 // it onto the done list; new items come from FormText.
 
+#include "scheduler/common/hintlist.h"
 #include "scheduler/todo/todolists.h"
 
 #include <QObject>
@@ -20,15 +21,17 @@ namespace kirimo {
 
 struct AppContext;
 class FormText;
-class HintList;
 class RowsModel;
 
 class TodoPanel : public QObject
 {
     Q_OBJECT
 public:
-    TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr);
+    TodoPanel(QWidget *mainWindow, AppContext &ctx, QObject *parent = nullptr, ListViews views = ListViews::WithPanel);
     ~TodoPanel() override;
+
+    // Makes both lists (hidden) if they are not there yet.
+    void buildLists();
 
     // Start-up: takes the paths of ToDo.dat and ToDo2.dat. The files are
     // read, and the lists filled, when the lists are first shown (a hidden
@@ -46,7 +49,8 @@ public:
     void deleteSelected();
 
     const TodoLists &lists() const { return m_lists; }
-    // The views show the rows of lists() as they are.
+    // The views show the rows of lists() as they are (none before
+    // buildLists()).
     QListView *openList() const;
     QListView *doneList() const;
     QMenu *menu() const { return m_menu; }

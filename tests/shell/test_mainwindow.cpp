@@ -195,6 +195,84 @@ private slots:
         QCOMPARE(days->currentRow(), 22);
     }
 
+    // As the program starts, the lists of the ToDo and alarm panels are made
+    // after the first frame, or when their panel is switched to before it:
+    // then they stand, stack and come in the Tab round as if made with the
+    // window.
+    void hiddenListsMadeLater_data()
+    {
+        QTest::addColumn<bool>("switchFirst");
+        QTest::newRow("after the first frame") << false;
+        QTest::newRow("switched to before it") << true;
+    }
+    void hiddenListsMadeLater()
+    {
+        QFETCH(bool, switchFirst);
+        const char *const lists[] = {"ListToDomi", "ListToDosumi", "ListAla"};
+        auto named = [](const QList<QWidget *> &widgets) {
+            QStringList names;
+            for (const QWidget *w : widgets) {
+                // Menus are windows of their own, above the window whenever shown.
+                if (!w->objectName().isEmpty() && !w->isWindow())
+                    names << w->objectName();
+            }
+            return names;
+        };
+        auto stacking = [&](const QWidget &w) {
+            return named(w.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+        };
+        // The round Tab makes through the shown controls, from `from` on.
+        auto tabRound = [&](QWidget &w, const char *from) {
+            QList<QWidget *> round;
+            for (QWidget *n = w.nextInFocusChain(); n != &w; n = n->nextInFocusChain()) {
+                if (n->isVisible() && (n->focusPolicy() & Qt::TabFocus))
+                    round << n;
+            }
+            QStringList names = named(round);
+            std::rotate(names.begin(), std::find(names.begin(), names.end(), QLatin1String(from)), names.end());
+            return names;
+        };
+        auto fill = [](Started &s) {
+            s.folder.writeData(QStringLiteral("ToDo.dat"), encodeCp932(QStringLiteral("牛乳\r\npan\r\n")));
+            s.folder.writeData(QStringLiteral("Ala.dat"), encodeCp932(QStringLiteral("毎日　 9:05　朝\r\n")));
+        };
+        Started made;
+        fill(made);
+        Formsukejyuru &r = made.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&r));
+
+        Started later;
+        fill(later);
+        later.hiddenLists = ListViews::WhenAsked;
+        Formsukejyuru &w = later.start();
+        for (const char *name : lists)
+            QVERIFY2(!w.findChild<QWidget *>(QLatin1String(name)), name);
+        if (switchFirst) {
+            w.switchPanel(Formsukejyuru::Todo);
+        } else {
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTRY_VERIFY(w.findChild<QWidget *>(QLatin1String(lists[0])));
+        }
+        for (const char *name : lists) {
+            QWidget *list = w.findChild<QWidget *>(QLatin1String(name));
+            QVERIFY2(list, name);
+            QCOMPARE(list->geometry(), r.findChild<QWidget *>(QLatin1String(name))->geometry());
+            QCOMPARE(list->isVisibleTo(&w), switchFirst && name != lists[2]);
+        }
+        QCOMPARE(stacking(w), stacking(r));
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const auto &[panel, first] :
+             {std::pair{Formsukejyuru::Todo, lists[0]}, {Formsukejyuru::Alarm, lists[2]}}) {
+            w.switchPanel(panel);
+            r.switchPanel(panel);
+            QVERIFY(w.findChild<QWidget *>(QLatin1String(first))->isVisible());
+            QCOMPARE(tabRound(w, first), tabRound(r, first));
+            QVERIFY(tabRound(w, first).size() > 3);
+        }
+        QCOMPARE(w.findChild<QListView *>(QLatin1String(lists[0]))->model()->rowCount(), 2);
+        QTRY_COMPARE(w.findChild<QListView *>(QLatin1String(lists[2]))->model()->rowCount(), 1);
+    }
+
     // The 2-pixel strip right and below the background picture takes the
     // skin's background colour (slot 17), not the light window colour.
     void marginTakesSkinBackground()

@@ -32,6 +32,9 @@ public:
 
     StagedFolder folder;
     FakeTrayWatch tray;
+    // How the window makes the lists of its hidden panels (the program
+    // itself makes them after the first frame).
+    ListViews hiddenLists = ListViews::WithPanel;
 
     // Yomelo.ini as the settings panel writes it: the alarm sound "ピッ.wav",
     // `skin` (without its backslash) in use, start-minimised on or off.
@@ -60,7 +63,7 @@ public:
 private:
     void make()
     {
-        m_window = std::make_unique<Formsukejyuru>(false);
+        m_window = std::make_unique<Formsukejyuru>(false, nullptr, hiddenLists);
         if (m_tray)
             m_window->setTrayWatch(&tray);
     }
