@@ -9,8 +9,11 @@
 #   start-up  launch until the first window is mapped
 #   quit      SIGTERM until the process has ended (the shut-down saves)
 #   memory    VmRSS once the window is up
-# Prints the figures and the ratios caps/normal (target: at most 1.5). Not a
-# test: it never fails on a figure, only when something cannot be measured.
+# Prints the figures and the ratios caps/normal (target: at most 1.5): the
+# median of the rounds' own ratios (each round starts both folders, one right
+# after the other, so that a slow stretch of the machine weighs on both
+# alike), and beside it the ratio of the two medians. Not a test: it never
+# fails on a figure, only when something cannot be measured.
 #
 # usage: bench/startup_caps.sh [-b BUILD_DIR] [-n RUNS] [-l LINE_KIB]
 #   BUILD_DIR  holds stage/Kirimo (default: build)
@@ -158,25 +161,32 @@ one_run()
 one_run normal
 one_run caps
 for p in normal caps; do up[$p]="" quit[$p]="" rss[$p]=""; done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+declare -A rounds=([up]="" [quit]="")
 for i in $(seq 1 "$runs"); do
     if [ $((i % 2)) = 1 ]; then one_run normal; one_run caps; else one_run caps; one_run normal; fi
     echo "run $i: start-up normal ${up[normal]##* } ms, caps ${up[caps]##* } ms;" \
         "quit normal ${quit[normal]##* } ms, caps ${quit[caps]##* } ms" >&2
+    rounds[up]+=" $(awk -v a="${up[caps]##* }" -v b="${up[normal]##* }" 'BEGIN { printf "%.4f", a / b }')"
+    rounds[quit]+=" $(awk -v a="${quit[caps]##* }" -v b="${quit[normal]##* }" 'BEGIN { printf "%.4f", a / b }')"
 done
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "ok" : "OVER") }'; }
-row() { printf '%-22s %10s %10s %8s %8s %5s\n' "$@"; }
+row() { printf '%-22s %10s %10s %8s %8s %8s %5s\n' "$@"; }
 echo
 echo "Kirimo with every data file at its cap: $runs runs each, in turn, lines of $line_kib KiB"
-row "" normal caps ratio target ""
+echo "(ratio: median of the rounds' own ratios; of medians: the ratio of the two medians)"
+row "" normal caps ratio "of medians" target ""
 for m in up quit; do
     declare -n v=$m
     a=$(echo "${v[normal]}" | median) b=$(echo "${v[caps]}" | median)
-    r=$(ratio "$b" "$a")
+    r=$(awk -v r="$(echo "${rounds[$m]}" | median)" 'BEGIN { printf "%.2f", r }')
     [ $m = up ] && name="start-up, median (ms)" || name="quit, median (ms)"
-    row "$name" "$a" "$b" "$r" "<=1.5" "$(verdict "$r" 1.5)"
+    row "$name" "$a" "$b" "$r" "$(ratio "$b" "$a")" "<=1.5" "$(verdict "$r" 1.5)"
 done
 a=$(echo "${rss[normal]}" | median) b=$(echo "${rss[caps]}" | median)
 row "memory VmRSS (MiB)" "$(awk -v k="$a" 'BEGIN { printf "%.1f", k / 1024 }')" \
     "$(awk -v k="$b" 'BEGIN { printf "%.1f", k / 1024 }')" "$(ratio "$b" "$a")"
+echo
+printf 'round ratios, start-up: %s\n' "${rounds[up]}"
+printf 'round ratios, quit:     %s\n' "${rounds[quit]}"
