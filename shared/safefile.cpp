@@ -46,28 +46,44 @@ FileRead refused(const QString &path, const QString &why)
 
 constexpr quintptr kHugePage = 2 * 1024 * 1024;
 
-// The huge pages that lie wholly inside [at, at + size): first and end.
-std::pair<quintptr, quintptr> wholeHugePages(const char *at, qsizetype size)
+constexpr qint64 kHugeRoomFrom = 2 * kHugePage;
+
+// The huge pages that [at, at + size) touches: first and end.
+std::pair<quintptr, quintptr> hugePagesOf(const char *at, qsizetype size)
 {
     const auto from = quintptr(at);
-    return {(from + kHugePage - 1) & ~(kHugePage - 1), (from + quintptr(size)) & ~(kHugePage - 1)};
+    return {from & ~(kHugePage - 1), (from + quintptr(size) + kHugePage - 1) & ~(kHugePage - 1)};
 }
 
-// Room for a large file is asked to come in huge pages before it is first
-// touched: the read then takes a few dozen faults instead of thousands,
-// and freeing the bytes (at the latest when the program ends) is quick.
-// Only a hint, and only for room no byte of which has been touched. Where
-// the system's free memory is in pieces, the first such reads of a run wait
-// while it makes huge pages (a 64 MiB read took four times as long).
-void preferHugePages(QByteArray &room)
+// Room for `size` bytes of a large file in `out` (empty), starting on a huge
+// page and followed by room for the rest of its last one, so that every
+// byte can be held in huge pages, and freed quickly (at the latest when the
+// program ends): with ReadRoom::HugePages at once, else later if the bytes
+// are kept (holdInHugePages). The room before the start is never touched.
+// The hint is given before any byte is touched: the read then takes a few
+// dozen faults instead of thousands. Where the system's free memory is in
+// pieces, the first such reads of a run wait while it makes huge pages (a
+// 64 MiB read took four times as long), so only kept bytes ask for it.
+void makeRoom(QByteArray &out, qint64 size, ReadRoom room)
 {
-    if (room.capacity() < qsizetype(2 * kHugePage))
+    if (size < kHugeRoomFrom) {
+        out.reserve(size);
         return;
-    const auto [from, to] = wholeHugePages(room.data(), room.capacity());
+    }
+    out.reserve(size + 2 * qint64(kHugePage));
+    const auto pad = qsizetype((kHugePage - (quintptr(out.constData()) & (kHugePage - 1))) & (kHugePage - 1));
 #ifdef MADV_HUGEPAGE
-    if (to > from)
+    if (room == ReadRoom::HugePages) {
+        const auto [from, to] = hugePagesOf(out.constData() + pad, size);
         ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+    }
+#else
+    Q_UNUSED(room);
 #endif
+    // Removing bytes at the front moves the start instead of the bytes.
+    out.resize(pad + 1);
+    out.remove(0, pad);
+    out.truncate(0);
 }
 
 // Reads up to `limit` bytes (stopping early at the end of the file); false
@@ -78,16 +94,16 @@ void preferHugePages(QByteArray &room)
 bool readUpTo(int fd, qint64 limit, QByteArray &out, qint64 expected = 0, ReadRoom room = ReadRoom::Plain)
 {
     out.clear();
+    qint64 made = 0; // room from out.data() on
     if (expected > 0) {
-        out.reserve(qMin(limit, expected + 1));
-        if (room == ReadRoom::HugePages)
-            preferHugePages(out);
+        made = qMin(limit, expected + 1);
+        makeRoom(out, made, room);
     }
     constexpr qint64 kChunk = 1 << 16; // a file that grew since fstat
     while (out.size() < limit) {
         const qsizetype at = out.size();
-        const qint64 room = out.capacity() - at;
-        const qint64 want = qMin(limit - at, room > 0 ? room : kChunk);
+        const qint64 left = made - at;
+        const qint64 want = qMin(limit - at, left > 0 ? left : kChunk);
         out.resize(at + want);
         const ssize_t n = ::read(fd, out.data() + at, size_t(want));
         if (n < 0) {
@@ -351,10 +367,16 @@ void holdInHugePages(const QByteArray &bytes)
     constexpr int MADV_COLLAPSE = 25; // Linux 6.1, newer than some headers
 #endif
     // One huge page at a time: a program ending meanwhile waits for one
-    // copy, not for all of them.
-    const auto [from, to] = wholeHugePages(bytes.constData(), bytes.size());
+    // copy, not for all of them. Room made for a large read is all of it
+    // the bytes' own; elsewhere a first or last page that reaches past the
+    // bytes' mapping is refused, and a neighbour's bytes that share one
+    // are only moved, never changed.
+    if (bytes.size() < kHugeRoomFrom)
+        return;
+    const auto [from, to] = hugePagesOf(bytes.constData(), bytes.size());
     for (quintptr page = from; page < to; page += kHugePage) {
-        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL)
+        if (::madvise(reinterpret_cast<void *>(page), kHugePage, MADV_COLLAPSE) != 0 && errno == EINVAL && page != from
+            && page + kHugePage != to)
             break; // a kernel without it
     }
 #else

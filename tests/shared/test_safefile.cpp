@@ -214,11 +214,17 @@ private slots:
         const QString path = dir.filePath("ToDo.dat");
         QVERIFY(replaceFile(path, bytes).ok);
 
+        // The room starts on a huge page (2 MiB), and holds the rest of the
+        // last one: not twice the file.
+        constexpr qsizetype kHugePage = 2 * 1024 * 1024;
+        auto roomOfItsSize = [&](const QByteArray &read) {
+            return quintptr(read.constData()) % kHugePage == 0 && read.capacity() <= bytes.size() + 3 * kHugePage + 1;
+        };
         const FileRead whole = readDataFile(path, kListFileMaxBytes);
         QCOMPARE(whole.status, FileRead::Status::Read);
         QVERIFY(whole.whole);
         QVERIFY(whole.bytes == bytes);
-        QVERIFY(whole.bytes.capacity() <= bytes.size() + 1);
+        QVERIFY(roomOfItsSize(whole.bytes));
 
         const FileRead head = readDataFile(path, kListFileMaxBytes, 5 * 1024 * 1024 + 1);
         QVERIFY(!head.whole);
@@ -229,7 +235,7 @@ private slots:
         // as they were, and the bytes around them are left alone.
         const FileRead huge = readDataFile(path, kListFileMaxBytes, -1, ReadRoom::HugePages);
         QVERIFY(huge.bytes == bytes);
-        QVERIFY(huge.bytes.capacity() <= bytes.size() + 1);
+        QVERIFY(roomOfItsSize(huge.bytes));
         holdInHugePages(whole.bytes);
         QVERIFY(whole.bytes == bytes);
         holdInHugePages(QByteArray::fromRawData(whole.bytes.constData() + 4097, whole.bytes.size() - 8191));
