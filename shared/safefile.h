@@ -64,7 +64,9 @@ struct FileRead {
 // readable regular file of at most `maxBytes`.
 // With `headBytes` of 0 or more only that many bytes of a longer file are
 // read (`whole` false), under the same rules and the same cap for the file.
-// The bytes are read into room of the file's size. `HugePages`: for bytes
+// The bytes are read into room of the file's size; room of 4 MiB or more
+// starts on a huge page (2 MiB), with room for the rest of its last one
+// after it, so that all of it can be held in huge pages. `HugePages`: for bytes
 // of many MiB that are kept for long, read where nothing waits for them;
 // that room is asked to come in huge pages, which the read may wait for
 // but which are freed quickly (at the latest when the program ends).
