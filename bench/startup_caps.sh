@@ -161,14 +161,15 @@ one_run()
 one_run normal
 one_run caps
 for p in normal caps; do up[$p]="" quit[$p]="" rss[$p]=""; done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+# ratio A B [FORMAT]: A / B, to two places unless FORMAT says otherwise.
+ratio() { awk -v a="$1" -v b="$2" -v f="${3:-%.2f}" 'BEGIN { if (b > 0) printf f, a / b; else print "-" }'; }
 declare -A rounds=([up]="" [quit]="")
 for i in $(seq 1 "$runs"); do
     if [ $((i % 2)) = 1 ]; then one_run normal; one_run caps; else one_run caps; one_run normal; fi
     echo "run $i: start-up normal ${up[normal]##* } ms, caps ${up[caps]##* } ms;" \
         "quit normal ${quit[normal]##* } ms, caps ${quit[caps]##* } ms" >&2
-    rounds[up]+=" $(awk -v a="${up[caps]##* }" -v b="${up[normal]##* }" 'BEGIN { printf "%.4f", a / b }')"
-    rounds[quit]+=" $(awk -v a="${quit[caps]##* }" -v b="${quit[normal]##* }" 'BEGIN { printf "%.4f", a / b }')"
+    rounds[up]+=" $(ratio "${up[caps]##* }" "${up[normal]##* }" %.4f)"
+    rounds[quit]+=" $(ratio "${quit[caps]##* }" "${quit[normal]##* }" %.4f)"
 done
 
 verdict() { awk -v v="$1" -v t="$2" 'BEGIN { print (v <= t ? "ok" : "OVER") }'; }
@@ -180,7 +181,7 @@ row "" normal caps ratio "of medians" target ""
 for m in up quit; do
     declare -n v=$m
     a=$(echo "${v[normal]}" | median) b=$(echo "${v[caps]}" | median)
-    r=$(awk -v r="$(echo "${rounds[$m]}" | median)" 'BEGIN { printf "%.2f", r }')
+    r=$(ratio "$(echo "${rounds[$m]}" | median)" 1)
     [ $m = up ] && name="start-up, median (ms)" || name="quit, median (ms)"
     row "$name" "$a" "$b" "$r" "$(ratio "$b" "$a")" "<=1.5" "$(verdict "$r" 1.5)"
 done

@@ -105,8 +105,6 @@ void AlarmPanel::buildList()
     m_list->stackUnder(m_clock);
 }
 
-QWidget *AlarmPanel::list() const { return m_list; }
-
 AlarmPanel::~AlarmPanel()
 {
     // The secondary windows have no parent window; they end with the panel.

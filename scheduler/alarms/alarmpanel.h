@@ -42,7 +42,7 @@ public:
 
     // Makes the list of alarms (hidden) if it is not there yet.
     void buildList();
-    QWidget *list() const;
+    QListView *list() const { return m_list; }
 
     void load(); // Ala.dat into the list
     // The same on another thread, for start-up: the rows show once read,

@@ -95,7 +95,6 @@ Formsukejyuru::Formsukejyuru(bool watchTray, QWidget *parent, ListViews hiddenLi
     });
     m_todo = new TodoPanel(this, m_ctx, this, hiddenLists);
     m_alarms = new AlarmPanel(this, m_ctx, this, hiddenLists);
-    m_hiddenListsBuilt = hiddenLists == ListViews::WithPanel;
     m_settings = new SettingsPanel(this, m_ctx, this);
     m_about = new AboutPanel(this, m_ctx, this);
     m_about->setIcon(programIcon());
@@ -124,21 +123,19 @@ Formsukejyuru::~Formsukejyuru() = default;
 
 void Formsukejyuru::buildHiddenLists()
 {
-    if (std::exchange(m_hiddenListsBuilt, true))
+    if (m_alarms->list())
         return;
     m_todo->buildLists();
     m_alarms->buildList();
     // Stacked as when made with the window: under the alarm list, which is
     // under the clock. (Tab takes them after the chrome buttons; with one
     // panel shown at a time, that is the same round.)
-    QWidget *alarms = m_alarms->list();
-    for (QWidget *list : {static_cast<QWidget *>(m_todo->openList()), static_cast<QWidget *>(m_todo->doneList())})
+    QListView *alarms = m_alarms->list();
+    for (QListView *list : {m_todo->openList(), m_todo->doneList()})
         list->stackUnder(alarms);
-    for (const char *name : {kListToDomi, kListToDosumi, kListAla}) {
-        if (auto *list = findChild<QAbstractScrollArea *>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
-            setListRules(list);
-            placeOnSkin(this, m_ctx.skin, list);
-        }
+    for (QListView *list : {m_todo->openList(), m_todo->doneList(), alarms}) {
+        setListRules(list);
+        placeOnSkin(this, m_ctx.skin, list);
     }
 }
 

@@ -146,7 +146,6 @@ private:
     AlarmPanel *m_alarms = nullptr;
     SettingsPanel *m_settings = nullptr;
     AboutPanel *m_about = nullptr;
-    bool m_hiddenListsBuilt = false;
 
     PictureButton *m_minimise = nullptr;
     PictureButton *m_close = nullptr;
